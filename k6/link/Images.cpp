@@ -1,0 +1,25 @@
+#include "k6/link/Images.h"
+
+namespace k6 {
+namespace {
+
+struct Images {
+    FlashBytes flash{};
+    InRamBytes inRam{};
+    ExtRamBytes extRam{};
+};
+
+Images& images() {
+    static Images all;
+    return all;
+}
+
+}  // namespace
+
+FlashBytes& FlashImage() { return images().flash; }
+InRamBytes& InRamImage() { return images().inRam; }
+ExtRamBytes& ExtRamImage() { return images().extRam; }
+
+void ResetImages() { images() = Images{}; }
+
+}  // namespace k6

@@ -1,0 +1,119 @@
+#include "k6/platform/MSComm.h"
+
+#include <QSerialPort>
+#include <QStringList>
+
+#include "k6/platform/PortName.h"
+
+namespace k6 {
+
+CommSettings ParseCommSettings(const QString& text) {
+    CommSettings s;
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4) return s;
+    bool okBaud = false, okBits = false, okStop = false;
+    s.baud = parts[0].trimmed().toInt(&okBaud);
+    const QString parity = parts[1].trimmed().toLower();
+    s.dataBits = parts[2].trimmed().toInt(&okBits);
+    s.stopBits = parts[3].trimmed().toDouble(&okStop);
+    if (!okBaud || s.baud <= 0 || !okBits || s.dataBits < 5 || s.dataBits > 8 || !okStop) return s;
+    if (parity.size() != 1 || !QStringLiteral("neoms").contains(parity)) return s;
+    if (s.stopBits != 1 && s.stopBits != 1.5 && s.stopBits != 2) return s;
+    s.parity = parity.at(0).toLatin1();
+    s.ok = true;
+    return s;
+}
+
+MSComm::MSComm() : port_(new QSerialPort) {}
+
+MSComm::~MSComm() {
+    if (port_->isOpen()) port_->close();
+    delete port_;
+}
+
+void MSComm::setCommPort(int port) { commPort_ = port; }
+
+bool MSComm::setSettings(const QString& text) {
+    if (!ParseCommSettings(text).ok) return false;
+    settings_ = text;
+    return port_->isOpen() ? applySettings() : true;
+}
+
+bool MSComm::applySettings() {
+    const CommSettings s = ParseCommSettings(settings_);
+    static const QSerialPort::Parity parities[] = {QSerialPort::NoParity, QSerialPort::EvenParity,
+                                                   QSerialPort::OddParity, QSerialPort::MarkParity,
+                                                   QSerialPort::SpaceParity};
+    const int pi = static_cast<int>(QStringLiteral("neoms").indexOf(QLatin1Char(s.parity)));
+    const QSerialPort::StopBits stop = s.stopBits == 2     ? QSerialPort::TwoStop
+                                       : s.stopBits == 1.5 ? QSerialPort::OneAndHalfStop
+                                                           : QSerialPort::OneStop;
+    return port_->setBaudRate(s.baud) && port_->setParity(parities[pi]) &&
+           port_->setDataBits(static_cast<QSerialPort::DataBits>(s.dataBits)) && port_->setStopBits(stop) &&
+           port_->setFlowControl(QSerialPort::NoFlowControl);
+}
+
+bool MSComm::setPortOpen(bool open) {
+    error_.clear();
+    if (!open) {
+        if (port_->isOpen()) port_->close();
+        return true;
+    }
+    if (port_->isOpen()) return true;
+    const QString device = PortDeviceName(commPort_);
+    if (device.isEmpty()) {
+        error_ = QStringLiteral("No serial port number %1 on this computer").arg(commPort_);
+        return false;
+    }
+    port_->setPortName(device);
+    if (!port_->open(QIODevice::ReadWrite)) {
+        error_ = PortOpenFailureText(device, port_->errorString(),
+                                     port_->error() == QSerialPort::PermissionError);
+        return false;
+    }
+    if (!applySettings()) {
+        error_ = QStringLiteral("Cannot apply \"%1\" to %2: %3").arg(settings_, device, port_->errorString());
+        port_->close();
+        return false;
+    }
+    return true;
+}
+
+bool MSComm::portOpen() const { return port_->isOpen(); }
+
+int MSComm::inBufferCount() {
+    if (!port_->isOpen()) return 0;
+    port_->waitForReadyRead(0);  // picks up bytes that arrived since the last look
+    return static_cast<int>(port_->bytesAvailable());
+}
+
+void MSComm::clearInBuffer() {
+    if (!port_->isOpen()) return;
+    port_->waitForReadyRead(0);
+    port_->clear(QSerialPort::Input);
+    port_->readAll();
+}
+
+int MSComm::outBufferCount() {
+    if (!port_->isOpen()) return 0;
+    if (port_->bytesToWrite() > 0) port_->waitForBytesWritten(0);
+    return static_cast<int>(port_->bytesToWrite());
+}
+
+void MSComm::clearOutBuffer() {
+    if (port_->isOpen()) port_->clear(QSerialPort::Output);
+}
+
+void MSComm::output(const QByteArray& bytes) {
+    if (!port_->isOpen()) return;
+    port_->write(bytes);
+    port_->waitForBytesWritten(0);
+}
+
+QByteArray MSComm::input() {
+    if (!port_->isOpen()) return {};
+    port_->waitForReadyRead(0);
+    return port_->readAll();
+}
+
+}  // namespace k6

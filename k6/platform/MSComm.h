@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QSerialPort;
+
+namespace k6 {
+
+// The program's serial control: the members the link uses, over QSerialPort.
+// Methods are virtual so tests can put a scripted device in its place.
+class MSComm {
+public:
+    MSComm();
+    virtual ~MSComm();
+    MSComm(const MSComm&) = delete;
+    MSComm& operator=(const MSComm&) = delete;
+
+    virtual void setCommPort(int port);
+    virtual int commPort() const { return commPort_; }
+
+    // Text such as "9600,n,8,2": baud, parity (n, e, o, m, s), data bits, stop bits.
+    // Returns false (and keeps the old settings) when the text cannot be parsed.
+    virtual bool setSettings(const QString& text);
+    virtual QString settings() const { return settings_; }
+
+    // Only binary input exists here; the mode is kept for callers that set it.
+    virtual void setInputMode(int mode) { inputMode_ = mode; }
+    virtual int inputMode() const { return inputMode_; }
+
+    // Opens or closes the port; false on failure with the reason in errorString().
+    virtual bool setPortOpen(bool open);
+    virtual bool portOpen() const;
+
+    virtual int inBufferCount();
+    virtual void clearInBuffer();
+    virtual int outBufferCount();
+    virtual void clearOutBuffer();
+    virtual void output(const QByteArray& bytes);
+    virtual QByteArray input();
+
+    virtual QString errorString() const { return error_; }
+
+protected:
+    int commPort_ = 1;
+    QString settings_ = QStringLiteral("9600,n,8,2");
+    int inputMode_ = 1;
+    QString error_;
+
+private:
+    bool applySettings();
+    QSerialPort* port_;
+};
+
+// Parsed form of a settings text; nullopt-like `ok` false when malformed.
+struct CommSettings {
+    bool ok = false;
+    int baud = 9600;
+    char parity = 'n';
+    int dataBits = 8;
+    double stopBits = 1;
+};
+CommSettings ParseCommSettings(const QString& text);
+
+}  // namespace k6

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace k6 {
+
+// Device behind port number n (1-based): $K6_COM<n> when set; COM<n> on Windows;
+// otherwise the n-th serial port the system lists, sorted by name (empty when none).
+QString PortDeviceName(int n);
+
+// A readable reason for a port that failed to open; for permission problems it names
+// the group that grants access to the device.
+QString PortOpenFailureText(const QString& device, const QString& qtError, bool permissionDenied);
+
+}  // namespace k6

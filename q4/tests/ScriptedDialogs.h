@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QStringList>
+
+#include <deque>
+
+#include "q4/platform/Dialogs.h"
+
+namespace q4::test {
+
+// Answers the program's dialogs from queues and records what they showed. An unexpected
+// message box is answered with Cancel/No and still recorded, so a test can assert on it.
+class ScriptedDialogs : public DialogHandler {
+public:
+    ScriptedDialogs() { SetDialogHandler(this); }
+    ~ScriptedDialogs() override { SetDialogHandler(nullptr); }
+
+    std::deque<MsgResult> msgAnswers;
+    std::deque<std::optional<QString>> inputAnswers;
+    std::deque<QString> fileAnswers;
+
+    QStringList shownTexts;   // message box texts, in order
+    QStringList shownTitles;
+
+    MsgResult msgBox(QWidget*, const QString& text, MsgButtons buttons, MsgIcon, const QString& title) override {
+        shownTexts << text;
+        shownTitles << title;
+        if (!msgAnswers.empty()) {
+            MsgResult r = msgAnswers.front();
+            msgAnswers.pop_front();
+            return r;
+        }
+        switch (buttons) {
+            case MsgButtons::Ok: return MsgResult::Ok;
+            case MsgButtons::YesNo: return MsgResult::No;
+            default: return MsgResult::Cancel;
+        }
+    }
+    std::optional<QString> inputBox(QWidget*, const QString& prompt, const QString&, const QString&, bool) override {
+        shownTexts << prompt;
+        if (inputAnswers.empty()) return std::nullopt;
+        std::optional<QString> r;
+        r.swap(inputAnswers.front());
+        inputAnswers.pop_front();
+        return r;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return nextFile(); }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
+        return nextFile();
+    }
+
+private:
+    QString nextFile() {
+        if (fileAnswers.empty()) return {};
+        QString f = fileAnswers.front();
+        fileAnswers.pop_front();
+        return f;
+    }
+};
+
+}  // namespace q4::test

@@ -1,0 +1,54 @@
+#include <QElapsedTimer>
+#include <QSerialPort>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "q4/platform/SerialPort.h"
+#include "q4/tests/ScriptedDialogs.h"
+#include "sim/pty/PtyPair.h"
+
+namespace q4 {
+namespace {
+
+TEST(Q4Serial, EnvironmentNamesTheDeviceAndThePortCarriesBytes) {
+    sim::PtyPair pty;
+    ASSERT_TRUE(pty.isOpen());
+    qputenv("Q4_COM2", pty.slaveName().toLocal8Bit());
+    EXPECT_EQ(PortDeviceName(2), pty.slaveName());
+
+    QSerialPort port;
+    QString error;
+    ASSERT_TRUE(OpenSerialPort(port, 2, QStringLiteral("9600,n,8,1"), &error)) << error.toStdString();
+    EXPECT_EQ(port.baudRate(), 9600);
+    EXPECT_EQ(port.stopBits(), QSerialPort::OneStop);
+    port.write(QByteArray("\x02", 1));
+    port.waitForBytesWritten(100);
+    EXPECT_EQ(pty.readExactly(1, 1000), QByteArray("\x02", 1));
+    pty.write(QByteArray("\x06", 1));
+    EXPECT_TRUE(port.waitForReadyRead(1000));
+    EXPECT_EQ(port.readAll(), QByteArray("\x06", 1));
+    qunsetenv("Q4_COM2");
+}
+
+TEST(Q4Serial, FailuresCarryAReason) {
+    QSerialPort port;
+    QString error;
+    qputenv("Q4_COM4", "/dev/no-such-serial-device");
+    EXPECT_FALSE(OpenSerialPort(port, 4, QStringLiteral("9600,n,8,1"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    qunsetenv("Q4_COM4");
+}
+
+TEST(Q4Dialogs, ScriptedAnswersReplaceTheModalBoxes) {
+    test::ScriptedDialogs dialogs;
+    dialogs.msgAnswers.push_back(MsgResult::Yes);
+    EXPECT_EQ(MsgBox(QStringLiteral("Save?"), MsgButtons::YesNoCancel, MsgIcon::Question, QStringLiteral("Q4")),
+              MsgResult::Yes);
+    EXPECT_EQ(MsgBox(QStringLiteral("Again?"), MsgButtons::YesNoCancel, MsgIcon::Question, QStringLiteral("Q4")),
+              MsgResult::Cancel);
+    EXPECT_EQ(dialogs.shownTexts, (QStringList{QStringLiteral("Save?"), QStringLiteral("Again?")}));
+}
+
+}  // namespace
+}  // namespace q4
