@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace k6 {
+
+// The program's INI settings file, read and written the way the Windows profile functions
+// do it: sections and keys are matched without regard to case, the first match wins, values
+// lose their surrounding blanks, a write replaces the value in place and keeps every other
+// line (comments, blank lines, unknown keys) as it was, and creates the file, the section or
+// the key when absent. The file is UTF-8 text; its line endings are kept.
+
+// The stored value, trimmed; nullopt when the file, the section or the key is absent.
+std::optional<QString> IniReadValue(const QString& file, const QString& section, const QString& key);
+
+// The stored value, or `defaultValue` when absent (a present but empty value stays empty).
+QString IniReadString(const QString& file, const QString& section, const QString& key,
+                      const QString& defaultValue);
+
+// Writes key=value into the section; false when the file cannot be written or when the
+// section, key or value would break the file's line structure.
+bool IniWriteString(const QString& file, const QString& section, const QString& key, const QString& value);
+
+}  // namespace k6

@@ -1,0 +1,194 @@
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "k6/link/Profile.h"
+#include "k6/link/ReportError.h"
+#include "k6/platform/IniFile.h"
+
+namespace k6 {
+namespace {
+
+class IniFixture : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("tovrand.def")); }
+    void put(const QByteArray& text) {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QByteArray contents() const {
+        QFile f(path());
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return f.readAll();
+    }
+};
+
+using IniFile = IniFixture;
+
+TEST_F(IniFile, ReadsLikeTheProfileFunction) {
+    put("; settings\r\n"
+        "orphan=1\r\n"
+        "[Setting]\r\n"
+        "FirRun = 0 \r\n"
+        "Language=3\r\n"
+        "Empty=\r\n"
+        "ChsFont=宋体\r\n"
+        "Language=9\r\n"
+        "  [ config ]  \r\n"
+        "COM=5\r\n"
+        "[Setting]\r\n"
+        "Late=1\r\n");
+    struct Case {
+        const char* section;
+        const char* key;
+        std::optional<QString> value;
+    };
+    const Case cases[] = {
+        {"Setting", "FirRun", QStringLiteral("0")},    // blanks around the value go
+        {"SETTING", "language", QStringLiteral("3")},  // case-blind, first key wins
+        {"Setting", "Empty", QString()},
+        {"Setting", "ChsFont", QStringLiteral("宋体")},
+        {"Config", "COM", QStringLiteral("5")},
+        {"Config", "Language", std::nullopt},  // keys belong to their own section
+        {"Setting", "Late", std::nullopt},     // only the first section of a name is read
+        {"", "orphan", std::nullopt},
+        {"Setting", "Missing", std::nullopt},
+        {"Nowhere", "COM", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto got = IniReadValue(path(), QString::fromUtf8(c.section), QString::fromUtf8(c.key));
+        EXPECT_EQ(got, c.value) << c.section << "/" << c.key;
+    }
+    EXPECT_EQ(IniReadString(path(), QStringLiteral("Setting"), QStringLiteral("Empty"), QStringLiteral("d")),
+              QString());
+    EXPECT_EQ(IniReadString(dir.filePath(QStringLiteral("absent.def")), QStringLiteral("Setting"),
+                            QStringLiteral("FirRun"), QStringLiteral("2")),
+              QStringLiteral("2"));
+}
+
+TEST_F(IniFile, WritesInPlaceAndKeepsEverythingElse) {
+    put("; keep me\r\n"
+        "[Setting]\r\n"
+        "FirRun=2\r\n"
+        "Other = x\r\n"
+        "\r\n"
+        "[Config]\r\n"
+        "COM=1\r\n");
+    ASSERT_TRUE(
+        IniWriteString(path(), QStringLiteral("setting"), QStringLiteral("FIRRUN"), QStringLiteral("1")));
+    ASSERT_TRUE(
+        IniWriteString(path(), QStringLiteral("Setting"), QStringLiteral("Language"), QStringLiteral("3")));
+    ASSERT_TRUE(
+        IniWriteString(path(), QStringLiteral("Soft"), QStringLiteral("Update"), QStringLiteral("0")));
+    EXPECT_EQ(contents(), QByteArray("; keep me\r\n"
+                                     "[Setting]\r\n"
+                                     "FirRun=1\r\n"
+                                     "Other = x\r\n"
+                                     "Language=3\r\n"
+                                     "\r\n"
+                                     "[Config]\r\n"
+                                     "COM=1\r\n"
+                                     "[Soft]\r\n"
+                                     "Update=0\r\n"));
+}
+
+TEST_F(IniFile, CreatesTheFileAndKeepsUnixLineEnds) {
+    ASSERT_TRUE(
+        IniWriteString(path(), QStringLiteral("Setting"), QStringLiteral("FirRun"), QStringLiteral("1")));
+    EXPECT_EQ(contents(), QByteArray("[Setting]\r\nFirRun=1\r\n"));
+
+    put("[Config]\nCOM=1");  // no line end after the last line
+    ASSERT_TRUE(IniWriteString(path(), QStringLiteral("Config"), QStringLiteral("Tm"), QStringLiteral("1")));
+    EXPECT_EQ(contents(), QByteArray("[Config]\nCOM=1\nTm=1\n"));
+}
+
+TEST_F(IniFile, RefusesTextsThatWouldBreakTheFile) {
+    put("[Config]\r\nCOM=1\r\n");
+    EXPECT_FALSE(
+        IniWriteString(path(), QStringLiteral("Config"), QStringLiteral("COM"), QStringLiteral("1\r\n[X]")));
+    EXPECT_FALSE(
+        IniWriteString(path(), QStringLiteral("Config"), QStringLiteral("a=b"), QStringLiteral("1")));
+    EXPECT_FALSE(
+        IniWriteString(path(), QStringLiteral("Con]fig"), QStringLiteral("COM"), QStringLiteral("1")));
+    EXPECT_FALSE(IniWriteString(path(), QString(), QStringLiteral("COM"), QStringLiteral("1")));
+    EXPECT_EQ(contents(), QByteArray("[Config]\r\nCOM=1\r\n"));
+}
+
+using Profile = IniFixture;
+
+TEST_F(Profile, ReadsNumbersWithSizeAndDefault) {
+    put("[Soft]\r\n"
+        "Update=0\r\n"
+        "Empty=\r\n"
+        "Spaced=   42   \r\n"
+        "Four=1234\r\n"
+        "Five=12345\r\n"
+        "Word=abc\r\n"
+        "Half=2.5\r\n"
+        "Huge=99999999999\r\n"
+        "Neg=-7\r\n");
+    struct Case {
+        const char* key;
+        const char* def;
+        int size;
+        qint32 expected;
+    };
+    const Case cases[] = {
+        {"Update", "1", 5, 0},   {"Absent", "1", 5, 1},  {"Empty", "1", 5, 1},
+        {"Spaced", "1", 5, 42},  {"Four", "0", 5, 1234}, {"Five", "0", 5, 1234},  // size - 1 taken
+        {"Five", "0", 6, 12345}, {"Word", "7", 8, 7},    {"Word", "x", 8, 0},
+        {"Half", "0", 8, 2},     {"Huge", "3", 20, 3},   {"Neg", "0", 8, -7},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadProfileNumber(QStringLiteral("Soft"), QString::fromLatin1(c.key),
+                                    QString::fromLatin1(c.def), c.size, path()),
+                  c.expected)
+            << c.key << " size " << c.size;
+    }
+    EXPECT_EQ(ReadProfileNumber(QStringLiteral("Soft"), QStringLiteral("Update"), QStringLiteral("1"), 5,
+                                dir.filePath(QStringLiteral("absent.def"))),
+              1);
+}
+
+TEST_F(Profile, ReadsTextsWithSizeAndDefault) {
+    put("[Setting]\r\nEngFont=  Times New Roman  \r\nLanguage=123456789\r\nEmpty=\r\n");
+    struct Case {
+        const char* key;
+        const char* def;
+        int size;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"EngFont", "d", 29, "Times New Roman"},
+        {"EngFont", "d", 7, "Times"},  // cut to 6, then trimmed
+        {"Language", "2", 9, "12345678"},
+        {"Empty", "d", 9, ""},
+        {"Absent", "  ShowNo ", 14, "ShowNo"},
+        {"Absent", "136.00000", 5, "136."},
+        {"EngFont", "d", 1, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadProfileString(QStringLiteral("Setting"), QString::fromLatin1(c.key),
+                                    QString::fromLatin1(c.def), c.size, path()),
+                  QString::fromLatin1(c.expected))
+            << c.key << " size " << c.size;
+    }
+}
+
+TEST_F(Profile, WriteThenReadAndSettingsPathIsShared) {
+    SettingsFilePath() = path();
+    WriteProfileString(QStringLiteral("Config"), QStringLiteral("COM"), QStringLiteral("12"),
+                       SettingsFilePath());
+    EXPECT_EQ(
+        ReadProfileNumber(QStringLiteral("config"), QStringLiteral("com"), QStringLiteral("1"), 8, path()),
+        12);
+    ReportError(QStringLiteral("modCommun->OpenCom"));  // records nothing the program sees
+    EXPECT_EQ(SettingsFilePath(), path());
+    SettingsFilePath().clear();
+}
+
+}  // namespace
+}  // namespace k6
