@@ -1,0 +1,99 @@
+#pragma once
+
+#include "sim/k6radio/RadioCore.h"
+#include "sim/pty/PtyPair.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace k6::emu {
+
+// Faults the radio can play. Counting starts when they are set. The reply knobs (drop, corrupt,
+// delay, split, trailing bytes) apply to replies to `command` only, or to every reply when it is 0.
+struct RadioFaults {
+    uint8_t command = 0;
+    int dropFirstReplies = 0;    // the radio acts on the frame but its reply is lost
+    int corruptReply = -1;       // index of the reply (0 = the first counted) that gets a bad byte
+    int corruptOffset = 0;       // which byte of it is inverted; past the end means the last byte
+    int delayMs = 0;             // wait before each reply starts
+    int splitAt = 0;             // send each reply in two pieces, the first this long ...
+    int splitPauseMs = 0;        // ... with this pause between them
+    int trailingBytes = 0;       // extra bytes sent after each reply
+    int silentAfterFrames = -1;  // after this many frames the radio neither acts nor answers
+};
+
+// The radio on a pseudo-terminal: a thread reads the master side and answers as RadioCore says,
+// with the faults and the line pacing applied. Every public member may be called from any thread.
+class RadioEmulator {
+public:
+    RadioEmulator();
+    ~RadioEmulator();
+    RadioEmulator(const RadioEmulator&) = delete;
+    RadioEmulator& operator=(const RadioEmulator&) = delete;
+
+    bool start();  // false when no pseudo-terminal could be had
+    void stop();
+    bool running() const { return thread_.joinable(); }
+    QString slaveName() const { return pty_.slaveName(); }
+
+    QByteArray flash(int address = 0, int length = kFlashBytes) const;
+    void setFlash(int address, const QByteArray& bytes);
+    QByteArray inRam(int address = 0, int length = kInRamBytes) const;
+    void setInRam(int address, const QByteArray& bytes);
+    QByteArray extRam(int address = 0, int length = kExtRamBytes) const;
+    void setExtRam(int address, const QByteArray& bytes);
+
+    // Identity places of the external RAM.
+    void setRadioId(const QByteArray& tenBytes);
+    void setMarker(const QByteArray& sixBytes);
+    void setFirmFlag(uint8_t value);
+
+    // Page reads use this key instead of a random one (-1 restores random keys).
+    void setReadKey(int key);
+
+    void setFaults(const RadioFaults& faults);
+    RadioFaults faults() const;
+
+    // Holds both directions to the rate of a real line with 11 bits per byte (start, 8 data,
+    // 2 stop bits); 0 answers as fast as the pseudo-terminal carries.
+    void setLineRate(int baud) { baud_ = baud; }
+    int lineRate() const { return baud_; }
+
+    std::vector<RadioFrame> log() const;
+    void clearLog();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void run();
+    void takeBytes(QByteArray& buf);
+    void answer(const QByteArray& frame);
+    void send(const QByteArray& bytes);
+    void sleepUntil(Clock::time_point t) const;
+    Clock::duration byteTime() const;
+    void addLog(RadioFrame frame);
+
+    sim::PtyPair pty_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> baud_{0};
+
+    mutable std::mutex mutex_;  // guards everything below
+    RadioCore core_;
+    RadioFaults faults_;
+    int framesSeen_ = 0;
+    int repliesCounted_ = 0;
+    std::vector<RadioFrame> log_;
+
+    // Radio thread only.
+    Clock::time_point inWireEnd_{};   // when the bytes received so far have crossed the line
+    Clock::time_point outWireFree_{};  // when the line is free for the next reply byte
+};
+
+}  // namespace k6::emu
