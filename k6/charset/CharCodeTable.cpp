@@ -1,0 +1,108 @@
+#include "k6/charset/CharCodeTable.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace k6 {
+namespace {
+
+constexpr int kAsciiLast = 127;
+constexpr int kUtf16Units = 0x10000;
+
+// A range of codes that one fill step stores, in ascending order.
+struct FillRange {
+    int first;
+    int last;
+};
+
+// The fill steps in their fixed order. The first step stores the ASCII block and the first
+// ideographs; codes 128..999 belong to no step and stay empty.
+constexpr FillRange kFillSteps[] = {
+    {0, kAsciiLast},        {1000, 3371},  // step 1
+    {3372, 5871},                          // step 2
+    {5872, 8371},                          // step 3
+    {8372, 10871},                         // step 4
+    {10872, 13371},                        // step 5
+    {13372, 15871},                        // step 6
+    {15872, 18371},                        // step 7
+    {18372, 20871},                        // step 8
+    {20872, kCharCodeLast},                // step 9
+};
+
+CharCodeEntries& Entries() {
+    static CharCodeEntries entries;
+    return entries;
+}
+
+// Lowest code per UTF-16 unit, built with the table so an encode needs no search.
+std::vector<RadioCharCode>& CodeOfUnit() {
+    static std::vector<RadioCharCode> codes(kUtf16Units, kNoCharCode);
+    return codes;
+}
+
+// The radio shows a space for the control codes, for 34 (the double quote has no code of its own)
+// and for 127.
+QChar EntryOf(int code) {
+    if (code <= kAsciiLast) {
+        if (code < 0x20 || code == '"' || code == kAsciiLast) return QChar(u' ');
+        return QChar(static_cast<char16_t>(code));
+    }
+    return QChar(static_cast<char16_t>(kFirstIdeograph + (code - kFirstIdeographCode)));
+}
+
+void RebuildCodeIndex() {
+    auto& codes = CodeOfUnit();
+    std::fill(codes.begin(), codes.end(), kNoCharCode);
+    const auto& entries = Entries();
+    // Downwards, so that the lowest code of an entry that repeats (the space) is the one kept.
+    for (int code = kCharCodeLast; code >= 0; --code) {
+        const QString& entry = entries[static_cast<size_t>(code)];
+        if (entry.size() == 1) codes[entry.at(0).unicode()] = static_cast<RadioCharCode>(code);
+    }
+}
+
+}  // namespace
+
+const CharCodeEntries& CharCodeTable() {
+    return Entries();
+}
+
+void BuildCharCodeTable() {
+    auto& entries = Entries();
+    for (const FillRange& step : kFillSteps) {
+        for (int code = step.first; code <= step.last; ++code) {
+            entries[static_cast<size_t>(code)] = QString(EntryOf(code));
+        }
+    }
+    RebuildCodeIndex();
+}
+
+QString DecodeRadioChar(RadioCharCode code) {
+    if (code > kCharCodeLast) return {};
+    return Entries()[code];
+}
+
+RadioCharCode EncodeRadioChar(QChar ch) {
+    return CodeOfUnit()[ch.unicode()];
+}
+
+QString DecodeRadioText(std::span<const uint8_t> field) {
+    QString text;
+    for (size_t i = 0; i + 1 < field.size(); i += 2) {
+        text += DecodeRadioChar(static_cast<RadioCharCode>(field[i + 1] << 8 | field[i]));
+    }
+    return text;
+}
+
+void EncodeRadioText(const QString& text, std::span<uint8_t> field) {
+    const size_t positions = field.size() / 2;
+    for (size_t i = 0; i < positions; ++i) {
+        const RadioCharCode code = i < static_cast<size_t>(text.size())
+                                       ? EncodeRadioChar(text.at(static_cast<qsizetype>(i)))
+                                       : EncodeRadioChar(QChar(u' '));
+        field[2 * i] = static_cast<uint8_t>(code & 0xFF);
+        field[2 * i + 1] = static_cast<uint8_t>(code >> 8);
+    }
+}
+
+}  // namespace k6
