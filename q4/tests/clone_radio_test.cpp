@@ -1,0 +1,122 @@
+// The radio emulator itself, spoken to byte by byte: the end-to-end transfer tests rely on it
+// answering like a radio and refusing what a radio would refuse.
+#include <QElapsedTimer>
+#include <QSerialPort>
+
+#include <gtest/gtest.h>
+
+#include "q4/shell/CloneHandshake.h"
+#include "sim/q4radio/Q4Radio.h"
+
+namespace {
+
+using Frame = sim::Q4Radio::Frame;
+
+class RadioLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(radio.start());
+        port.setPortName(radio.portName());
+        ASSERT_TRUE(port.open(QIODevice::ReadWrite));
+    }
+
+    // Sends bytes and collects what comes back within waitMs.
+    QByteArray exchange(const QByteArray& bytes, int expected, int waitMs = 500) {
+        port.write(bytes);
+        port.waitForBytesWritten(100);
+        QByteArray got;
+        QElapsedTimer t;
+        t.start();
+        while (got.size() < expected && t.elapsed() < waitMs) {
+            if (port.waitForReadyRead(20)) got += port.readAll();
+        }
+        // Anything beyond the expected length arrives at once from an unpaced radio.
+        if (port.waitForReadyRead(20)) got += port.readAll();
+        return got;
+    }
+    QByteArray handshake() { return QByteArray(q4::kCloneHandshake, q4::kCloneHandshakeLength); }
+
+    sim::Q4Radio radio;
+    QSerialPort port;
+};
+
+QByteArray Bytes(std::initializer_list<int> list) {
+    QByteArray out;
+    for (int b : list) out.append(static_cast<char>(b));
+    return out;
+}
+
+TEST_F(RadioLine, AnswersOnlyInProgrammingModeAndLeavesItOnEnd) {
+    radio.setModel('2');
+    EXPECT_EQ(exchange(Bytes({0x02}), 16, 100), QByteArray());
+    EXPECT_EQ(exchange(QByteArray("xy") + handshake(), 2), Bytes({0x06, '2'}));
+    EXPECT_TRUE(radio.inProgrammingMode());
+    EXPECT_EQ(exchange(Bytes({0x06}), 1), Bytes({0x06}));
+    EXPECT_EQ(exchange(Bytes({'E'}), 0, 50), QByteArray());
+    EXPECT_FALSE(radio.inProgrammingMode());
+    EXPECT_EQ(exchange(Bytes({'R', 0, 0, 4}), 8, 100), QByteArray());
+
+    const auto log = radio.frameLog();
+    ASSERT_EQ(log.size(), 6u);
+    EXPECT_EQ(log[0].kind, Frame::Ident);
+    EXPECT_TRUE(log[0].ignored);
+    EXPECT_EQ(log[1].kind, Frame::Junk);
+    EXPECT_EQ(log[2].kind, Frame::Handshake);
+    EXPECT_EQ(log[4].kind, Frame::End);
+    EXPECT_TRUE(log[5].ignored);
+}
+
+TEST_F(RadioLine, BlocksOfAnyLengthWithinTheMemoryOnly) {
+    radio.setMemory(0x0D00, Bytes({0x40, 0x00, 0x49, 0x00}));
+    exchange(handshake(), 2);
+    EXPECT_EQ(exchange(Bytes({0x02}), 16).left(4), Bytes({0x40, 0x00, 0x49, 0x00}));
+
+    EXPECT_EQ(exchange(Bytes({'W', 0x3F, 0xFD, 3, 1, 2, 3}), 1), Bytes({0x06}));
+    EXPECT_EQ(radio.memory(0x3FFD, 3), Bytes({1, 2, 3}));
+    EXPECT_EQ(exchange(Bytes({'R', 0x3F, 0xFE, 2}), 6), Bytes({'W', 0x3F, 0xFE, 2, 2, 3}));
+    EXPECT_EQ(exchange(Bytes({'R', 0x3F, 0xFE, 16}), 20, 100), QByteArray());
+    EXPECT_EQ(exchange(Bytes({'W', 0x3F, 0xFF, 2, 9, 9}), 1, 100), QByteArray());
+    EXPECT_EQ(radio.memory(0x3FFD, 3), Bytes({1, 2, 3}));
+    // The refused frames were taken whole: the next frame is still understood.
+    EXPECT_EQ(exchange(Bytes({0x06}), 1), Bytes({0x06}));
+
+    const auto log = radio.frameLog();
+    ASSERT_GE(log.size(), 6u);
+    EXPECT_TRUE(log[4].ignored);
+    EXPECT_TRUE(log[5].ignored);
+}
+
+TEST_F(RadioLine, FaultKnobsShapeTheReplies) {
+    using Fault = sim::Q4Radio::Fault;
+    radio.addFault({Fault::Nak, Frame::Ack});
+    radio.addFault({Fault::Extra, Frame::Ack, -1, 1, 1, 0, 0, Bytes({0xAA, 0xBB})});
+    radio.addFault({Fault::Short, Frame::Read, 0x0040, 0, 1, 0, 2});
+    radio.setIdentOverride(Bytes({1, 2, 3}));
+    exchange(handshake(), 2);
+    EXPECT_EQ(exchange(Bytes({0x02}), 16), Bytes({1, 2, 3}) + QByteArray(13, '\xFF'));
+    EXPECT_EQ(exchange(Bytes({0x06}), 1), Bytes({0x15}));
+    EXPECT_EQ(exchange(Bytes({0x06}), 3), Bytes({0x06, 0xAA, 0xBB}));
+    EXPECT_EQ(exchange(Bytes({0x06}), 1), Bytes({0x06}));
+    EXPECT_EQ(exchange(Bytes({'R', 0x00, 0x00, 4}), 8).size(), 8);
+    EXPECT_EQ(exchange(Bytes({'R', 0x00, 0x40, 4}), 8, 100).size(), 6);
+    EXPECT_EQ(exchange(Bytes({'R', 0x00, 0x40, 4}), 8).size(), 8);
+
+    radio.clearFaults();
+    radio.setSilentAfterBlocks(1);
+    EXPECT_EQ(exchange(Bytes({'W', 0, 0, 1, 7}), 1), Bytes({0x06}));
+    EXPECT_EQ(exchange(Bytes({'W', 0, 0, 1, 8}), 1, 100), QByteArray());
+    EXPECT_EQ(exchange(Bytes({0x06}), 1, 100), QByteArray());
+    EXPECT_EQ(radio.memory(0, 1), Bytes({7}));
+}
+
+TEST_F(RadioLine, AnIncompleteFrameIsDroppedAfterTheLineFallsQuiet) {
+    exchange(handshake(), 2);
+    EXPECT_EQ(exchange(Bytes({'W', 0, 0, 4, 1}), 1, sim::Q4Radio::kInterByteTimeoutMs * 2), QByteArray());
+    EXPECT_EQ(exchange(Bytes({0x06}), 1), Bytes({0x06}));
+    const auto log = radio.frameLog();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[1].kind, Frame::Junk);
+    EXPECT_EQ(log[1].received, Bytes({'W', 0, 0, 4, 1}));
+}
+
+}  // namespace
