@@ -1,11 +1,11 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "q4/shell/frmMain.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Q4"));
-    window.resize(800, 600);
+    q4::frmMain window;
+    window.Load();
     window.show();
     return app.exec();
 }

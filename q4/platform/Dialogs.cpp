@@ -1,5 +1,6 @@
 #include "q4/platform/Dialogs.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -68,6 +69,8 @@ public:
 DialogHandler* installed = nullptr;
 
 }  // namespace
+
+int DialogHandler::showModal(QDialog& dialog) { return dialog.exec(); }
 
 void SetDialogHandler(DialogHandler* handler) { installed = handler; }
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 namespace q4 {
@@ -27,6 +28,8 @@ public:
                                  const QString& filter) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& dir,
                                  const QString& filter, const QString& defaultSuffix) = 0;
+    // Shows a window modally; returns its result code (QDialog::Accepted or Rejected).
+    virtual int showModal(QDialog& dialog);
 };
 
 // Installs a handler (not owned); nullptr restores the real dialogs.
@@ -50,5 +53,7 @@ inline QString GetSaveFileName(const QString& title, const QString& dir, const Q
                                const QString& defaultSuffix, QWidget* parent = nullptr) {
     return Dialogs().saveFileName(parent, title, dir, filter, defaultSuffix);
 }
+
+inline int ShowModal(QDialog& dialog) { return Dialogs().showModal(dialog); }
 
 }  // namespace q4

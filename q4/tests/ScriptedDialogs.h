@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDialog>
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 #include "q4/platform/Dialogs.h"
 
@@ -21,6 +23,10 @@ public:
 
     QStringList shownTexts;   // message box texts, in order
     QStringList shownTitles;
+    // Modal windows are never exec'd: each is recorded by its title and handed to modalAction
+    // (which may inspect it or click its buttons); the result is the dialog's result afterwards.
+    QStringList shownWindows;
+    std::function<void(QDialog&)> modalAction;
 
     MsgResult msgBox(QWidget*, const QString& text, MsgButtons buttons, MsgIcon, const QString& title) override {
         shownTexts << text;
@@ -47,6 +53,13 @@ public:
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return nextFile(); }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
         return nextFile();
+    }
+
+    int showModal(QDialog& dialog) override {
+        shownWindows << dialog.windowTitle();
+        dialog.setResult(QDialog::Rejected);
+        if (modalAction) modalAction(dialog);
+        return dialog.result();
     }
 
 private:

@@ -1,0 +1,476 @@
+#include "q4/shell/frmMain.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <exception>
+
+#include "q4/platform/Dialogs.h"
+#include "q4/platform/SerialPort.h"
+#include "q4/platform/Twips.h"
+#include "q4/shell/AppState.h"
+#include "q4/shell/RadioImage.h"
+#include "q4/shell/StringTable.h"
+#include "q4/shell/frmAbout.h"
+
+namespace q4 {
+namespace {
+
+frmMain* gMainWindow = nullptr;
+
+const QString kTitle = QStringLiteral("Q4");
+constexpr int kPortCount = 4;
+constexpr int kProbeWaitMs = 200;
+const QString kProbeSettings = QStringLiteral("19200,N,8,1");
+const QByteArray kProbeBytes = QByteArrayLiteral("ATI1\r");
+
+// Captions of the menus and items, by text id.
+struct MenuCaption {
+    QMenu* frmMain::*menu;
+    int id;
+};
+constexpr MenuCaption kMenuCaptions[] = {
+    {&frmMain::mnuFile, 1000},    {&frmMain::mnuModel, 1007},    {&frmMain::mnuEdit, 1009},
+    {&frmMain::mnuProgram, 1015}, {&frmMain::mnuTransfer, 1057}, {&frmMain::mnuSet, 1021},
+    {&frmMain::mnuSet_COM, 1022}, {&frmMain::mnuSet_Lan, 1023},  {&frmMain::mnuView, 1061},
+    {&frmMain::mnuHelp, 1024},
+};
+
+struct ItemCaption {
+    QAction* frmMain::*item;
+    int id;
+};
+constexpr ItemCaption kItemCaptions[] = {
+    {&frmMain::mnuFile_New, 1001},          {&frmMain::mnuFile_Open, 1002},
+    {&frmMain::mnuFile_Save, 1003},         {&frmMain::mnuFile_SaveAs, 1004},
+    {&frmMain::mnuFile_Exit, 1006},         {&frmMain::mnuModel_Info, 1008},
+    {&frmMain::mnuEdit_Copy, 1037},         {&frmMain::mnuEdit_Paste, 1038},
+    {&frmMain::mnuEdit_Clear, 1039},        {&frmMain::mnuEdit_Delete, 1065},
+    {&frmMain::mnuProgram_OPSign, 1010},    {&frmMain::mnuProgram_Advanced, 1054},
+    {&frmMain::mnuProgram_Deviation, 1042}, {&frmMain::mnuProgram_KeyAssign, 1011},
+    {&frmMain::mnuProgram_ANI, 1033},       {&frmMain::mnuProgram_Debug, 1690},
+    {&frmMain::mnuProgram_EmbMsg, 1014},    {&frmMain::mnuTransfer_Read, 1016},
+    {&frmMain::mnuTransfer_Write, 1017},    {&frmMain::mnuSet_GUI, 1058},
+    {&frmMain::mnuSet_SingleClick, 1059},   {&frmMain::mnuSet_Manual, 1060},
+    {&frmMain::mnuSet_LanE, 1035},          {&frmMain::mnuSet_LanC, 1036},
+    {&frmMain::mnuView_Buttons, 1062},      {&frmMain::mnuView_Status, 1063},
+    {&frmMain::mnuView_Columns, 1064},      {&frmMain::mnuHelp_About, 1026},
+};
+
+// Toolbar buttons in order; an empty key is a separator. The tool tip comes from the text id.
+struct ToolButtonSpec {
+    const char* key;
+    int tipId;
+};
+constexpr ToolButtonSpec kToolButtons[] = {
+    {"New", 1027},    {"Open", 1028},   {"Save", 1029}, {"", 0},          {"Copy", 1037},
+    {"Paste", 1038},  {"Clear", 1039},  {"", 0},        {"MoveUp", 1711}, {"MoveDown", 1712},
+    {"Insert", 1713}, {"Delete", 1714}, {"", 0},        {"Read", 1031},   {"Write", 1032},
+    {"", 0},          {"About", 1034},
+};
+
+QAction* AddItem(QMenu* menu, const QKeySequence& shortcut = {}) {
+    QAction* action = menu->addAction(QString());
+    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+    return action;
+}
+
+QAction* AddHiddenItem(QMenu* menu, const QString& designCaption = {}) {
+    QAction* action = menu->addAction(designCaption);
+    action->setVisible(false);
+    return action;
+}
+
+// The registry may hold the language as text or as a number (a DWORD on Windows).
+QString StoredLanguageText(const QVariant& value) {
+    switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            return QStringLiteral("&h") + QString::number(value.toULongLong(), 16).toUpper();
+        default:
+            return value.toString();
+    }
+}
+
+}  // namespace
+
+frmMain* MainWindow() {
+    return gMainWindow;
+}
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+    gMainWindow = this;
+    BuildMenus();
+    BuildToolbar();
+    BuildPanes();
+    BuildStatusBar();
+}
+
+frmMain::~frmMain() {
+    if (gMainWindow == this) gMainWindow = nullptr;
+}
+
+void frmMain::BuildMenus() {
+    QMenuBar* bar = menuBar();
+
+    mnuFile = bar->addMenu(QString());
+    mnuFile_New = AddItem(mnuFile, QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuFile_Open = AddItem(mnuFile, QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuFile_Save = AddItem(mnuFile, QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuFile_SaveAs = AddItem(mnuFile, QKeySequence(Qt::CTRL | Qt::Key_A));
+    mnuFile->addSeparator();
+    mnuFile_Exit = AddItem(mnuFile, QKeySequence(Qt::CTRL | Qt::Key_X));
+
+    mnuModel = bar->addMenu(QString());
+    mnuModel->menuAction()->setVisible(false);
+    mnuModel_Info = AddHiddenItem(mnuModel);
+    mnuModel_Info->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+
+    mnuEdit = bar->addMenu(QString());
+    mnuEdit->menuAction()->setVisible(false);  // shown by the start-up
+    mnuEdit_Copy = AddItem(mnuEdit, QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnuEdit_Paste = AddItem(mnuEdit, QKeySequence(Qt::CTRL | Qt::Key_V));
+    mnuEdit->addSeparator()->setVisible(false);
+    mnuEdit_Clear = AddItem(mnuEdit, QKeySequence(Qt::CTRL | Qt::Key_D));
+    mnuEdit_Delete = AddItem(mnuEdit);
+    mnuEdit_Insert = AddHiddenItem(mnuEdit, QStringLiteral("&Insert"));
+    mnuEdit_Insert->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+
+    mnuProgram = bar->addMenu(QString());
+    mnuProgram_OptFeatures = AddHiddenItem(mnuProgram, QStringLiteral("&Optional Features"));
+    mnuProgram_OPSign = AddItem(mnuProgram);
+    mnuProgram_KeyAssign = AddHiddenItem(mnuProgram);
+    mnuProgram_Debug = AddHiddenItem(mnuProgram);
+    mnuProgram_Advanced = AddItem(mnuProgram);
+    mnuProgram_Deviation = AddHiddenItem(mnuProgram);
+    mnuProgram->addSeparator();
+    mnuProgram_ANI = AddItem(mnuProgram);
+    mnuProgram->addSeparator();
+    mnuProgram_EmbMsg = AddItem(mnuProgram);
+
+    mnuTransfer = bar->addMenu(QString());
+    mnuTransfer_Read = AddItem(mnuTransfer, QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnuTransfer_Write = AddItem(mnuTransfer, QKeySequence(Qt::CTRL | Qt::Key_W));
+
+    mnuSet = bar->addMenu(QString());
+    mnuSet_GUI = AddItem(mnuSet);
+    mnuSet_SingleClick = AddItem(mnuSet);
+    mnuSet_SingleClick->setCheckable(true);
+    mnuSet_Manual = AddItem(mnuSet);
+    mnuSet_Manual->setCheckable(true);
+    mnuSet->addSeparator();
+    mnuSet_COM = mnuSet->addMenu(QString());
+    for (int i = 0; i < kPortCount; ++i) {
+        const int n = i + 1;
+        mnuSet_COMx[i] = mnuSet_COM->addAction(QStringLiteral("COM%1").arg(n));
+        mnuSet_COMx[i]->setCheckable(true);
+        connect(mnuSet_COMx[i], &QAction::triggered, this, [this, n] { mnuSet_COM_Click(n); });
+    }
+    mnuSet_Lan = mnuSet->addMenu(QString());
+    mnuSet_LanE = AddItem(mnuSet_Lan);
+    mnuSet_LanE->setCheckable(true);
+    mnuSet_LanC = AddItem(mnuSet_Lan);
+    mnuSet_LanC->setCheckable(true);
+    connect(mnuSet_LanE, &QAction::triggered, this, &frmMain::mnuSet_LanE_Click);
+    connect(mnuSet_LanC, &QAction::triggered, this, &frmMain::mnuSet_LanC_Click);
+
+    mnuView = bar->addMenu(QString());
+    mnuView_Status = AddItem(mnuView);
+    mnuView_Status->setCheckable(true);
+    mnuView_Buttons = AddItem(mnuView);
+    mnuView_Buttons->setCheckable(true);
+    mnuView_Columns = AddItem(mnuView);
+
+    mnuHelp = bar->addMenu(QString());
+    mnuHelp_About = AddItem(mnuHelp);
+    connect(mnuHelp_About, &QAction::triggered, this, &frmMain::mnuHelp_About_Click);
+
+    // Exit closes the window; the save question runs in closeEvent for every way of closing.
+    connect(mnuFile_Exit, &QAction::triggered, this, [this] {
+        CommitPendingEdit();
+        close();
+    });
+}
+
+void frmMain::BuildToolbar() {
+    tlbActions = addToolBar(QString());
+    tlbActions->setMovable(false);
+    tlbActions->setFixedHeight(Twips(420));
+    for (const ToolButtonSpec& spec : kToolButtons) {
+        if (spec.key[0] == '\0') {
+            tlbActions->addSeparator();
+            continue;
+        }
+        const QString key = QString::fromLatin1(spec.key);
+        QAction* button = tlbActions->addAction(key);
+        button->setObjectName(key);
+        toolButtons_[key] = button;
+        // Connected before any command, so an open editor's value counts before the command acts.
+        connect(button, &QAction::triggered, this, &frmMain::CommitPendingEdit);
+    }
+    // Buttons that run a menu item's command.
+    const std::pair<const char*, QAction * frmMain::*> forwards[] = {
+        {"New", &frmMain::mnuFile_New},       {"Open", &frmMain::mnuFile_Open},
+        {"Save", &frmMain::mnuFile_Save},     {"Copy", &frmMain::mnuEdit_Copy},
+        {"Paste", &frmMain::mnuEdit_Paste},   {"Clear", &frmMain::mnuEdit_Clear},
+        {"Read", &frmMain::mnuTransfer_Read}, {"Write", &frmMain::mnuTransfer_Write},
+        {"About", &frmMain::mnuHelp_About},
+    };
+    for (const auto& [key, item] : forwards) {
+        QAction* target = this->*item;
+        connect(toolButtons_.at(QString::fromLatin1(key)), &QAction::triggered, target, &QAction::trigger);
+    }
+
+    auto* modelBox = new QWidget(tlbActions);
+    auto* modelLayout = new QHBoxLayout(modelBox);
+    modelLayout->setContentsMargins(Twips(120), 0, 0, 0);
+    LblModel = new QLabel(modelBox);
+    modelLayout->addWidget(LblModel);
+    for (int i = 0; i < 3; ++i) {
+        OptModel[i] = new QRadioButton(modelBox);
+        modelLayout->addWidget(OptModel[i]);
+    }
+    OptModel[1]->setText(QStringLiteral("DTMF"));
+    OptModel[2]->setVisible(false);
+    tlbActions->addWidget(modelBox);
+}
+
+QAction* frmMain::ToolButton(const QString& key) const {
+    const auto it = toolButtons_.find(key);
+    return it == toolButtons_.end() ? nullptr : it->second;
+}
+
+void frmMain::BuildPanes() {
+    Picture1 = new QWidget(this);
+    auto* layout = new QVBoxLayout(Picture1);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    ImgSplitVertical = new QSplitter(Qt::Horizontal, Picture1);
+    PicButtons = new QWidget(ImgSplitVertical);
+    ImgSplitHorizontal = new QSplitter(Qt::Vertical, ImgSplitVertical);
+    picMain = new QWidget(ImgSplitHorizontal);
+    auto* gridLayout = new QVBoxLayout(picMain);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    PicStatus = new QWidget(ImgSplitHorizontal);
+    auto* statusLayout = new QVBoxLayout(PicStatus);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    TxtStatus = new QPlainTextEdit(PicStatus);
+    TxtStatus->setReadOnly(true);
+    TxtStatus->setFrameShape(QFrame::NoFrame);
+    statusLayout->addWidget(TxtStatus);
+    for (QSplitter* splitter : {ImgSplitVertical, ImgSplitHorizontal}) {
+        splitter->setHandleWidth(Twips(60));
+        splitter->setChildrenCollapsible(true);
+    }
+    layout->addWidget(ImgSplitVertical);
+
+    PicGUI = new QWidget(Picture1);
+    PicGUI->hide();
+    setCentralWidget(Picture1);
+}
+
+void frmMain::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("staDateTime"));
+    staDate = new QLabel(bar);
+    staTime = new QLabel(bar);
+    staComStatus = new QLabel(bar);
+    bar->addWidget(staDate, 1);
+    bar->addWidget(staTime, 1);
+    bar->addWidget(staComStatus, 2);
+    auto updateClock = [this] {
+        const QDateTime now = QDateTime::currentDateTime();
+        staDate->setText(QLocale::system().toString(now.date(), QLocale::ShortFormat));
+        staTime->setText(QLocale::system().toString(now.time(), QLocale::ShortFormat));
+    };
+    updateClock();
+    auto* clock = new QTimer(this);
+    connect(clock, &QTimer::timeout, this, updateClock);
+    clock->start(1000);
+}
+
+void frmMain::SetChannelGrid(QWidget* grid) {
+    channelGrid_ = grid;
+    picMain->layout()->addWidget(grid);
+}
+
+void frmMain::SetComStatus(const QString& text) {
+    staComStatus->setText(text);
+}
+QString frmMain::ComStatus() const {
+    return staComStatus->text();
+}
+
+void frmMain::CommitPendingEdit() {
+    if (hooks.commitPendingEdit) hooks.commitPendingEdit();
+}
+
+void frmMain::RefreshChannelGrid() {
+    if (hooks.refreshChannelGrid) hooks.refreshChannelGrid();
+}
+
+bool frmMain::Load() {
+    try {
+        // 1-3: program-wide state.
+        DebugMode() = 0;
+        {
+            QSettings settings(QString::fromLatin1(kSettingsOrganisation),
+                               QString::fromLatin1(kSettingsApplication));
+            SetLanguageIndex(
+                ParseLanguageValue(StoredLanguageText(settings.value(QLatin1String(kLanguageValueName)))));
+        }
+        ComPortNumber() = 1;
+
+        // 4-6: in-place editors, grid geometry and column state.
+        if (hooks.setupChannelGrid) hooks.setupChannelGrid();
+
+        // 7: Edit menu; nothing copied yet; single-click editing on.
+        mnuEdit->menuAction()->setVisible(true);
+        mnuEdit_Paste->setEnabled(false);
+        ToolButton(QStringLiteral("Paste"))->setEnabled(false);
+        mnuSet_SingleClick->setChecked(true);
+
+        // 8: the ports that exist; the probes block for up to 0.8 s before the window shows.
+        for (int n = 1; n <= kPortCount; ++n) mnuSet_COMx[n - 1]->setEnabled(CheckPort(n));
+
+        InitLayout();                                            // 9
+        if (hooks.setupChannelPanel) hooks.setupChannelPanel();  // 10
+        SetDefaultBandLimits();                                  // 11
+        LoadDefaultImage();
+        ApplyLanguage();                       // 12
+        RefreshChannelGrid();                  // 13
+        SaveImageSnapshot();                   // 14
+        for (int n = 1; n <= kPortCount; ++n)  // 15
+            mnuSet_COMx[n - 1]->setChecked(ComPortNumber() == n);
+        mnuProgram_Advanced->setVisible(false);  // 16
+        DataFileName() = kUntitled;              // 17
+        setWindowTitle(BuildCaption());
+        AppFolder() = QCoreApplication::applicationDirPath();  // 18
+        if (!AppFolder().endsWith(QLatin1Char('/'))) AppFolder() += QLatin1Char('/');
+        HelpFile() = AppFolder() + QStringLiteral("Q4Help_e.chm");  // 19
+        if (channelGrid_) channelGrid_->setFocus();                 // 20
+        return true;
+    } catch (const std::exception& e) {
+        MsgBox(QString::fromLocal8Bit(e.what()), MsgButtons::Ok, MsgIcon::Exclamation, kTitle, this);
+        return false;
+    }
+}
+
+void frmMain::InitLayout() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(screen->availableGeometry().width() * 3 / 4, Twips(8790));
+    mnuView_Status->setChecked(true);
+    mnuView_Buttons->setChecked(true);
+    const int width = std::max(ImgSplitVertical->width(), Twips(2000) + Twips(60) + 1);
+    ImgSplitVertical->setSizes({Twips(2000), width - Twips(2000)});
+    const int height = std::max(ImgSplitHorizontal->height(), Twips(6000) + Twips(60) + 1);
+    ImgSplitHorizontal->setSizes({Twips(6000), height - Twips(6000)});
+    TxtStatus->clear();
+}
+
+bool frmMain::CheckPort(int n) {
+    QString error;
+    if (!OpenSerialPort(MSComm1, n, kProbeSettings, &error)) return false;
+    QElapsedTimer waited;
+    waited.start();
+    MSComm1.write(kProbeBytes);
+    MSComm1.waitForBytesWritten(kProbeWaitMs);
+    const qint64 left = kProbeWaitMs - waited.elapsed();
+    if (left > 0) QThread::msleep(static_cast<unsigned long>(left));
+    MSComm1.close();
+    return true;
+}
+
+void frmMain::mnuSet_COM_Click(int n) {
+    CommitPendingEdit();
+    if (n < 1 || n > kPortCount || !mnuSet_COMx[n - 1]->isEnabled()) return;
+    ComPortNumber() = static_cast<uint8_t>(n);
+    for (int i = 1; i <= kPortCount; ++i) mnuSet_COMx[i - 1]->setChecked(i == n);
+}
+
+void frmMain::mnuSet_LanE_Click() {
+    CommitPendingEdit();
+    SetLanguageIndex(0);
+    ApplyLanguage();
+    RefreshChannelGrid();
+}
+
+void frmMain::mnuSet_LanC_Click() {
+    CommitPendingEdit();
+    SetLanguageIndex(1);
+    ApplyLanguage();
+    RefreshChannelGrid();
+}
+
+void frmMain::ApplyLanguage() {
+    mnuSet_LanE->setChecked(LanguageIndex() == 0);
+    mnuSet_LanC->setChecked(LanguageIndex() == 1);
+    setWindowTitle(BuildCaption());
+    for (const MenuCaption& c : kMenuCaptions) (this->*c.menu)->setTitle(Text(c.id));
+    for (const ItemCaption& c : kItemCaptions) (this->*c.item)->setText(Text(c.id));
+    for (const ToolButtonSpec& spec : kToolButtons) {
+        if (spec.key[0] == '\0') continue;
+        QAction* button = toolButtons_.at(QString::fromLatin1(spec.key));
+        button->setText(Text(spec.tipId));
+        button->setToolTip(Text(spec.tipId));
+    }
+    // Command buttons, panel, in-place editors and grid header belong to the channel editor.
+    if (hooks.applyLanguage) hooks.applyLanguage();
+    LblModel->setText(Text(1308) + QLatin1Char(':'));
+    OptModel[0]->setText(Text(1731));
+    OptModel[2]->setText(Text(1732));
+}
+
+void frmMain::mnuHelp_About_Click() {
+    CommitPendingEdit();
+    frmAbout about(this);
+    ShowModal(about);
+}
+
+bool frmMain::QueryClose() {
+    CommitPendingEdit();
+    if (!IsImageModified()) return true;
+    switch (MsgBox(Text(1111), MsgButtons::YesNoCancel, MsgIcon::Exclamation, kTitle, this)) {
+        case MsgResult::Yes:
+            // Closing after a save that did not happen would lose the data.
+            return hooks.saveDataFile && hooks.saveDataFile();
+        case MsgResult::No:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (!QueryClose()) {
+        event->ignore();
+        return;
+    }
+    QSettings settings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
+    settings.setValue(QLatin1String(kLanguageValueName), QString::number(LanguageIndex()));
+    if (MSComm1.isOpen()) MSComm1.close();
+    event->accept();
+}
+
+}  // namespace q4

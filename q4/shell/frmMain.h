@@ -1,0 +1,163 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QSerialPort>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <map>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QRadioButton;
+class QSplitter;
+class QToolBar;
+
+namespace q4 {
+
+// Where other parts of the program plug into the main window. Each is optional; an unset
+// hook is skipped.
+struct MainWindowHooks {
+    // Applies a value typed into an open in-place editor; run first by every command.
+    std::function<void()> commitPendingEdit;
+    // Start-up: in-place editors, grid geometry, column state (run before the port probe).
+    std::function<void()> setupChannelGrid;
+    // Start-up: the lists of the single-channel panel.
+    std::function<void()> setupChannelPanel;
+    // Re-texts the channel editor's own controls (buttons, panel, editors, grid header) in the
+    // current language; run by ApplyLanguage.
+    std::function<void()> applyLanguage;
+    // Rebuilds the grid from RadioImage.
+    std::function<void()> refreshChannelGrid;
+    // File > Save. Returns true only when the image was written (a cancelled dialog or a
+    // failed write returns false).
+    std::function<bool()> saveDataFile;
+};
+
+// The main window: menus, toolbar, status bar and the panes the channel editor lives in.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    MainWindowHooks hooks;
+
+    // The start-up sequence. Install hooks first. Returns false when a step failed (reported).
+    bool Load();
+
+    void CommitPendingEdit();
+    void RefreshChannelGrid();
+    void ApplyLanguage();
+    // Probes port number n (1-4): opens it, sends "ATI1\r", waits 200 ms, closes it.
+    bool CheckPort(int n);
+
+    // Menu commands of this window.
+    void mnuSet_COM_Click(int n);  // n 1-4
+    void mnuSet_LanE_Click();
+    void mnuSet_LanC_Click();
+    void mnuHelp_About_Click();
+
+    // The channel grid, placed into the grid pane by the channel editor; it takes the focus
+    // when the window opens.
+    void SetChannelGrid(QWidget* grid);
+    QWidget* ChannelGrid() const { return channelGrid_; }
+
+    // Status bar panel "ComStatus", for the transfer's state texts.
+    void SetComStatus(const QString& text);
+    QString ComStatus() const;
+
+    // Menus and items, named as the program's forms name them.
+    QMenu* mnuFile;
+    QAction* mnuFile_New;
+    QAction* mnuFile_Open;
+    QAction* mnuFile_Save;
+    QAction* mnuFile_SaveAs;
+    QAction* mnuFile_Exit;
+    QMenu* mnuModel;
+    QAction* mnuModel_Info;
+    QMenu* mnuEdit;
+    QAction* mnuEdit_Copy;
+    QAction* mnuEdit_Paste;
+    QAction* mnuEdit_Clear;
+    QAction* mnuEdit_Delete;
+    QAction* mnuEdit_Insert;
+    QMenu* mnuProgram;
+    QAction* mnuProgram_OptFeatures;
+    QAction* mnuProgram_OPSign;
+    QAction* mnuProgram_KeyAssign;
+    QAction* mnuProgram_Debug;
+    QAction* mnuProgram_Advanced;
+    QAction* mnuProgram_Deviation;
+    QAction* mnuProgram_ANI;
+    QAction* mnuProgram_EmbMsg;
+    QMenu* mnuTransfer;
+    QAction* mnuTransfer_Read;
+    QAction* mnuTransfer_Write;
+    QMenu* mnuSet;
+    QAction* mnuSet_GUI;
+    QAction* mnuSet_SingleClick;
+    QAction* mnuSet_Manual;
+    QMenu* mnuSet_COM;
+    std::array<QAction*, 4> mnuSet_COMx;  // mnuSet_COM1 ... mnuSet_COM4
+    QMenu* mnuSet_Lan;
+    QAction* mnuSet_LanE;
+    QAction* mnuSet_LanC;
+    QMenu* mnuView;
+    QAction* mnuView_Buttons;
+    QAction* mnuView_Status;
+    QAction* mnuView_Columns;
+    QMenu* mnuHelp;
+    QAction* mnuHelp_About;
+
+    // Toolbar: buttons by key ("New", "Open", ..., "About"); ToolButton(key) is null for an
+    // unknown key.
+    QToolBar* tlbActions;
+    QAction* ToolButton(const QString& key) const;
+    QLabel* LblModel;
+    std::array<QRadioButton*, 3> OptModel;
+
+    // Panes: buttons on the left, the grid pane, the status log below it, the panel.
+    QWidget* Picture1;
+    QSplitter* ImgSplitVertical;    // between the button pane and the grid pane
+    QSplitter* ImgSplitHorizontal;  // between the grid pane and the status pane
+    QWidget* PicButtons;
+    QWidget* picMain;
+    QWidget* PicStatus;
+    QPlainTextEdit* TxtStatus;
+    QWidget* PicGUI;
+
+    QLabel* staDate;
+    QLabel* staTime;
+    QLabel* staComStatus;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolbar();
+    void BuildPanes();
+    void BuildStatusBar();
+    void InitLayout();
+    // Asks to save a modified image; true when the window may close.
+    bool QueryClose();
+
+    std::map<QString, QAction*> toolButtons_;
+    QWidget* channelGrid_ = nullptr;
+    QSerialPort MSComm1;
+};
+
+// The program's main window while one exists (the last constructed), else null.
+frmMain* MainWindow();
+
+// The registry of the program: organisation "Velmark", application "Q4".
+constexpr const char* kSettingsOrganisation = "Velmark";
+constexpr const char* kSettingsApplication = "Q4";
+constexpr const char* kLanguageValueName = "Language";
+
+}  // namespace q4

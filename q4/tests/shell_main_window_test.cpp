@@ -1,0 +1,227 @@
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include "q4/shell/AppState.h"
+#include "q4/shell/RadioImage.h"
+#include "q4/shell/StringTable.h"
+#include "q4/shell/frmAbout.h"
+#include "q4/shell/frmMain.h"
+#include "q4/tests/ScriptedDialogs.h"
+#include "sim/pty/PtyPair.h"
+
+namespace q4 {
+namespace {
+
+QSettings Registry() {
+    return QSettings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
+}
+
+// A main window started offscreen with no serial ports and a stand-in grid whose header the
+// language hook writes.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Registry().fileName().contains(QLatin1String("qttest")))
+            << Registry().fileName().toStdString();
+        Registry().clear();
+        for (int n = 1; n <= 4; ++n)
+            qputenv(QStringLiteral("Q4_COM%1").arg(n).toLatin1().constData(), "/dev/q4-no-such-port");
+    }
+    void TearDown() override {
+        window.reset();
+        Registry().clear();
+        for (int n = 1; n <= 4; ++n) qunsetenv(QStringLiteral("Q4_COM%1").arg(n).toLatin1().constData());
+        SetLanguageIndex(0);
+    }
+
+    void Start() {
+        window = std::make_unique<frmMain>();
+        grid = new QTableWidget(0, 15);
+        window->SetChannelGrid(grid);
+        window->hooks.applyLanguage = [this] { grid->setHorizontalHeaderLabels(ChannelGridHeaderTexts()); };
+        window->hooks.saveDataFile = [this] {
+            ++saves;
+            if (saveSucceeds) SaveImageSnapshot();
+            return saveSucceeds;
+        };
+        ASSERT_TRUE(window->Load());
+        window->show();
+    }
+
+    QString Header(int column) const { return grid->horizontalHeaderItem(column)->text(); }
+
+    test::ScriptedDialogs dialogs;
+    std::unique_ptr<frmMain> window;
+    QTableWidget* grid = nullptr;
+    int saves = 0;
+    bool saveSucceeds = true;
+};
+
+TEST_F(MainWindowTest, StartsInEnglishWithTheDefaultImage) {
+    RadioImage().fill(0);
+    Start();
+    EXPECT_EQ(LanguageIndex(), 0);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Q4 [File Name: Untitled]"));
+    EXPECT_EQ(window->mnuFile->title(), QStringLiteral("&File"));
+    EXPECT_EQ(window->mnuSet_Lan->title(), QStringLiteral("&Language Setup"));
+    EXPECT_TRUE(window->mnuSet_LanE->isChecked());
+    EXPECT_FALSE(window->mnuSet_LanC->isChecked());
+    EXPECT_EQ(Header(0), QStringLiteral("CH"));
+    EXPECT_EQ(ImageAt(0x0D00), 0x40);
+    EXPECT_FALSE(IsImageModified());
+    EXPECT_TRUE(window->mnuEdit->menuAction()->isVisible());
+    EXPECT_FALSE(window->mnuEdit_Paste->isEnabled());
+    EXPECT_FALSE(window->ToolButton(QStringLiteral("Paste"))->isEnabled());
+    EXPECT_FALSE(window->mnuProgram_Advanced->isVisible());
+    EXPECT_TRUE(window->mnuSet_SingleClick->isChecked());
+    EXPECT_EQ(DataFileName(), kUntitled);
+    EXPECT_TRUE(AppFolder().endsWith(QLatin1Char('/')));
+    EXPECT_FALSE(AppFolder().endsWith(QStringLiteral("//")));
+    EXPECT_TRUE(dialogs.shownTexts.isEmpty());
+}
+
+TEST_F(MainWindowTest, LanguageSwitchRetextsMenusToolbarAndGridHeader) {
+    Start();
+    const QString englishCaption = window->windowTitle();
+    window->mnuSet_LanC->trigger();
+    EXPECT_EQ(LanguageIndex(), 1);
+    EXPECT_TRUE(window->mnuSet_LanC->isChecked());
+    EXPECT_FALSE(window->mnuSet_LanE->isChecked());
+    EXPECT_EQ(window->mnuFile->title(), QString::fromUtf8("文件(&F)"));
+    EXPECT_EQ(window->mnuHelp_About->text(), QString::fromUtf8("关于...(&A)"));
+    EXPECT_EQ(window->ToolButton(QStringLiteral("MoveUp"))->toolTip(), QString::fromUtf8("信道上移"));
+    EXPECT_EQ(window->LblModel->text(), QString::fromUtf8("机型类型:"));
+    EXPECT_EQ(Header(1), QString::fromUtf8("接收频率"));
+    EXPECT_EQ(Header(10), QStringLiteral("PTT ID"));
+    EXPECT_EQ(window->windowTitle(), englishCaption);
+
+    window->mnuSet_LanE->trigger();
+    EXPECT_EQ(window->mnuFile->title(), QStringLiteral("&File"));
+    EXPECT_EQ(window->ToolButton(QStringLiteral("MoveUp"))->toolTip(), QStringLiteral("CH-Up"));
+    EXPECT_EQ(Header(1), QStringLiteral("RX Freq"));
+}
+
+TEST_F(MainWindowTest, LanguageIsStoredAtExitAndReadAtTheNextStart) {
+    struct Case {
+        QVariant stored;
+        int language;
+    };
+    const Case cases[] = {
+        {QVariant(), 0},
+        {QStringLiteral(""), 0},
+        {QStringLiteral("1abc"), 1},
+        {QStringLiteral("abc"), 0},
+        {QStringLiteral("&h1"), 1},
+        {QVariant(1), 1},  // a number, as a DWORD reads on Windows
+        {QStringLiteral("7"), 0},
+    };
+    for (const Case& c : cases) {
+        Registry().clear();
+        if (c.stored.isValid()) Registry().setValue(QLatin1String(kLanguageValueName), c.stored);
+        Start();
+        EXPECT_EQ(LanguageIndex(), c.language) << c.stored.toString().toStdString();
+        window.reset();
+    }
+
+    Registry().clear();
+    Start();
+    window->mnuSet_LanC->trigger();
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(Registry().value(QLatin1String(kLanguageValueName)).toString(), QStringLiteral("1"));
+    window.reset();
+    SetLanguageIndex(0);
+    Start();
+    EXPECT_EQ(LanguageIndex(), 1);
+    EXPECT_EQ(window->mnuFile->title(), QString::fromUtf8("文件(&F)"));
+}
+
+TEST_F(MainWindowTest, ExitAsksOnlyWhenModifiedAndKeepsDataUnlessSaved) {
+    Start();
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(dialogs.shownTexts.isEmpty());
+
+    struct Case {
+        MsgResult answer;
+        bool saveSucceeds;
+        bool closes;
+        int saves;
+    };
+    const Case cases[] = {
+        {MsgResult::Cancel, true, false, 0},
+        {MsgResult::No, true, true, 0},
+        {MsgResult::Yes, true, true, 1},
+        {MsgResult::Yes, false, false, 1},  // cancelled or failed save: the window stays open
+    };
+    for (const Case& c : cases) {
+        window.reset();
+        Start();
+        dialogs.shownTexts.clear();
+        saves = 0;
+        saveSucceeds = c.saveSucceeds;
+        ImageByte(256, 0) = 0x12;
+        dialogs.msgAnswers.push_back(c.answer);
+        EXPECT_EQ(window->close(), c.closes);
+        EXPECT_EQ(dialogs.shownTexts, QStringList{QStringLiteral("File hasn't been saved, save it now?")});
+        EXPECT_EQ(dialogs.shownTitles.last(), QStringLiteral("Q4"));
+        EXPECT_EQ(saves, c.saves);
+        EXPECT_EQ(ImageByte(256, 0), 0x12);
+    }
+}
+
+TEST_F(MainWindowTest, PendingEditIsCommittedBeforeTheExitQuestion) {
+    Start();
+    window->hooks.commitPendingEdit = [] { ImageByte(256, 1) = 0x34; };
+    dialogs.msgAnswers.push_back(MsgResult::Cancel);
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(dialogs.shownTexts.size(), 1);
+}
+
+TEST_F(MainWindowTest, OnlyProbedPortsCanBeChosen) {
+    sim::PtyPair port3;
+    ASSERT_TRUE(port3.isOpen());
+    qputenv("Q4_COM3", port3.slaveName().toLocal8Bit());
+    Start();
+    EXPECT_FALSE(window->mnuSet_COMx[0]->isEnabled());
+    EXPECT_FALSE(window->mnuSet_COMx[1]->isEnabled());
+    EXPECT_TRUE(window->mnuSet_COMx[2]->isEnabled());
+    EXPECT_FALSE(window->mnuSet_COMx[3]->isEnabled());
+    EXPECT_TRUE(window->mnuSet_COMx[0]->isChecked());
+    EXPECT_EQ(ComPortNumber(), 1);
+    window->mnuSet_COMx[2]->trigger();
+    EXPECT_EQ(ComPortNumber(), 3);
+    EXPECT_FALSE(window->mnuSet_COMx[0]->isChecked());
+    EXPECT_TRUE(window->mnuSet_COMx[2]->isChecked());
+    EXPECT_EQ(port3.readExactly(5, 1000), QByteArray("ATI1\r"));
+}
+
+TEST_F(MainWindowTest, AboutBoxShowsTheCurrentLanguage) {
+    Start();
+    window->mnuSet_LanC->trigger();
+    QString label, button;
+    dialogs.modalAction = [&](QDialog& dialog) {
+        auto& about = dynamic_cast<frmAbout&>(dialog);
+        label = about.lblAbout->text();
+        button = about.CmdOk->text();
+        about.CmdOk->click();
+    };
+    window->ToolButton(QStringLiteral("About"))->trigger();
+    EXPECT_EQ(dialogs.shownWindows, QStringList{QString::fromUtf8("关于 Q4")});
+    const QStringList lines = label.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QString::fromUtf8("Q4 对讲机编程软件"));
+    EXPECT_EQ(lines[1], QString::fromUtf8("用于 Q4"));
+    EXPECT_EQ(lines[2], QString());
+    EXPECT_EQ(lines[3], QString::fromUtf8("版本 2.1"));
+    EXPECT_TRUE(lines[4].startsWith(QString::fromUtf8("发布 ")));
+    EXPECT_EQ(button, QString::fromUtf8("确定(&O)"));
+}
+
+}  // namespace
+}  // namespace q4
