@@ -3,7 +3,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -36,7 +38,8 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        Registry().clear();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
         for (int n = 1; n <= 4; ++n) qunsetenv(QStringLiteral("Q4_COM%1").arg(n).toLatin1().constData());
         SetLanguageIndex(0);
     }
@@ -57,6 +60,7 @@ protected:
 
     QString Header(int column) const { return grid->horizontalHeaderItem(column)->text(); }
 
+    QTemporaryDir settingsDir;
     test::ScriptedDialogs dialogs;
     std::unique_ptr<frmMain> window;
     QTableWidget* grid = nullptr;
