@@ -34,11 +34,12 @@ void SetClock(Clock* clock) { installed = clock; }
 void DoEventsWait(int ms) {
     Clock& c = CurrentClock();
     const qint64 start = c.nowMs();
+    // The clock counts whole milliseconds, so only a difference above ms proves ms have passed.
     do {
         c.processEvents();
-        if (c.nowMs() - start >= ms) break;
+        if (c.nowMs() - start > ms) break;
         c.sleepMs(1);
-    } while (c.nowMs() - start < ms);
+    } while (c.nowMs() - start <= ms);
 }
 
 }  // namespace k6

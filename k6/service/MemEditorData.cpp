@@ -1,0 +1,15 @@
+#include "k6/service/MemEditorData.h"
+
+namespace k6 {
+
+MemEditorLimits& EditorLimits() {
+    static MemEditorLimits limits;
+    return limits;
+}
+
+FrmMainLoadHooks& FrmMainHooks() {
+    static FrmMainLoadHooks hooks;
+    return hooks;
+}
+
+}  // namespace k6

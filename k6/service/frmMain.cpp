@@ -1,0 +1,458 @@
+#include "k6/service/frmMain.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "k6/link/LinkState.h"
+#include "k6/link/Profile.h"
+#include "k6/link/modCommun.h"
+#include "k6/platform/Twips.h"
+#include "k6/service/MemEditorData.h"
+#include "k6/shell/SoftFaceText.h"
+
+namespace k6 {
+namespace {
+
+const char* const kBaudRates[] = {"110",   "300",   "600",   "1200",  "2400",  "4800",   "9600",
+                                  "14400", "19200", "28800", "38400", "56000", "128000", "256000"};
+const QString kSettingsTail = QStringLiteral(",n,8,2");
+const QString kPageAllCaption = QStringLiteral("全选");
+const QString kPageNoneCaption = QStringLiteral("全否");
+const QString kPortCaption = QStringLiteral("端口 ");
+constexpr int kPageColumns = 13;  // boxes per column of the page block
+constexpr int kInRamListFirst = 0x30;
+constexpr int kInRamListLast = 0xFF;
+constexpr int kExtRamListLast = 0xAFF;
+constexpr int kExtRamDefaultLastItem = 0xFF;
+constexpr int kMaxTimerInterval = 32767;
+constexpr int kPortMin = 1;
+constexpr int kPortMax = 16;
+
+frmMain* instance = nullptr;
+
+QString RamItemText(int address) {
+    return QStringLiteral("%1 0x%2").arg(address).arg(QString::number(address, 16).toUpper());
+}
+
+}  // namespace
+
+frmMain::frmMain(QWidget* parent) : QWidget(parent), comCommun_(std::make_unique<MSComm>()) {
+    setWindowTitle(QStringLiteral("JW28烧写文件读写    2012.07.28  V1.0"));
+    resize(TwipsSize(11070, 9120));
+
+    sstabData = new QTabWidget(this);
+    for (const char* name : {"Flash", "In RAM", "Ext Ram"})
+        sstabData->addTab(new QWidget, QString::fromLatin1(name));
+    txtAddrNote = new QPlainTextEdit(this);
+    txtAddrNote->setMaximumHeight(Twips(900));
+    auto* fileFrame = new QGroupBox(this);
+    lblFileName = new QLabel(fileFrame);
+    (new QHBoxLayout(fileFrame))->addWidget(lblFileName);
+
+    sstabCtl = new QTabWidget(this);
+    sstabCtl->addTab(buildFlashTab(), QStringLiteral("Flash"));
+    sstabCtl->addTab(buildRamTab(false), QStringLiteral("In Ram"));
+    sstabCtl->addTab(buildRamTab(true), QStringLiteral("Ext Ram"));
+    sstabCtl->addTab(buildControlTab(), QStringLiteral("Control"));
+
+    lblComStatus = new QLabel(this);
+    lblComStatus->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    chkStopCom = new QCheckBox(QStringLiteral("Stop Com"), this);
+    chkStopCom->setVisible(false);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(sstabData, 1);
+    left->addWidget(txtAddrNote);
+    left->addWidget(fileFrame);
+    auto* right = new QVBoxLayout;
+    right->addWidget(sstabCtl, 1);
+    right->addWidget(lblComStatus);
+    right->addWidget(chkStopCom);
+    auto* top = new QHBoxLayout(this);
+    top->addLayout(left, 3);
+    top->addLayout(right, 2);
+
+    connect(sstabData, &QTabWidget::tabBarClicked, this, [this](int tab) {
+        if (tab >= 0) sstabCtl->setCurrentIndex(tab);
+    });
+    connect(sstabCtl, &QTabWidget::tabBarClicked, this, [this](int tab) {
+        if (tab >= 0 && tab <= 2) sstabData->setCurrentIndex(tab);
+    });
+}
+
+frmMain::~frmMain() {
+    if (instance == this) instance = nullptr;
+}
+
+QWidget* frmMain::buildFlashTab() {
+    auto* tab = new QWidget;
+    auto* layout = new QVBoxLayout(tab);
+
+    auto* update = new QGroupBox(QStringLiteral("软件更新"), tab);
+    auto* ul = new QGridLayout(update);
+    cmdWriteFlash = new QPushButton(QStringLiteral("写入"), update);
+    QFont bold = cmdWriteFlash->font();
+    bold.setBold(true);
+    bold.setPointSize(18);
+    cmdWriteFlash->setFont(bold);
+    txtWrRightCnt = new QLineEdit(QStringLiteral("0"), update);
+    txtWrRightCnt->setStyleSheet(QStringLiteral("color: magenta"));
+    cmdZero = new QPushButton(QStringLiteral("清零"), update);
+    cmdReadFlash = new QPushButton(QStringLiteral("R"), update);
+    ul->addWidget(cmdWriteFlash, 0, 0, 1, 2);
+    ul->addWidget(new QLabel(QStringLiteral("写入正确的次数"), update), 0, 2);
+    ul->addWidget(txtWrRightCnt, 0, 3);
+    ul->addWidget(cmdZero, 0, 4);
+    ul->addWidget(cmdReadFlash, 1, 4);
+    auto* pages = new QGridLayout;
+    for (int p = 0; p < kPageCount; ++p) {
+        chkFlashPage[p] = new QCheckBox(QString::number(p), update);
+        chkFlashPage[p]->setAutoFillBackground(true);
+        pages->addWidget(chkFlashPage[p], p % kPageColumns, p / kPageColumns);
+    }
+    ul->addLayout(pages, 2, 0, 1, 5);
+    cmdFlashPageAll = new QPushButton(kPageAllCaption, update);
+    ul->addWidget(cmdFlashPageAll, 3, 4);
+    layout->addWidget(update);
+
+    auto* autoFrame = new QGroupBox(QStringLiteral("自动写入设置"), tab);
+    auto* al = new QHBoxLayout(autoFrame);
+    chkAutoWr = new QCheckBox(QStringLiteral("自动写入"), autoFrame);
+    txtWrInterval = new QLineEdit(QStringLiteral("1500"), autoFrame);
+    tmrAutoWr = new QTimer(this);
+    al->addWidget(chkAutoWr);
+    al->addWidget(new QLabel(QStringLiteral("间隔[ms]"), autoFrame));
+    al->addWidget(txtWrInterval);
+    layout->addWidget(autoFrame);
+
+    auto* fileFrame = new QGroupBox(QStringLiteral("读取保存文件"), tab);
+    auto* fl = new QHBoxLayout(fileFrame);
+    cmdReadDat = new QPushButton(QStringLiteral("读取文件"), fileFrame);
+    cmdSaveDat = new QPushButton(QStringLiteral("保存文件"), fileFrame);
+    cmdSaveDat->setEnabled(false);
+    fl->addWidget(cmdReadDat);
+    fl->addWidget(cmdSaveDat);
+    layout->addWidget(fileFrame);
+
+    auto* clearFrame = new QGroupBox(QStringLiteral("清除FLASH的页"), tab);
+    auto* cl = new QHBoxLayout(clearFrame);
+    cboFlashPage = new QComboBox(clearFrame);
+    cmdClrFlashPage = new QPushButton(QStringLiteral("清除"), clearFrame);
+    cl->addWidget(new QLabel(QStringLiteral("Flash页码"), clearFrame));
+    cl->addWidget(cboFlashPage);
+    cl->addWidget(cmdClrFlashPage);
+    layout->addWidget(clearFrame);
+    layout->addStretch();
+
+    connect(cmdWriteFlash, &QPushButton::clicked, this, &frmMain::cmdWriteFlash_Click);
+    connect(cmdReadFlash, &QPushButton::clicked, this, &frmMain::cmdReadFlash_Click);
+    connect(cmdZero, &QPushButton::clicked, this, [this] { txtWrRightCnt->setText(QStringLiteral("0")); });
+    connect(cmdFlashPageAll, &QPushButton::clicked, this, &frmMain::cmdFlashPageAll_Click);
+    connect(chkAutoWr, &QCheckBox::clicked, this, &frmMain::chkAutoWr_Click);
+    connect(tmrAutoWr, &QTimer::timeout, this, &frmMain::tmrAutoWr_Timer);
+    return tab;
+}
+
+QWidget* frmMain::buildRamTab(bool external) {
+    auto* tab = new QWidget;
+    auto* layout = new QGridLayout(tab);
+    auto* write = new QPushButton(external ? QStringLiteral("EXT写入") : QStringLiteral("IN写入"), tab);
+    auto* read = new QPushButton(external ? QStringLiteral("EXT读取") : QStringLiteral("IN读取"), tab);
+    auto* wrFir = new QComboBox(tab);
+    auto* wrLast = new QComboBox(tab);
+    auto* rdFir = new QComboBox(tab);
+    auto* rdLast = new QComboBox(tab);
+    auto* init = new QCheckBox(QStringLiteral("初始化内部/外部RAM的地址选择"), tab);
+    layout->addWidget(write, 0, 0);
+    layout->addWidget(wrFir, 0, 1);
+    layout->addWidget(wrLast, 0, 2);
+    layout->addWidget(read, 1, 0);
+    layout->addWidget(rdFir, 1, 1);
+    layout->addWidget(rdLast, 1, 2);
+    layout->addWidget(init, 2, 0, 1, 3);
+    layout->setRowStretch(3, 1);
+    if (external) {
+        cmdWrExtRam = write, cmdRdExtRam = read;
+        cboWrExtRamFir = wrFir, cboWrExtRamLast = wrLast, cboRdExtRamFir = rdFir, cboRdExtRamLast = rdLast;
+        chkInitInExtRamAddr[1] = init;
+        write->setDefault(true);
+        connect(write, &QPushButton::clicked, this, &frmMain::cmdWrExtRam_Click);
+        connect(read, &QPushButton::clicked, this, &frmMain::cmdRdExtRam_Click);
+    } else {
+        cmdWrInRam = write, cmdRdInRam = read;
+        cboWrInRamFir = wrFir, cboWrInRamLast = wrLast, cboRdInRamFir = rdFir, cboRdInRamLast = rdLast;
+        chkInitInExtRamAddr[0] = init;
+        connect(write, &QPushButton::clicked, this, &frmMain::cmdWrInRam_Click);
+        connect(read, &QPushButton::clicked, this, &frmMain::cmdRdInRam_Click);
+    }
+    connect(init, &QCheckBox::clicked, this, &frmMain::FillRamRangeLists);
+    connect(wrFir, &QComboBox::activated, this, [=, this] { keepFirstNotAfterLast(wrFir, wrLast, true); });
+    connect(wrLast, &QComboBox::activated, this, [=, this] { keepFirstNotAfterLast(wrFir, wrLast, false); });
+    connect(rdFir, &QComboBox::activated, this, [=, this] { keepFirstNotAfterLast(rdFir, rdLast, true); });
+    connect(rdLast, &QComboBox::activated, this, [=, this] { keepFirstNotAfterLast(rdFir, rdLast, false); });
+    return tab;
+}
+
+QWidget* frmMain::buildControlTab() {
+    auto* tab = new QWidget;
+    auto* layout = new QVBoxLayout(tab);
+    auto* gridFrame = new QGroupBox(QStringLiteral("表格显示"), tab);
+    chkSoftShowGrid = new QCheckBox(QStringLiteral("软件的内容在FLASH的表格中显示"), gridFrame);
+    (new QVBoxLayout(gridFrame))->addWidget(chkSoftShowGrid);
+    layout->addWidget(gridFrame);
+    cmdPartFill = new QPushButton(QStringLiteral("部分填充"), tab);
+    layout->addWidget(cmdPartFill);
+    auto* colourFrame = new QGroupBox(QStringLiteral("显示表格颜色"), tab);
+    auto* cl = new QHBoxLayout(colourFrame);
+    chkGridFlashColor = new QCheckBox(QStringLiteral("FLASH"), colourFrame);
+    chkGridInRamColor = new QCheckBox(QStringLiteral("In Ram"), colourFrame);
+    chkGridExtRamColor = new QCheckBox(QStringLiteral("Ext Ram"), colourFrame);
+    cl->addWidget(chkGridFlashColor);
+    cl->addWidget(chkGridInRamColor);
+    cl->addWidget(chkGridExtRamColor);
+    layout->addWidget(colourFrame);
+    auto* portFrame = new QGroupBox(QStringLiteral("端口"), tab);
+    auto* pl = new QGridLayout(portFrame);
+    cmdPort = new QPushButton(QStringLiteral("端口"), portFrame);
+    cboComBps = new QComboBox(portFrame);
+    cboComBps->setEditable(true);
+    for (const char* rate : kBaudRates) cboComBps->addItem(QString::fromLatin1(rate));
+    lblBpsDat = new QLabel(QStringLiteral("19200,n,8,2"), portFrame);
+    pl->addWidget(cmdPort, 0, 0, 1, 2);
+    pl->addWidget(new QLabel(QStringLiteral("波特率"), portFrame), 1, 0);
+    pl->addWidget(cboComBps, 1, 1);
+    pl->addWidget(lblBpsDat, 2, 0, 1, 2);
+    layout->addWidget(portFrame);
+    layout->addStretch();
+
+    connect(cboComBps, &QComboBox::activated, this,
+            [this] { comCommun_->setSettings(cboComBps->currentText() + kSettingsTail); });
+    connect(cmdPort, &QPushButton::clicked, this, [] { ShowPortDialog(); });
+    return tab;
+}
+
+void frmMain::Form_Load() {
+    if (SettingsFilePath().isEmpty())
+        SettingsFilePath() =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tovrand.def"));
+    InitSoftFaceTexts();  // mends a language outside 1-3 first
+
+    LinkState& L = Link();
+    L.TmEnabled = ReadProfileNumber(QStringLiteral("Config"), QStringLiteral("Tm"), QStringLiteral("0"), 8,
+                                    SettingsFilePath()) == 1;
+    const qint32 port = ReadProfileNumber(QStringLiteral("Config"), QStringLiteral("COM"),
+                                          QStringLiteral("1"), 8, SettingsFilePath());
+    L.CurrentPort = (port < kPortMin || port > kPortMax) ? kPortMin : port;
+    if (FrmMainHooks().probeConfiguredPort) FrmMainHooks().probeConfiguredPort();
+    cmdPort->setText(kPortCaption + QString::number(L.CurrentPort));
+
+    L.ComOpenFailed = kTrue;
+    selectBaudEntry(kBaud9600Entry);
+
+    EditorLimits() = MemEditorLimits{};
+    cboFlashPage->clear();
+    for (int p = 0; p < kPageCount; ++p) cboFlashPage->addItem(QString::number(p));
+    cboFlashPage->setCurrentIndex(kPageCount - 1);
+    txtAddrNote->clear();
+
+    if (FrmMainHooks().initSoftVersionTable) FrmMainHooks().initSoftVersionTable();
+    if (FrmMainHooks().showMainWindow) FrmMainHooks().showMainWindow();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (Link().ComRunning == kTrue) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (instance == this) instance = nullptr;
+    deleteLater();
+}
+
+void frmMain::cmdWriteFlash_Click() {}
+void frmMain::cmdReadFlash_Click() {}
+void frmMain::cmdWrInRam_Click() {}
+void frmMain::cmdRdInRam_Click() {}
+void frmMain::cmdWrExtRam_Click() {}
+void frmMain::cmdRdExtRam_Click() {}
+
+void frmMain::cmdFlashPageAll_Click() {
+    const bool all = cmdFlashPageAll->text() == kPageAllCaption;
+    for (QCheckBox* box : chkFlashPage) box->setChecked(all);
+    cmdFlashPageAll->setText(all ? kPageNoneCaption : kPageAllCaption);
+}
+
+void frmMain::applyAutoWriteInterval() {
+    bool ok = false;
+    const int ms = txtWrInterval->text().trimmed().toInt(&ok);
+    // 0 (or a text that is no interval) leaves the timer without ticks.
+    const int interval = ok && ms > 0 && ms <= kMaxTimerInterval ? ms : 0;
+    tmrAutoWr->stop();
+    tmrAutoWr->setInterval(interval);
+    if (interval > 0) tmrAutoWr->start();
+}
+
+void frmMain::chkAutoWr_Click() {
+    if (!chkAutoWr->isChecked()) {
+        tmrAutoWr->stop();
+        return;
+    }
+    applyAutoWriteInterval();
+    if (Link().ComRunning != kTrue) cmdWriteFlash_Click();
+}
+
+void frmMain::tmrAutoWr_Timer() {
+    if (Link().ComRunning != kTrue) cmdWriteFlash_Click();
+}
+
+void frmMain::rearmAutoWrite() {
+    if (tmrAutoWr->isActive()) applyAutoWriteInterval();
+}
+
+void frmMain::FillRamRangeLists() {
+    const auto fill = [](std::initializer_list<QComboBox*> lists, int firstAddr, int lastAddr, int lastItem) {
+        QStringList items;
+        for (int a = firstAddr; a <= lastAddr; ++a) items << RamItemText(a);
+        for (QComboBox* list : lists) {
+            list->clear();
+            list->addItems(items);
+        }
+        auto it = lists.begin();
+        for (int i = 0; i < 2; ++i, it += 2) {
+            (*(it + 1))->setCurrentIndex(lastItem);
+            (*it)->setCurrentIndex(0);
+        }
+    };
+    fill({cboWrInRamFir, cboWrInRamLast, cboRdInRamFir, cboRdInRamLast}, kInRamListFirst, kInRamListLast,
+         kInRamListLast - kInRamListFirst);
+    fill({cboWrExtRamFir, cboWrExtRamLast, cboRdExtRamFir, cboRdExtRamLast}, 0, kExtRamListLast,
+         kExtRamDefaultLastItem);
+}
+
+void frmMain::keepFirstNotAfterLast(QComboBox* first, QComboBox* last, bool firstChanged) {
+    if (last->currentIndex() >= first->currentIndex()) return;
+    if (firstChanged)
+        first->setCurrentIndex(last->currentIndex());
+    else
+        last->setCurrentIndex(first->currentIndex());
+}
+
+// LinkHost
+
+void frmMain::selectBaudEntry(int index) {
+    cboComBps->setCurrentIndex(index);
+    comCommun_->setSettings(cboComBps->currentText() + kSettingsTail);
+}
+
+void frmMain::setBpsText(const QString& text) {
+    lblBpsDat->setText(text);
+}
+void frmMain::setComStatusText(const QString& text) {
+    lblComStatus->setText(text);
+}
+bool frmMain::stopComTicked() const {
+    return chkStopCom->isChecked();
+}
+void frmMain::setStopComTicked(bool ticked) {
+    chkStopCom->setChecked(ticked);
+}
+void frmMain::setStopComVisible(bool visible) {
+    chkStopCom->setVisible(visible);
+}
+
+bool frmMain::pageTicked(int page) const {
+    return page >= 0 && page < kPageCount && chkFlashPage[page]->isChecked();
+}
+void frmMain::setPageTicked(int page, bool ticked) {
+    if (page >= 0 && page < kPageCount) chkFlashPage[page]->setChecked(ticked);
+}
+void frmMain::setPageEnabled(int page, bool enabled) {
+    if (page >= 0 && page < kPageCount) chkFlashPage[page]->setEnabled(enabled);
+}
+void frmMain::setPageColor(int page, const QColor& color) {
+    if (page < 0 || page >= kPageCount) return;
+    QPalette pal = chkFlashPage[page]->palette();
+    pal.setColor(QPalette::Window, color);
+    chkFlashPage[page]->setPalette(pal);
+}
+
+void frmMain::setButtonEnabled(LinkButton button, bool enabled) {
+    QPushButton* const buttons[] = {cmdWriteFlash, cmdReadFlash, cmdWrInRam,
+                                    cmdRdInRam,    cmdWrExtRam,  cmdRdExtRam};
+    buttons[static_cast<int>(button)]->setEnabled(enabled);
+}
+
+int frmMain::ramListIndex(RamList list) const {
+    const QComboBox* const lists[] = {cboWrInRamFir,  cboWrInRamLast,  cboRdInRamFir,  cboRdInRamLast,
+                                      cboWrExtRamFir, cboWrExtRamLast, cboRdExtRamFir, cboRdExtRamLast};
+    return lists[static_cast<int>(list)]->currentIndex();
+}
+
+void frmMain::countWriteRight() {
+    txtWrRightCnt->setText(QString::number(txtWrRightCnt->text().trimmed().toLongLong() + 1));
+}
+
+bool frmMain::softShowGrid() const {
+    return chkSoftShowGrid->isChecked();
+}
+
+int frmMain::gridColorMode(int grid) const {
+    switch (grid) {
+        case kGridFlash:
+            return chkGridFlashColor->isChecked() ? 1 : 0;
+        case kGridInRam:
+            return chkGridInRamColor->isChecked() ? 1 : 0;
+        case kGridExtRam:
+            return chkGridExtRamColor->isChecked() ? 1 : 0;
+        default:
+            return 0;
+    }
+}
+
+// The hex grids belong to the memory editor's grid part; until it is there they paint nothing.
+void frmMain::MarkGridCells(int, int, int, int) {}
+void frmMain::ShowFlashBytes(int, int) {}
+void frmMain::showFlashGridRow(int) {}
+void frmMain::ShowInRamBytes(int, int) {}
+void frmMain::ShowExtRamBytes(int, int) {}
+void frmMain::CacheInRamGridTexts() {}
+void frmMain::CacheExtRamGridTexts() {}
+
+frmMain& FrmMain() {
+    if (!instance) {
+        instance = new frmMain;
+        instance->Form_Load();
+    }
+    return *instance;
+}
+
+bool FrmMainLoaded() {
+    return instance != nullptr;
+}
+
+void ResetFrmMain() {
+    frmMain* old = instance;
+    instance = nullptr;
+    delete old;
+}
+
+LinkHost& DefaultLinkHost() {
+    return FrmMain();
+}
+
+}  // namespace k6

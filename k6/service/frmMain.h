@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+#include "k6/link/LinkHost.h"
+#include "k6/platform/MSComm.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+
+namespace k6 {
+
+// The memory-editor window. Hidden unless the user opens the memory editor, it holds the
+// program's one serial control and the controls every transfer reads and paints, so the link
+// creates it on first use (FrmMain()).
+class frmMain : public QWidget, public LinkHost {
+    Q_OBJECT
+public:
+    static constexpr int kPageCount = 64;
+    static constexpr int kBaud9600Entry = 6;
+
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // Program-wide link set-up; runs once each time the window is created.
+    void Form_Load();
+
+    // Click actions of the transfer buttons (also called directly by the read and write flows).
+    void cmdWriteFlash_Click();
+    void cmdReadFlash_Click();
+    void cmdWrInRam_Click();
+    void cmdRdInRam_Click();
+    void cmdWrExtRam_Click();
+    void cmdRdExtRam_Click();
+
+    // LinkHost
+    MSComm& comCommun() override { return *comCommun_; }
+    void selectBaudEntry(int index) override;
+    void setBpsText(const QString& text) override;
+    void setComStatusText(const QString& text) override;
+    bool stopComTicked() const override;
+    void setStopComTicked(bool ticked) override;
+    void setStopComVisible(bool visible) override;
+    bool pageTicked(int page) const override;
+    void setPageTicked(int page, bool ticked) override;
+    void setPageEnabled(int page, bool enabled) override;
+    void setPageColor(int page, const QColor& color) override;
+    void setButtonEnabled(LinkButton button, bool enabled) override;
+    int ramListIndex(RamList list) const override;
+    void countWriteRight() override;
+    void rearmAutoWrite() override;
+    bool softShowGrid() const override;
+    int gridColorMode(int grid) const override;
+    void MarkGridCells(int mode, int grid, int first, int count) override;
+    void ShowFlashBytes(int first, int last) override;
+    void showFlashGridRow(int row) override;
+    void ShowInRamBytes(int first, int last) override;
+    void ShowExtRamBytes(int first, int last) override;
+    void CacheInRamGridTexts() override;
+    void CacheExtRamGridTexts() override;
+
+    // Controls, named as the rest of the program knows them.
+    std::unique_ptr<MSComm> comCommun_;
+    std::array<QCheckBox*, kPageCount> chkFlashPage{};
+    QComboBox* cboComBps = nullptr;
+    QCheckBox* chkStopCom = nullptr;
+    QLabel* lblComStatus = nullptr;
+    QLabel* lblBpsDat = nullptr;
+    QLabel* lblFileName = nullptr;
+    QLineEdit* txtWrRightCnt = nullptr;
+    QLineEdit* txtWrInterval = nullptr;
+    QCheckBox* chkAutoWr = nullptr;
+    QTimer* tmrAutoWr = nullptr;
+    QPushButton* cmdWriteFlash = nullptr;
+    QPushButton* cmdReadFlash = nullptr;
+    QPushButton* cmdZero = nullptr;
+    QPushButton* cmdFlashPageAll = nullptr;
+    QPushButton* cmdReadDat = nullptr;
+    QPushButton* cmdSaveDat = nullptr;
+    QComboBox* cboFlashPage = nullptr;
+    QPushButton* cmdClrFlashPage = nullptr;
+    QPushButton* cmdWrInRam = nullptr;
+    QPushButton* cmdRdInRam = nullptr;
+    QPushButton* cmdWrExtRam = nullptr;
+    QPushButton* cmdRdExtRam = nullptr;
+    QComboBox* cboWrInRamFir = nullptr;
+    QComboBox* cboWrInRamLast = nullptr;
+    QComboBox* cboRdInRamFir = nullptr;
+    QComboBox* cboRdInRamLast = nullptr;
+    QComboBox* cboWrExtRamFir = nullptr;
+    QComboBox* cboWrExtRamLast = nullptr;
+    QComboBox* cboRdExtRamFir = nullptr;
+    QComboBox* cboRdExtRamLast = nullptr;
+    std::array<QCheckBox*, 2> chkInitInExtRamAddr{};
+    QCheckBox* chkSoftShowGrid = nullptr;
+    QCheckBox* chkGridFlashColor = nullptr;
+    QCheckBox* chkGridInRamColor = nullptr;
+    QCheckBox* chkGridExtRamColor = nullptr;
+    QPushButton* cmdPort = nullptr;
+    QPushButton* cmdPartFill = nullptr;
+    QPlainTextEdit* txtAddrNote = nullptr;
+    QTabWidget* sstabData = nullptr;
+    QTabWidget* sstabCtl = nullptr;
+
+    // Fills the eight RAM range lists (either chkInitInExtRamAddr box).
+    void FillRamRangeLists();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* buildFlashTab();
+    QWidget* buildRamTab(bool external);
+    QWidget* buildControlTab();
+    void cmdFlashPageAll_Click();
+    void chkAutoWr_Click();
+    void tmrAutoWr_Timer();
+    void applyAutoWriteInterval();
+    void keepFirstNotAfterLast(QComboBox* first, QComboBox* last, bool firstChanged);
+};
+
+// The memory-editor window, created (and loaded) on first use and again after it was closed.
+frmMain& FrmMain();
+// Whether the window exists now.
+bool FrmMainLoaded();
+// Destroys the window, so the next use creates it anew; for tests.
+void ResetFrmMain();
+
+}  // namespace k6

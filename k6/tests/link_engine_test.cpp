@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include "k6/link/LinkState.h"
+#include "k6/link/modCommun.h"
+#include "k6/tests/link_fakes.h"
+
+namespace k6 {
+namespace {
+
+using test::FakeComm;
+using test::LinkBench;
+
+QByteArray Hex(const char* hex) {
+    return QByteArray::fromHex(hex);
+}
+
+// A peer that answers every block with one fixed reply after `delayMs`.
+auto Answer(const QByteArray& reply, qint64 delayMs = 10) {
+    return [reply, delayMs](const QByteArray&, qint64 now) {
+        return std::vector<FakeComm::Arrival>{{now + delayMs, reply}};
+    };
+}
+
+TEST(ComEngineText, SumsAndHexTexts) {
+    struct Case {
+        const char* text;
+        uint8_t hi, lo;
+    };
+    const Case sums[] = {
+        {"TX5A31", 0x5B, 0x30},  // 0x5AA5 + 0x5A + 0x31
+        {"", 0x5A, 0xA5},
+        {"5ATX31TX", 0x5B, 0x30},  // "TX" counts nowhere
+    };
+    for (const Case& c : sums) {
+        CalcComSum(QString::fromLatin1(c.text));
+        EXPECT_EQ(Link().ComSumHi, c.hi) << c.text;
+        EXPECT_EQ(Link().ComSumLo, c.lo) << c.text;
+    }
+    // The sum wraps modulo 65536: 0x5AA5 + 166 * 0xFF = 0xFFFF, one more 0x01 gives 0x0000.
+    QString wrap = QStringLiteral("TX");
+    for (int i = 0; i < 166; ++i) wrap += QStringLiteral("FF");
+    CalcComSum(wrap + QStringLiteral("01"));
+    EXPECT_EQ(Link().ComSumHi, 0x00);
+    EXPECT_EQ(Link().ComSumLo, 0x00);
+
+    EXPECT_EQ(ByteToHex2(0), QStringLiteral("00"));
+    EXPECT_EQ(ByteToHex2(5), QStringLiteral("05"));
+    EXPECT_EQ(ByteToHex2(0xA0), QStringLiteral("A0"));
+    EXPECT_EQ(ByteToHex2(255), QStringLiteral("FF"));
+    EXPECT_EQ(TokenValue(QStringLiteral("5a")), 0x5A);
+    EXPECT_EQ(TokenValue(QStringLiteral("5G")), 0x05);
+    EXPECT_EQ(TokenValue(QStringLiteral("RX")), 0x00);
+    EXPECT_EQ(TokenValue(QStringLiteral("F")), 0x0F);
+}
+
+TEST(ComEngineText, PollBudgetByFailedAttempts) {
+    const std::pair<int, int> cases[] = {{0, 250},  {1, 260},  {2, 270},  {3, 330},  {9, 390},  {10, 350},
+                                         {12, 370}, {19, 440}, {20, 500}, {23, 530}, {24, 540}, {25, 500}};
+    for (auto [attempts, budget] : cases) EXPECT_EQ(ReplyPollBudget(attempts, false), budget) << attempts;
+    EXPECT_EQ(ReplyPollBudget(0, true), 10);
+    EXPECT_EQ(ReplyPollBudget(23, true), 10);
+}
+
+class ComEngine : public ::testing::Test {
+protected:
+    LinkBench b;
+    void run(const QString& script) {
+        ConvComCode(script);
+        ProtocolCom();
+    }
+};
+
+TEST_F(ComEngine, EnOnlySendsNothingAndKeepsComErr) {
+    Link().ComErr = kTrue;
+    run(QStringLiteral("EN"));
+    EXPECT_TRUE(b.comm.sent.isEmpty());
+    EXPECT_EQ(Link().ComErr, kTrue);
+    EXPECT_EQ(b.host.bpsText, QStringLiteral("9600,n,8,2"));
+}
+
+TEST_F(ComEngine, FrameWithoutReplyIsSentWithoutWaiting) {
+    const qint64 start = b.clock.now;
+    run(QStringLiteral("TX5A3174EN"));
+    ASSERT_EQ(b.comm.sent.size(), 1);
+    EXPECT_EQ(b.comm.sent[0], Hex("5a3174"));
+    EXPECT_EQ(Link().ComErr, kFalse);
+    EXPECT_EQ(b.clock.now, start);
+}
+
+TEST_F(ComEngine, KeepsVariableBytesAndSendsThemOn) {
+    int frame = 0;
+    b.comm.peer = [&](const QByteArray&, qint64 now) {
+        ++frame;
+        const QByteArray reply = frame == 1 ? Hex("5a13c1c2c3ee") : Hex("5a23");  // extra byte 0xEE ignored
+        return std::vector<FakeComm::Arrival>{{now + 20, reply}};
+    };
+    run(QStringLiteral("TX5A31RX5A13VAVAVATX5A32VAVAVARX5A23EN"));
+    EXPECT_EQ(Link().ComErr, kFalse);
+    ASSERT_EQ(b.comm.sent.size(), 2);
+    EXPECT_EQ(b.comm.sent[1], Hex("5a32000000"));  // VA in a send part takes the next kept positions
+    EXPECT_EQ(Link().RxDatBuf[0], 0xC1);
+    EXPECT_EQ(Link().RxDatBuf[1], 0xC2);
+    EXPECT_EQ(Link().RxDatBuf[2], 0xC3);
+    EXPECT_EQ(Link().ComVaPos, 7);
+}
+
+TEST_F(ComEngine, VaInSendPartSendsTheKeptByte) {
+    Link().RxDatBuf[0] = 0x77;
+    run(QStringLiteral("TX5AVA01EN"));
+    ASSERT_EQ(b.comm.sent.size(), 1);
+    EXPECT_EQ(b.comm.sent[0], Hex("5a7701"));
+}
+
+TEST_F(ComEngine, MismatchStopsTheRunAndShowsTheStopBox) {
+    b.comm.peer = Answer(Hex("5a11aa00bb"));
+    run(QStringLiteral("TX31RXVA5AVAVAVATX32EN"));
+    EXPECT_EQ(Link().ComErr, kTrue);
+    EXPECT_EQ(b.comm.sent.size(), 1);  // the second frame is never sent
+    EXPECT_EQ(Link().RxDatBuf[0], 0x5A);
+    EXPECT_EQ(Link().ComVaPos, 2);  // positions after the mismatch stay unstored
+    EXPECT_EQ(b.commun.stopShown, 1);
+}
+
+// Replies that arrive at a given poll: one poll is DelayNms(1) (3 ms) and a 2 ms sleep.
+TEST_F(ComEngine, ReplyWaitFollowsThePollRules) {
+    struct Case {
+        const char* what;
+        qint16 tryCnt;
+        qint16 probing;
+        std::vector<std::pair<int, QByteArray>> arrivals;  // at poll, bytes
+        qint16 expectedErr;
+    };
+    const QByteArray whole = Hex("5a13a1a2");
+    const Case cases[] = {
+        {"whole at the last poll of 250", 0, 0, {{250, whole}}, kFalse},
+        {"whole one poll too late", 0, 0, {{251, whole}}, kTrue},
+        {"budget grows with attempts", 23, 0, {{530, whole}}, kFalse},
+        {"first bytes at poll 100 survive", 0, 0, {{99, whole.left(1)}, {100, whole.mid(1)}}, kFalse},
+        {"first bytes at poll 101 fail", 0, 0, {{100, whole.left(1)}, {101, whole.mid(1)}}, kTrue},
+        {"pieces keep the wait alive",
+         0,
+         0,
+         {{40, whole.left(1)}, {80, whole.mid(1, 1)}, {120, whole.mid(2, 1)}, {160, whole.mid(3)}},
+         kFalse},
+        {"probing waits 10 polls", 0, kTrue, {{10, whole}}, kFalse},
+        {"probing fails at 11", 7, kTrue, {{11, whole}}, kTrue},
+    };
+    for (const Case& c : cases) {
+        ResetLinkState();
+        Link().ComTryCnt = c.tryCnt;
+        Link().ComProbing = c.probing;
+        b.comm.peer = [&c](const QByteArray&, qint64 now) {
+            std::vector<FakeComm::Arrival> out;
+            for (const auto& [poll, bytes] : c.arrivals) out.push_back({now + 5 * poll, bytes});
+            return out;
+        };
+        run(QStringLiteral("TX31RX5A13VAVAEN"));
+        EXPECT_EQ(Link().ComErr, c.expectedErr) << c.what;
+        if (c.expectedErr == kFalse) {
+            EXPECT_EQ(Link().RxDatBuf[1], 0xA2) << c.what;
+        }
+    }
+}
+
+TEST_F(ComEngine, StopRequestsEndTheRunBeforeTheNextFrame) {
+    // ExitTryCom set before the run: nothing is sent.
+    Link().ExitTryCom = kTrue;
+    b.comm.peer = Answer(Hex("5a13"), 0);
+    run(QStringLiteral("TX31RX5A13EN"));
+    EXPECT_TRUE(b.comm.sent.isEmpty());
+    EXPECT_EQ(Link().ComErr, kTrue);
+
+    // Set while the first reply comes in whole: that reply counts, nothing more goes out.
+    ResetLinkState();
+    b.comm.sent.clear();
+    b.comm.peer = [](const QByteArray&, qint64 now) {
+        Link().ExitTryCom = kTrue;
+        return std::vector<FakeComm::Arrival>{{now, Hex("5a13")}};
+    };
+    run(QStringLiteral("TX31RX5A13TX32RX5A23EN"));
+    EXPECT_EQ(b.comm.sent.size(), 1);
+    EXPECT_EQ(Link().ComErr, kTrue);
+
+    // Set while bytes are missing: the wait ends at the next poll.
+    ResetLinkState();
+    b.comm.sent.clear();
+    b.comm.peer = Answer(Hex("5a13"), 1000);
+    const qint64 start = b.clock.now;
+    b.clock.onEvents = [&] {
+        if (b.clock.now - start >= 50) Link().ExitTryCom = kTrue;
+    };
+    run(QStringLiteral("TX31RX5A13EN"));
+    EXPECT_EQ(Link().ComErr, kTrue);
+    EXPECT_LT(b.clock.now - start, 70);
+
+    // The "Stop Com" box ends the wait the same way.
+    ResetLinkState();
+    b.clock.onEvents = nullptr;
+    b.host.stopTicked = true;
+    b.comm.sent.clear();
+    run(QStringLiteral("TX31RX5A13EN"));
+    EXPECT_TRUE(b.comm.sent.isEmpty());
+    EXPECT_EQ(Link().ComErr, kTrue);
+}
+
+TEST_F(ComEngine, ScriptsOverTheLimitsAreRefusedUnsent) {
+    const auto frame = [](int sendBytes, int replyTokens, const QString& replyToken) {
+        QString s = QStringLiteral("TX");
+        for (int i = 0; i < sendBytes; ++i) s += QStringLiteral("00");
+        if (replyTokens > 0) s += QStringLiteral("RX");
+        for (int i = 0; i < replyTokens; ++i) s += replyToken;
+        return s;
+    };
+    struct Case {
+        const char* what;
+        QString script;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"1501 send bytes fit", frame(1501, 0, {}) + QStringLiteral("EN"), false},
+        {"1502 send bytes", frame(1502, 0, {}) + QStringLiteral("EN"), true},
+        {"1502 expected tokens", frame(1, 1502, QStringLiteral("00")) + QStringLiteral("EN"), true},
+        {"2001 kept bytes",
+         frame(1, 1000, QStringLiteral("VA")) + frame(1, 1001, QStringLiteral("VA")) + QStringLiteral("EN"),
+         true},
+        {"over 4000 characters", QString(4002, QLatin1Char('0')), true},
+    };
+    for (const Case& c : cases) {
+        ResetLinkState();
+        b.comm.sent.clear();
+        run(c.script);
+        EXPECT_EQ(b.comm.sent.isEmpty(), c.refused) << c.what;
+        if (c.refused) {
+            EXPECT_EQ(Link().ComErr, kTrue) << c.what;
+        }
+    }
+}
+
+TEST_F(ComEngine, ShorterScriptEndsAtItsOwnEn) {
+    run(QStringLiteral("TX01TX02TX03EN"));
+    b.comm.sent.clear();
+    run(QStringLiteral("TX09EN"));  // tokens of the longer script stay behind its "EN"
+    ASSERT_EQ(b.comm.sent.size(), 1);
+    EXPECT_EQ(b.comm.sent[0], Hex("09"));
+}
+
+TEST_F(ComEngine, ReservedFrequencyTokensAreSkipped) {
+    run(QStringLiteral("RF010203TX07EN"));
+    ASSERT_EQ(b.comm.sent.size(), 1);
+    EXPECT_EQ(b.comm.sent[0], Hex("07"));
+}
+
+TEST_F(ComEngine, DelayWaitsTwoMillisecondsMore) {
+    for (int n : {0, 1, 10}) {
+        const qint64 start = b.clock.now;
+        DelayNms(n);
+        EXPECT_EQ(b.clock.now - start, n + 2) << n;
+    }
+}
+
+TEST_F(ComEngine, OpenComUsesTheCurrentPortOrShowsTheDialog) {
+    int dialogs = 0;
+    SetPortDialogHook([&] { ++dialogs; });
+    Link().CurrentPort = 7;
+    OpenCom();
+    EXPECT_EQ(Link().ComOpenFailed, kFalse);
+    EXPECT_EQ(b.comm.commPort(), 7);
+    EXPECT_TRUE(b.comm.portOpen());
+    CloseCom();
+    EXPECT_FALSE(b.comm.portOpen());
+
+    b.comm.openFails = true;
+    OpenCom();
+    EXPECT_EQ(Link().ComOpenFailed, kTrue);
+    EXPECT_EQ(dialogs, 1);
+    SetPortDialogHook(nullptr);
+}
+
+TEST_F(ComEngine, StatusGoesToBothLabels) {
+    ShowComStatus(QStringLiteral("Reading... 50 %"));
+    EXPECT_EQ(b.host.statusTexts, QStringList{QStringLiteral("Reading... 50 %")});
+    EXPECT_EQ(b.commun.texts, QStringList{QStringLiteral("Reading... 50 %")});
+}
+
+}  // namespace
+}  // namespace k6

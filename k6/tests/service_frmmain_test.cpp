@@ -1,0 +1,224 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "k6/link/LinkState.h"
+#include "k6/link/Profile.h"
+#include "k6/link/modCommun.h"
+#include "k6/service/MemEditorData.h"
+#include "k6/service/frmMain.h"
+#include "sim/pty/PtyPair.h"
+
+namespace k6 {
+namespace {
+
+// A settings file in a scratch folder and a fresh memory-editor window.
+class FrmMainFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetLinkState();
+        ResetFrmMain();
+        SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
+    }
+    void TearDown() override {
+        ResetFrmMain();
+        ResetLinkState();
+        SettingsFilePath().clear();
+        FrmMainHooks() = {};
+    }
+    void settings(const QByteArray& text) {
+        QFile f(SettingsFilePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(FrmMainFixture, LoadStepSetsUpTheLink) {
+    settings("[Config]\r\nCOM=12\r\nTm=1\r\n");
+    int probes = 0, versions = 0;
+    FrmMainHooks().probeConfiguredPort = [&] { ++probes; };
+    FrmMainHooks().initSoftVersionTable = [&] { ++versions; };
+    EXPECT_FALSE(FrmMainLoaded());
+    frmMain& w = FrmMain();
+    EXPECT_TRUE(FrmMainLoaded());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(&FrmMain(), &w);  // one window, loaded once
+    EXPECT_EQ(probes, 1);
+    EXPECT_EQ(versions, 1);
+    EXPECT_EQ(Link().CurrentPort, 12);
+    EXPECT_TRUE(Link().TmEnabled);
+    EXPECT_EQ(Link().ComOpenFailed, kTrue);
+    EXPECT_EQ(w.cmdPort->text(), QStringLiteral("端口 12"));
+    EXPECT_EQ(w.cboComBps->count(), 14);
+    EXPECT_EQ(w.cboComBps->currentText(), QStringLiteral("9600"));
+    EXPECT_EQ(w.comCommun().settings(), QStringLiteral("9600,n,8,2"));
+    EXPECT_EQ(w.cboFlashPage->count(), 64);
+    EXPECT_EQ(w.cboFlashPage->currentText(), QStringLiteral("63"));
+    EXPECT_EQ(EditorLimits().SoftEndAddr, 0xC7FF);
+    EXPECT_EQ(EditorLimits().ExtRamLastAddr, 0xAFF);
+    EXPECT_FALSE(w.chkStopCom->isVisibleTo(&w));
+}
+
+TEST_F(FrmMainFixture, PortAndTmKeysOutOfRange) {
+    struct Case {
+        const char* file;
+        int port;
+        bool tm;
+    };
+    const Case cases[] = {
+        {"", 1, false},
+        {"[Config]\r\nCOM=0\r\nTm=2\r\n", 1, false},
+        {"[Config]\r\nCOM=17\r\n", 1, false},
+        {"[config]\r\ncom=abc\r\ntm=x\r\n", 1, false},
+        {"[Config]\r\nCOM= 5 \r\nTm=1\r\n", 5, true},
+    };
+    for (const Case& c : cases) {
+        ResetFrmMain();
+        settings(c.file);
+        FrmMain();
+        EXPECT_EQ(Link().CurrentPort, c.port) << c.file;
+        EXPECT_EQ(Link().TmEnabled, c.tm) << c.file;
+    }
+}
+
+TEST_F(FrmMainFixture, BaudListSetsThePortSettings) {
+    frmMain& w = FrmMain();
+    w.cboComBps->setCurrentIndex(8);
+    emit w.cboComBps->activated(8);
+    EXPECT_EQ(w.comCommun().settings(), QStringLiteral("19200,n,8,2"));
+    w.selectBaudEntry(6);
+    EXPECT_EQ(w.comCommun().settings(), QStringLiteral("9600,n,8,2"));
+}
+
+TEST_F(FrmMainFixture, CloseIsRefusedWhileATransferRuns) {
+    frmMain& w = FrmMain();
+    Link().ComRunning = kTrue;
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(FrmMainLoaded());
+    Link().ComRunning = kFalse;
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(FrmMainLoaded());
+    QTest::qWait(0);  // lets the closed window go
+    // The next use creates and loads it again.
+    settings("[Config]\r\nCOM=3\r\n");
+    EXPECT_EQ(FrmMain().cmdPort->text(), QStringLiteral("端口 3"));
+}
+
+TEST_F(FrmMainFixture, PageBoxesAndRangeLists) {
+    frmMain& w = FrmMain();
+    QTest::mouseClick(w.cmdFlashPageAll, Qt::LeftButton);
+    for (int p = 0; p < 64; ++p) EXPECT_TRUE(w.pageTicked(p)) << p;
+    EXPECT_EQ(w.cmdFlashPageAll->text(), QStringLiteral("全否"));
+    QTest::mouseClick(w.cmdFlashPageAll, Qt::LeftButton);
+    for (int p = 0; p < 64; ++p) EXPECT_FALSE(w.pageTicked(p)) << p;
+    EXPECT_EQ(w.cmdFlashPageAll->text(), QStringLiteral("全选"));
+
+    EXPECT_EQ(w.ramListIndex(RamList::WrInRamFir), -1);  // empty until filled
+    w.chkInitInExtRamAddr[0]->click();
+    EXPECT_EQ(w.cboWrInRamFir->count(), 208);
+    EXPECT_EQ(w.cboWrInRamFir->itemText(0), QStringLiteral("48 0x30"));
+    EXPECT_EQ(w.cboRdInRamLast->currentText(), QStringLiteral("255 0xFF"));
+    EXPECT_EQ(w.cboWrExtRamFir->count(), 2816);
+    EXPECT_EQ(w.cboWrExtRamFir->itemText(0), QStringLiteral("0 0x0"));
+    EXPECT_EQ(w.cboRdExtRamLast->itemText(2815), QStringLiteral("2815 0xAFF"));
+    EXPECT_EQ(w.ramListIndex(RamList::RdExtRamLast), 0xFF);
+
+    // First after last: the list just chosen goes back to its partner.
+    w.cboWrInRamLast->setCurrentIndex(0x40 - 0x30);
+    w.cboWrInRamFir->setCurrentIndex(0x50 - 0x30);
+    emit w.cboWrInRamFir->activated(0x50 - 0x30);
+    EXPECT_EQ(w.ramListIndex(RamList::WrInRamFir), 0x40 - 0x30);
+    w.cboRdExtRamFir->setCurrentIndex(0x100);
+    w.cboRdExtRamLast->setCurrentIndex(0x20);
+    emit w.cboRdExtRamLast->activated(0x20);
+    EXPECT_EQ(w.ramListIndex(RamList::RdExtRamLast), 0x100);
+
+    w.chkInitInExtRamAddr[1]->click();  // a refill resets the choices
+    EXPECT_EQ(w.ramListIndex(RamList::WrInRamFir), 0);
+    EXPECT_EQ(w.ramListIndex(RamList::RdExtRamLast), 0xFF);
+}
+
+TEST_F(FrmMainFixture, AutoWriteTimerFollowsTheIntervalText) {
+    frmMain& w = FrmMain();
+    w.txtWrInterval->setText(QStringLiteral("1500"));
+    w.chkAutoWr->click();
+    EXPECT_TRUE(w.tmrAutoWr->isActive());
+    EXPECT_EQ(w.tmrAutoWr->interval(), 1500);
+    w.txtWrInterval->setText(QStringLiteral("200"));
+    w.rearmAutoWrite();
+    EXPECT_EQ(w.tmrAutoWr->interval(), 200);
+    w.txtWrInterval->setText(QStringLiteral("x"));
+    w.rearmAutoWrite();
+    EXPECT_FALSE(w.tmrAutoWr->isActive());  // no interval, no ticks
+    w.txtWrInterval->setText(QStringLiteral("300"));
+    w.chkAutoWr->click();  // unticked
+    EXPECT_FALSE(w.tmrAutoWr->isActive());
+
+    w.txtWrRightCnt->setText(QStringLiteral("41"));
+    w.countWriteRight();
+    EXPECT_EQ(w.txtWrRightCnt->text(), QStringLiteral("42"));
+    QTest::mouseClick(w.cmdZero, Qt::LeftButton);
+    EXPECT_EQ(w.txtWrRightCnt->text(), QStringLiteral("0"));
+}
+
+// The engine over the real serial path: the window's serial control opens the pty that
+// $K6_COM<n> names, and a scripted peer answers on the master side.
+TEST_F(FrmMainFixture, EngineRunsAScriptOverAPty) {
+    sim::PtyPair pty;
+    ASSERT_TRUE(pty.isOpen());
+    qputenv("K6_COM14", pty.slaveName().toLocal8Bit());
+    settings("[Config]\r\nCOM=14\r\n");
+    frmMain& w = FrmMain();
+
+    QByteArray firstSeen, secondSeen;
+    std::thread peer([&] {
+        firstSeen = pty.readExactly(3, 3000);
+        pty.write(QByteArray::fromHex("5a13c1c2"));
+        secondSeen = pty.readExactly(4, 3000);
+        pty.write(QByteArray::fromHex("5a23"));
+    });
+    OpenCom();
+    ASSERT_EQ(Link().ComOpenFailed, kFalse) << w.comCommun().errorString().toStdString();
+    ConvComCode(QStringLiteral("TX5A3174RX5A13VAVATX5A32VAVARX5A23EN"));
+    ProtocolCom();
+    CloseCom();
+    peer.join();
+    qunsetenv("K6_COM14");
+
+    EXPECT_EQ(Link().ComErr, kFalse);
+    EXPECT_EQ(firstSeen, QByteArray::fromHex("5a3174"));
+    EXPECT_EQ(secondSeen, QByteArray::fromHex("5a320000"));  // VA positions 3-4: shared with the replies
+    EXPECT_EQ(w.lblBpsDat->text(), QStringLiteral("9600,n,8,2"));
+    EXPECT_FALSE(w.comCommun().portOpen());
+}
+
+TEST_F(FrmMainFixture, SilentPeerOverAPtyFailsWithinTheProbeBudget) {
+    sim::PtyPair pty;
+    ASSERT_TRUE(pty.isOpen());
+    qputenv("K6_COM15", pty.slaveName().toLocal8Bit());
+    settings("[Config]\r\nCOM=15\r\n");
+    FrmMain();
+    Link().ComProbing = kTrue;
+    OpenCom();
+    ASSERT_EQ(Link().ComOpenFailed, kFalse);
+    ConvComCode(QStringLiteral("TX5A31RX5A13EN"));
+    ProtocolCom();
+    CloseCom();
+    qunsetenv("K6_COM15");
+    EXPECT_EQ(Link().ComErr, kTrue);
+}
+
+}  // namespace
+}  // namespace k6
