@@ -378,14 +378,28 @@ bool frmMain::Load() {
 }
 
 void frmMain::InitLayout() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        resize(screen->availableGeometry().width() * 3 / 4, Twips(8790));
+    constexpr int kButtonPaneWidth = 2000;  // twips
+    constexpr int kGridPaneHeight = 6000;
+    constexpr int kWindowHeight = 8790;
+    constexpr int kBarsHeight = 750;  // toolbar and status bar
+    int width = Twips(12000);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        width = screen->availableGeometry().width() * 3 / 4;
+        const QRect available = screen->availableGeometry();
+        move(available.center() - QPoint(width / 2, Twips(kWindowHeight) / 2));
+    }
+    resize(width, Twips(kWindowHeight));
     mnuView_Status->setChecked(true);
     mnuView_Buttons->setChecked(true);
-    const int width = std::max(ImgSplitVertical->width(), Twips(2000) + Twips(60) + 1);
-    ImgSplitVertical->setSizes({Twips(2000), width - Twips(2000)});
-    const int height = std::max(ImgSplitHorizontal->height(), Twips(6000) + Twips(60) + 1);
-    ImgSplitHorizontal->setSizes({Twips(6000), height - Twips(6000)});
+    // The panes beside and below the grid keep their size when the window is resized.
+    ImgSplitVertical->setStretchFactor(0, 0);
+    ImgSplitVertical->setStretchFactor(1, 1);
+    ImgSplitHorizontal->setStretchFactor(0, 1);
+    ImgSplitHorizontal->setStretchFactor(1, 0);
+    ImgSplitVertical->setSizes({Twips(kButtonPaneWidth), std::max(0, width - Twips(kButtonPaneWidth + 60))});
+    const int paneHeight = std::max(0, Twips(kWindowHeight - kBarsHeight));
+    ImgSplitHorizontal->setSizes(
+        {Twips(kGridPaneHeight), std::max(0, paneHeight - Twips(kGridPaneHeight + 60))});
     TxtStatus->clear();
 }
 
