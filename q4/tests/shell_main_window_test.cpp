@@ -30,7 +30,10 @@ QSettings Registry() {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Registry().fileName().contains(QLatin1String("qttest")))
+        // A settings folder of this test alone: test processes run in parallel.
+        ASSERT_TRUE(settingsDir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        ASSERT_TRUE(Registry().fileName().startsWith(settingsDir.path()))
             << Registry().fileName().toStdString();
         Registry().clear();
         for (int n = 1; n <= 4; ++n)
