@@ -1,14 +1,18 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QWidgetAction>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 #include "q4/shell/AppState.h"
 #include "q4/shell/RadioImage.h"
@@ -113,6 +117,36 @@ TEST_F(MainWindowTest, LanguageSwitchRetextsMenusToolbarAndGridHeader) {
     EXPECT_EQ(window->mnuFile->title(), QStringLiteral("&File"));
     EXPECT_EQ(window->ToolButton(QStringLiteral("MoveUp"))->toolTip(), QStringLiteral("CH-Up"));
     EXPECT_EQ(Header(1), QStringLiteral("RX Freq"));
+}
+
+// Every menu item and toolbar button has a text in either language, so no caption id is missing.
+TEST_F(MainWindowTest, EveryCaptionHasATextInBothLanguages) {
+    Start();
+    for (QAction* language : {window->mnuSet_LanC, window->mnuSet_LanE}) {
+        language->trigger();
+        QList<QAction*> pending = window->menuBar()->actions();
+        pending += window->tlbActions->actions();
+        while (!pending.isEmpty()) {
+            QAction* action = pending.takeFirst();
+            if (action->isSeparator() || qobject_cast<QWidgetAction*>(action)) continue;
+            EXPECT_FALSE(action->text().isEmpty())
+                << "item " << pending.size() << " in language " << int(LanguageIndex());
+            if (QMenu* menu = action->menu()) pending += menu->actions();
+        }
+    }
+}
+
+TEST_F(MainWindowTest, AFailedStartUpStepIsReportedAndEndsTheSequence) {
+    window = std::make_unique<frmMain>();
+    window->hooks.setupChannelGrid = [] { throw std::runtime_error("grid set-up failed"); };
+    DataFileName() = QStringLiteral("/tmp/kept.dat");
+    EXPECT_FALSE(window->Load());
+    EXPECT_EQ(dialogs.shownTexts, QStringList{QStringLiteral("grid set-up failed")});
+    EXPECT_EQ(dialogs.shownTitles, QStringList{QStringLiteral("Q4")});
+    EXPECT_FALSE(window->mnuEdit->menuAction()->isVisible());  // step 7 did not run
+    EXPECT_TRUE(window->mnuFile->title().isEmpty());
+    EXPECT_EQ(DataFileName(), QStringLiteral("/tmp/kept.dat"));
+    DataFileName() = kUntitled;
 }
 
 TEST_F(MainWindowTest, LanguageIsStoredAtExitAndReadAtTheNextStart) {
