@@ -1,0 +1,271 @@
+#include "k6/channels/ChGrid.h"
+
+#include <QHeaderView>
+#include <QPointer>
+
+#include "k6/channels/ChInfoDef.h"
+#include "k6/channels/ChannelMemory.h"
+#include "k6/channels/NameCodec.h"
+#include "k6/link/Images.h"
+#include "k6/link/ReportError.h"
+#include "k6/platform/Twips.h"
+#include "k6/shell/SoftFaceText.h"
+
+#include <algorithm>
+
+namespace k6 {
+namespace {
+
+constexpr int kTextChannelWindowCaption = 382;
+constexpr qreal kGridFontPoints = 10.0;
+constexpr Qt::Alignment kCenter = Qt::AlignCenter;
+
+struct GridState {
+    QPointer<ChGrid> grid;
+    ChMemHooks hooks;
+    ChGridColorSet colors;
+};
+
+GridState& state() {
+    static GridState s;
+    return s;
+}
+
+QString channelLabel(int r) {
+    return r <= kChGroupSize ? QStringLiteral("%1 A").arg(r) : QStringLiteral("%1 B").arg(r - kChGroupSize);
+}
+
+}  // namespace
+
+ChGridColorSet& ChGridColors() { return state().colors; }
+
+std::optional<QColor> ColorFromColorNumberText(const QString& text) {
+    bool ok = false;
+    const qlonglong n = text.trimmed().toLongLong(&ok);
+    if (!ok || n < 0 || n > 0xFFFFFF) return std::nullopt;
+    return QColor(static_cast<int>(n & 0xFF), static_cast<int>((n >> 8) & 0xFF), static_cast<int>((n >> 16) & 0xFF));
+}
+
+// ---- ChGrid
+
+ChGrid::ChGrid(QWidget* parent) : QTableWidget(parent) {
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setMinimumSectionSize(1);
+}
+
+QTableWidgetItem* ChGrid::item(int r, int c) const {
+    if (r < 0 || c < 0 || r > rowCount() || c > columnCount()) return nullptr;
+    if (r == 0 && c == 0) return nullptr;
+    if (r == 0) return horizontalHeaderItem(c - 1);
+    if (c == 0) return verticalHeaderItem(r - 1);
+    return QTableWidget::item(r - 1, c - 1);
+}
+
+bool ChGrid::hasCell(int r, int c) const { return item(r, c) != nullptr; }
+
+QString ChGrid::cellText(int r, int c) const {
+    const QTableWidgetItem* it = item(r, c);
+    return it ? it->text() : QString();
+}
+
+void ChGrid::setCellText(int r, int c, const QString& text) {
+    if (QTableWidgetItem* it = item(r, c)) it->setText(text);
+}
+
+QColor ChGrid::cellForeColor(int r, int c) const {
+    const QTableWidgetItem* it = item(r, c);
+    if (!it) return {};
+    const QBrush b = it->foreground();
+    return b.style() == Qt::NoBrush ? palette().color(QPalette::Text) : b.color();
+}
+
+void ChGrid::setCellForeColor(int r, int c, const QColor& color) {
+    if (QTableWidgetItem* it = item(r, c)) it->setForeground(color);
+}
+
+void ChGrid::build(const ChInfoDefinition& def) {
+    clear();
+    const int rows = std::clamp(def.rowCount, 0, kChannelCount);
+    const int cols = std::clamp(def.colCount, 0, kChTableLastCol);
+    setRowCount(rows);
+    setColumnCount(cols);
+
+    const QStringList captions = def.captions();
+    for (int c = 1; c <= cols; ++c) {
+        auto* head = new QTableWidgetItem(c < captions.size() ? captions[c] : QString());
+        head->setTextAlignment(kCenter);
+        setHorizontalHeaderItem(c - 1, head);
+        setColumnWidth(c - 1, Twips(def.colWidths[static_cast<std::size_t>(c)]));
+    }
+    verticalHeader()->setFixedWidth(std::max(1, Twips(def.colWidths[0])));
+    horizontalHeader()->setFixedHeight(std::max(1, Twips(def.rowHeight)));
+    verticalHeader()->setDefaultSectionSize(std::max(1, Twips(def.rowHeight)));
+
+    for (int r = 1; r <= rows; ++r) {
+        auto* label = new QTableWidgetItem(channelLabel(r));
+        label->setTextAlignment(kCenter);
+        label->setForeground(r <= kChGroupSize ? kGroupAColor : kGroupBColor);
+        setVerticalHeaderItem(r - 1, label);
+        for (int c = 1; c <= cols; ++c) {
+            auto* cell = new QTableWidgetItem;
+            cell->setTextAlignment(kCenter);
+            setItem(r - 1, c - 1, cell);
+        }
+    }
+    if (rows > 0 && cols > 0) setCurrentCell(0, 0);
+    QFont f = font();
+    f.setPointSizeF(kGridFontPoints);
+    setFont(f);
+}
+
+// ---- grid procedures
+
+ChMemHooks& ChMemViewHooks() { return state().hooks; }
+void SetChannelGrid(ChGrid* grid) { state().grid = grid; }
+ChGrid* ChannelGrid() { return state().grid.data(); }
+
+QString FreqMHzText(qint32 units) {
+    const bool negative = units < 0;
+    const qint64 magnitude = negative ? -static_cast<qint64>(units) : units;
+    QString frac = QStringLiteral("%1").arg(magnitude % kUnitsPerMHz, 5, 10, QLatin1Char('0'));
+    while (frac.endsWith(u'0')) frac.chop(1);
+    QString text = QString::number(magnitude / kUnitsPerMHz);
+    if (!frac.isEmpty()) text += u'.' + frac;
+    return negative ? u'-' + text : text;
+}
+
+void ChInfoInitFace(QWidget* channelWindow) {
+    if (channelWindow) channelWindow->setWindowTitle(SoftFaceText(kTextChannelWindowCaption));
+    if (ChGrid* g = ChannelGrid()) {
+        QPalette p = g->palette();
+        p.setColor(QPalette::Window, kGridOuterColor);
+        g->setPalette(p);
+    }
+}
+
+void SetChGrid() {
+    if (ChGrid* g = ChannelGrid()) g->build(ChInfo());
+}
+
+namespace {
+
+const QColor& bandColor(qint32 f) {
+    return FreBandLimit().vhfAccepts(f) ? ChGridColors().vhfFre : ChGridColors().uhfFre;
+}
+
+}  // namespace
+
+void ChParaShow(int r) {
+    ChGrid* g = ChannelGrid();
+    if (!g || r < 1 || r > kChannelCount) return;
+    const ChInfoDefinition& def = ChInfo();
+    const auto& row = ChannelMemory().row(r);
+    for (int i = kColFirstOption; i <= def.colCount; ++i) {
+        if (i == kColName) {
+            ChNameCharShow(r);
+            continue;
+        }
+        // A value beyond the value texts shows whatever that descriptor row holds ("" when absent).
+        const qint64 descRow = static_cast<qint64>(row[static_cast<std::size_t>(i)]) + kChInfoDescRowFirstText;
+        g->setCellText(r, i, descRow < kChInfoDescRows ? def.descriptor(i, static_cast<int>(descRow)) : QString());
+    }
+}
+
+void RxFreShow(int r) {
+    ChGrid* g = ChannelGrid();
+    if (!g || r < 1 || r > kChannelCount) return;
+    const qint32 f = ChannelMemory().row(r)[kColRx];
+    g->setCellText(r, kColRx, FreqMHzText(f));
+    g->setCellForeColor(r, kColRx, bandColor(f));
+}
+
+void TxFreShow(int r) {
+    ChGrid* g = ChannelGrid();
+    if (!g || r < 1 || r > kChannelCount) return;
+    const qint32 f = ChannelMemory().row(r)[kColTx];
+    if (f == kNoFreq) {
+        g->setCellText(r, kColTx, QString());
+        return;
+    }
+    g->setCellText(r, kColTx, FreqMHzText(f));
+    g->setCellForeColor(r, kColTx, bandColor(f));
+}
+
+void CtdcsDecShow(int r) {
+    ChGrid* g = ChannelGrid();
+    if (!g || r < 1 || r > kChannelCount) return;
+    g->setCellText(r, kColRxTone, ChannelMemory().rxTone(r));
+}
+
+void CtdcsEncShow(int r) {
+    ChGrid* g = ChannelGrid();
+    if (!g || r < 1 || r > kChannelCount) return;
+    const bool noTx = ChannelMemory().row(r)[kColTx] == kNoFreq;
+    g->setCellText(r, kColTxTone, noTx ? QString() : ChannelMemory().txTone(r));
+}
+
+void ChNameCharShow(int ch) {
+    ChGrid* g = ChannelGrid();
+    if (!g || ch < 1 || ch > kChTableRows) return;
+    g->setCellText(ch, kColName, DecodeName(ChannelMemory().chNameDat[static_cast<std::size_t>(ch - 1)]));
+}
+
+void ShowChTblGrid() {
+    IicDatToChInfo();
+    ChGrid* g = ChannelGrid();
+    if (!g) return;
+    const ChInfoDefinition& def = ChInfo();
+    const int rows = std::min(def.rowCount, kChannelCount);
+    for (int r = 1; r <= rows; ++r) {
+        if (ChannelMemory().row(r)[kColRx] == kNoFreq) {
+            for (int i = 1; i <= def.colCount; ++i) g->setCellText(r, i, QString());
+            continue;
+        }
+        ChParaShow(r);
+        RxFreShow(r);
+        TxFreShow(r);
+        CtdcsDecShow(r);
+        CtdcsEncShow(r);
+    }
+}
+
+void SoftDisplay() {
+    ShowFreRange();
+    ShowChTblGrid();
+    if (state().hooks.initOpt) state().hooks.initOpt();
+}
+
+void DelOneChannel(int ch) {
+    if (ch < 1 || ch > kChannelCount) {
+        ReportError(QStringLiteral("modChMem->DelOneChannel"));
+        return;
+    }
+    auto& row = ChannelMemory().row(ch);
+    row[kColTouched] = 1;
+    row[kColRx] = kNoFreq;
+    row[kColTx] = kNoFreq;
+
+    auto flash = std::span<uint8_t>(FlashImage());
+    std::fill_n(flash.begin() + static_cast<std::ptrdiff_t>(ChRecordAddr(ch)), kChRecordSize, uint8_t{0xFF});
+    std::fill_n(flash.begin() + static_cast<std::ptrdiff_t>(ChNameSlotAddr(ch)), kChNameSlotSize, uint8_t{0xFF});
+
+    if (ChGrid* g = ChannelGrid()) {
+        for (int i = 1; i <= ChInfo().colCount; ++i) {
+            g->setCellText(ch, i, QString());
+            g->setCellForeColor(ch, i, ChGridColors().gridDef);
+        }
+    }
+    if (state().hooks.hideToneBox) state().hooks.hideToneBox();
+}
+
+void InitChTable(int groupA, int groupB) {
+    constexpr int kDeleteGroup = -1;
+    if (groupA == kDeleteGroup)
+        for (int ch = 1; ch <= kChGroupSize; ++ch) DelOneChannel(ch);
+    if (groupB == kDeleteGroup)
+        for (int ch = kChGroupSize + 1; ch <= kChannelCount; ++ch) DelOneChannel(ch);
+}
+
+}  // namespace k6

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QColor>
+#include <QTableWidget>
+
+#include <functional>
+#include <optional>
+
+namespace k6 {
+
+struct ChInfoDefinition;
+
+// Colours of the channel grid; start-up sets them from the band boxes and [Setting] DefColor.
+struct ChGridColorSet {
+    QColor vhfFre{0, 0, 255};    // VhfFreColor: frequencies in the VHF acceptance range
+    QColor uhfFre{192, 64, 0};   // UhfFreColor: every other frequency
+    QColor gridDef{0, 0, 0};     // GridDefColor: text of an emptied cell
+};
+ChGridColorSet& ChGridColors();
+// A Windows colour number (0x00BBGGRR) held as decimal text; nullopt when it is none.
+std::optional<QColor> ColorFromColorNumberText(const QString& text);
+
+inline const QColor kGroupAColor{0, 0, 255};    // labels of channels 1..128, A Group button
+inline const QColor kGroupBColor{255, 0, 255};  // labels of channels 129..256, B Group button
+inline const QColor kGridOuterColor{247, 247, 247};
+
+// The channel grid vsfgGridCh. Row r (1..row count) is channel r and column i (1..N) shows
+// ChTable column i; row 0 is the header and column 0 the labels. The accessors take these
+// grid coordinates; cells outside the grid read as empty and ignore writes.
+class ChGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit ChGrid(QWidget* parent = nullptr);
+
+    int channelRows() const { return rowCount(); }
+    int dataCols() const { return columnCount(); }
+    bool hasCell(int r, int c) const;
+
+    QString cellText(int r, int c) const;
+    void setCellText(int r, int c, const QString& text);
+    QColor cellForeColor(int r, int c) const;
+    void setCellForeColor(int r, int c, const QColor& color);
+
+    // Builds rows, labels, captions, widths and alignment from a definition (SetChGrid).
+    void build(const ChInfoDefinition& def);
+
+private:
+    QTableWidgetItem* item(int r, int c) const;
+};
+
+// Views the channel memory refreshes. The channel window registers its grid and fills the
+// hooks for the parts it owns; an unset hook is skipped.
+struct ChMemHooks {
+    std::function<void()> initOpt;      // settings pages from the image (frmChMem.InitOpt)
+    std::function<void()> hideToneBox;  // hide the floating tone box cboGridChCtdcs
+};
+ChMemHooks& ChMemViewHooks();
+void SetChannelGrid(ChGrid* grid);
+ChGrid* ChannelGrid();
+
+// Units of 10 Hz as MHz without trailing zeros: 14652500 → "146.525", 43000000 → "430".
+QString FreqMHzText(qint32 units);
+
+// The grid procedures of the channel memory; each works on the registered grid.
+void ChInfoInitFace(QWidget* channelWindow);  // window caption (text 382), grid's outer colour
+void SetChGrid();                             // builds the grid from ChInfo()
+void ShowChTblGrid();                         // decodes the image, fills every channel row
+void ChParaShow(int r);
+void RxFreShow(int r);
+void TxFreShow(int r);
+void CtdcsDecShow(int r);
+void CtdcsEncShow(int r);
+void ChNameCharShow(int ch);  // the channel's name codes into its name cell
+// Band boxes and limits from the image, the channel grid, then the settings pages.
+void SoftDisplay();
+// Empties channel ch (1..256) in table, image and grid and hides the tone box.
+void DelOneChannel(int ch);
+// Empties channels 1..128 when groupA is -1 and 129..256 when groupB is -1.
+void InitChTable(int groupA, int groupB);
+
+}  // namespace k6

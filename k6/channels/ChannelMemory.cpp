@@ -1,0 +1,29 @@
+#include "k6/channels/ChannelMemory.h"
+
+#include "k6/channels/ChInfoDef.h"
+#include "k6/channels/ToneLists.h"
+#include "k6/link/Images.h"
+
+namespace k6 {
+
+ChannelTables& ChannelMemory() {
+    static ChannelTables tables;
+    return tables;
+}
+
+void ResetChannelMemory() { ChannelMemory() = ChannelTables{}; }
+
+void IicDatToChInfo() {
+    const ChInfoDefinition& def = ChInfo();
+    ChannelDecodeSetup setup;
+    setup.rowCount = def.rowCount;
+    setup.colCount = def.colCount;
+    setup.defaults = def.optionDefaults();
+    setup.bands = FreBandLimit();
+    setup.noneText = NoneText();
+    DecodeChannels(FlashImage(), ChannelMemory(), setup);
+}
+
+void ChInfoToIicDat() { EncodeChannels(FlashImage(), ChannelMemory(), ChInfo().rowCount, NoneText()); }
+
+}  // namespace k6

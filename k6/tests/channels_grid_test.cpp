@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "k6/channels/BandLimits.h"
+#include "k6/channels/ChGrid.h"
+#include "k6/channels/ChInfoDef.h"
+#include "k6/channels/ChannelMemory.h"
+#include "k6/channels/ToneLists.h"
+#include "k6/link/Images.h"
+#include "k6/link/Profile.h"
+#include "k6/shell/SoftFaceText.h"
+
+namespace k6 {
+namespace {
+
+// The channel grid built from the shipped English definition over an image with bands
+// 136-174 / 400-470 MHz and a few channels.
+class ChannelsGrid : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    ChGrid grid;
+    int savedLanguage = CurrentLanguage();
+    int initOptCalls = 0, hideToneCalls = 0;
+
+    void SetUp() override {
+        ResetImages();
+        ResetChannelMemory();
+        FlashImage().fill(0xFF);
+        SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
+        CurrentLanguage() = kLangEnglish;
+        GenCtdcsList();
+        const QString shipped =
+            QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("../resources/tovrand.def"));
+        ChInfo() = ReadChInfoFrom(shipped, kLangEnglish);
+        WriteBandLimits(FlashImage(), {13600000, 17400000, 40000000, 47000000});
+        ChMemViewHooks().initOpt = [this] { ++initOptCalls; };
+        ChMemViewHooks().hideToneBox = [this] { ++hideToneCalls; };
+        SetChannelGrid(&grid);
+        SetChGrid();
+    }
+    void TearDown() override {
+        SetChannelGrid(nullptr);
+        ChMemViewHooks() = {};
+        ChInfo() = ChInfoDefinition{};
+        CurrentLanguage() = savedLanguage;
+        SettingsFilePath().clear();
+    }
+    void put(int ch, std::initializer_list<uint8_t> bytes) {
+        std::copy(bytes.begin(), bytes.end(), FlashImage().begin() + static_cast<std::ptrdiff_t>(ChRecordAddr(ch)));
+    }
+    void name(int ch, std::initializer_list<uint8_t> codes) {
+        std::copy(codes.begin(), codes.end(), FlashImage().begin() + static_cast<std::ptrdiff_t>(ChNameSlotAddr(ch)));
+    }
+    bool erased(std::size_t addr, std::size_t n) const {
+        return std::all_of(FlashImage().begin() + addr, FlashImage().begin() + addr + n, [](uint8_t b) { return b == 0xFF; });
+    }
+    // Cells 1..N of row r joined by "|", readable in a failure message.
+    std::string rowTexts(int r) const {
+        QStringList t;
+        for (int c = 1; c <= grid.dataCols(); ++c) t << grid.cellText(r, c);
+        return t.join(u'|').toStdString();
+    }
+};
+
+TEST_F(ChannelsGrid, BuildsRowsLabelsAndCaptions) {
+    QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    EXPECT_EQ(grid.channelRows(), 256);
+    EXPECT_EQ(grid.dataCols(), 18);
+    EXPECT_EQ(grid.cellText(1, 0), "1 A");
+    EXPECT_EQ(grid.cellText(128, 0), "128 A");
+    EXPECT_EQ(grid.cellText(129, 0), "1 B");
+    EXPECT_EQ(grid.cellText(256, 0), "128 B");
+    EXPECT_EQ(grid.cellForeColor(128, 0), kGroupAColor);
+    EXPECT_EQ(grid.cellForeColor(129, 0), kGroupBColor);
+    EXPECT_EQ(grid.cellText(0, 1), "RX Freq");
+    EXPECT_EQ(grid.cellText(0, 11), "CH Name");
+    EXPECT_FALSE(grid.hasCell(257, 1));
+    EXPECT_EQ(grid.cellText(257, 1), "");
+}
+
+TEST_F(ChannelsGrid, LoadsChannelsFromTheImage) {
+    // Channel 1: VHF, TX 146.525, RX tone 88.5, TX tone D023N, options from byte 12-15.
+    put(1, {0x00, 0x25, 0x65, 0x14, 0x00, 0x25, 0x65, 0x14, 0x75, 0x03, 0x13, 0x28, 0x45, 0x00, 0x40, 0x02});
+    name(1, {10, 11, 62, 62, 62, 62, 62});
+    // Channel 2: VH - 250 (VHF colour), no TX, but a TX tone in the record.
+    put(2, {0x50, 0x97, 0x39, 0x17, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x13, 0x28, 0x00, 0x00, 0x00, 0x00});
+    // Channel 3: UL (UHF colour); channel 4: between the bands, so empty.
+    put(3, {0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x40, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00});
+    put(4, {0x00, 0x00, 0x00, 0x20, 0x00, 0x00, 0x00, 0x20});
+    // Channel 129: an option value beyond its value texts (scrambler 15 has a text, 2-tone 31 too).
+    put(129, {0x00, 0x00, 0x00, 0x45, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x0F, 0x1F, 0x1F});
+    grid.setCellForeColor(4, 1, Qt::green);
+
+    QStringList boxesShown;
+    SetBandBoxesListener([&](const BandBoxTexts& b) { boxesShown = QStringList(b.begin(), b.end()); });
+    SoftDisplay();
+    SetBandBoxesListener(nullptr);
+
+    EXPECT_EQ(boxesShown, (QStringList{"136.00000", "174.00000", "400.00000", "470.00000"}));
+    EXPECT_EQ(initOptCalls, 1);
+    // Byte 12 0x45: col5 (b4) 0, col9 (b6) 1, col7 (b2) 1, col8 01; byte 14 0x40: col12 01;
+    // byte 15 0x02: col15 2 (shows the third text).
+    EXPECT_EQ(rowTexts(1), "146.525|146.525|88.5|D023N|Off|No|High|Carrier|Narrow|Off|AB     |BOT|Off|Off|3|1|Off|Off");
+    EXPECT_EQ(grid.cellForeColor(1, 1), ChGridColors().vhfFre);
+    EXPECT_EQ(grid.cellText(2, 1), "173.9975");
+    EXPECT_EQ(grid.cellForeColor(2, 1), ChGridColors().vhfFre);
+    EXPECT_EQ(grid.cellText(2, 2), "");
+    EXPECT_EQ(grid.cellText(2, 3), "None");
+    EXPECT_EQ(grid.cellText(2, 4), "");  // no TX: no TX tone shown
+    EXPECT_EQ(grid.cellText(2, 11), "");
+    EXPECT_EQ(grid.cellText(3, 1), "400");
+    EXPECT_EQ(grid.cellForeColor(3, 1), ChGridColors().uhfFre);
+    EXPECT_EQ(rowTexts(4), std::string(17, '|'));
+    EXPECT_EQ(grid.cellForeColor(4, 1), QColor(Qt::green));  // an emptied row keeps its colours
+    EXPECT_EQ(grid.cellText(129, 15), "32");
+    EXPECT_EQ(grid.cellText(129, 14), "15");
+    EXPECT_EQ(grid.cellText(129, 16), "");  // value 31 beyond the 16 texts: that row is absent
+    EXPECT_EQ(ChTable()[3][kColRx], kNoFreq);
+    EXPECT_EQ(ChTable()[3][6], 1);  // invalid channel: option default of the definition
+}
+
+TEST_F(ChannelsGrid, DelOneChannelEmptiesTableImageAndRowAtOnce) {
+    put(5, {0x00, 0x25, 0x65, 0x14, 0x00, 0x25, 0x65, 0x14});
+    name(5, {10, 11, 12, 13, 14, 15, 16, 17});
+    SoftDisplay();
+    ASSERT_EQ(grid.cellText(5, 1), "146.525");
+    ChGridColors().gridDef = QColor(1, 2, 3);
+    DelOneChannel(5);
+    EXPECT_TRUE(erased(ChRecordAddr(5), kChRecordSize));
+    EXPECT_TRUE(erased(ChNameSlotAddr(5), kChNameSlotSize));
+    EXPECT_EQ(ChTable()[4][kColTouched], 1);
+    EXPECT_EQ(ChTable()[4][kColRx], kNoFreq);
+    EXPECT_EQ(rowTexts(5), std::string(17, '|'));
+    EXPECT_EQ(grid.cellForeColor(5, 7), QColor(1, 2, 3));
+    EXPECT_EQ(hideToneCalls, 1);
+    ChGridColors() = ChGridColorSet{};
+}
+
+TEST_F(ChannelsGrid, InitChTableEmptiesTheChosenGroups) {
+    struct Case {
+        int a, b;
+        bool groupAEmptied, groupBEmptied;
+    };
+    const Case cases[] = {{-1, 0, true, false}, {0, -1, false, true}, {1, 1, false, false}, {-1, -1, true, true}};
+    for (const Case& c : cases) {
+        FlashImage().fill(0x11);
+        InitChTable(c.a, c.b);
+        EXPECT_EQ(erased(ChRecordAddr(1), kChRecordSize * 128), c.groupAEmptied);
+        EXPECT_EQ(erased(ChNameSlotAddr(1), kChNameSlotSize * 128), c.groupAEmptied);
+        EXPECT_EQ(erased(ChRecordAddr(129), kChRecordSize * 128), c.groupBEmptied);
+        EXPECT_EQ(erased(ChNameSlotAddr(129), kChNameSlotSize * 128), c.groupBEmptied);
+        EXPECT_EQ(FlashImage()[ChNameSlotAddr(256) + kChNameSlotSize], 0x11);  // nothing past the slots
+    }
+}
+
+TEST(ChannelsFreqText, ShowsMegahertzWithoutTrailingZeros) {
+    EXPECT_EQ(FreqMHzText(14652500), "146.525");
+    EXPECT_EQ(FreqMHzText(43000000), "430");
+    EXPECT_EQ(FreqMHzText(14652250), "146.5225");
+    EXPECT_EQ(FreqMHzText(4501250), "45.0125");
+    EXPECT_EQ(ColorFromColorNumberText(QStringLiteral("16711680")), QColor(0, 0, 255));
+    EXPECT_EQ(ColorFromColorNumberText(QStringLiteral("x")), std::nullopt);
+}
+
+}  // namespace
+}  // namespace k6
