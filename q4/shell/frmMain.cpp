@@ -333,6 +333,7 @@ void frmMain::RefreshChannelGrid() {
 bool frmMain::Load() {
     try {
         // 1-3: program-wide state.
+        ChannelCopied = false;
         DebugMode() = 0;
         {
             QSettings settings(QString::fromLatin1(kSettingsOrganisation),

@@ -47,6 +47,9 @@ public:
 
     MainWindowHooks hooks;
 
+    // A channel is on the clipboard (Edit > Paste is enabled only then).
+    bool ChannelCopied = false;
+
     // The start-up sequence. Install hooks first. Returns false when a step failed (reported).
     bool Load();
 
