@@ -61,7 +61,11 @@ public:
     RadioFaults faults() const;
 
     // Holds both directions to the rate of a real line with 11 bits per byte (start, 8 data,
-    // 2 stop bits); 0 answers as fast as the pseudo-terminal carries.
+    // 2 stop bits); 0 answers as fast as the pseudo-terminal carries. A frame counts as received
+    // once its bytes would have crossed the line, so its reply starts that much later. A real
+    // port's output queue drains at that rate too, while a pseudo-terminal takes everything at
+    // once: a programmer side that waits for its output to drain before timing the reply has to
+    // model the drain itself (see bench/k6_transfer_bench.cpp).
     void setLineRate(int baud) { baud_ = baud; }
     int lineRate() const { return baud_; }
 
