@@ -13,6 +13,16 @@ class RealDialogs : public DialogHandler {
 public:
     MsgResult msgBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon,
                      const QString& title) override {
+        return show(parent, text, buttons, icon, title, std::nullopt);
+    }
+
+    MsgResult msgBoxWithDefault(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon,
+                                const QString& title, MsgResult defaultButton) override {
+        return show(parent, text, buttons, icon, title, defaultButton);
+    }
+
+    MsgResult show(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
+                   std::optional<MsgResult> defaultButton) {
         QMessageBox box(parent);
         box.setWindowTitle(title);
         box.setText(text);
@@ -32,6 +42,15 @@ public:
             case MsgButtons::RetryCancel: set = QMessageBox::Retry | QMessageBox::Cancel; break;
         }
         box.setStandardButtons(set);
+        if (defaultButton) {
+            switch (*defaultButton) {
+                case MsgResult::Ok: box.setDefaultButton(QMessageBox::Ok); break;
+                case MsgResult::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
+                case MsgResult::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+                case MsgResult::No: box.setDefaultButton(QMessageBox::No); break;
+                case MsgResult::Retry: box.setDefaultButton(QMessageBox::Retry); break;
+            }
+        }
         switch (box.exec()) {
             case QMessageBox::Yes: return MsgResult::Yes;
             case QMessageBox::No: return MsgResult::No;

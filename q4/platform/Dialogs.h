@@ -20,6 +20,12 @@ public:
     virtual ~DialogHandler() = default;
     virtual MsgResult msgBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon,
                              const QString& title) = 0;
+    // A message box whose default button is defaultButton rather than the first one. A handler
+    // that has no notion of a default shows it as msgBox does.
+    virtual MsgResult msgBoxWithDefault(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon,
+                                        const QString& title, MsgResult /*defaultButton*/) {
+        return msgBox(parent, text, buttons, icon, title);
+    }
     // nullopt when the user cancels.
     virtual std::optional<QString> inputBox(QWidget* parent, const QString& prompt, const QString& title,
                                             const QString& defaultText, bool masked) = 0;
@@ -39,6 +45,10 @@ DialogHandler& Dialogs();
 inline MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
                         QWidget* parent = nullptr) {
     return Dialogs().msgBox(parent, text, buttons, icon, title);
+}
+inline MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
+                        QWidget* parent, MsgResult defaultButton) {
+    return Dialogs().msgBoxWithDefault(parent, text, buttons, icon, title, defaultButton);
 }
 inline std::optional<QString> InputBox(const QString& prompt, const QString& title,
                                        const QString& defaultText = {}, bool masked = false,

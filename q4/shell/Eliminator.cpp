@@ -10,16 +10,18 @@
 namespace q4 {
 namespace {
 
-constexpr int kGroupSize = 7;          // positions a mask code covers
-constexpr int kGapLength = 134;        // literals a gap code covers
-constexpr uint8_t kRunCode = 0x80;     // | (g - 7) for g literals then R
+constexpr int kGroupSize = 7;       // positions a mask code covers
+constexpr int kGapLength = 134;     // literals a gap code covers
+constexpr uint8_t kRunCode = 0x80;  // | (g - 7) for g literals then R
 constexpr uint8_t kGapCode = 0xFF;
 constexpr int kCountBytes = 3;
 constexpr int kControlHeader = 1 + kCountBytes;  // R and n
 // A pass that removes this many bytes is kept even when it makes the data longer.
 constexpr qsizetype kAlwaysApplyCount = 1100;
 
-uint8_t at(const QByteArray& d, qsizetype i) { return static_cast<uint8_t>(d[i]); }
+uint8_t at(const QByteArray& d, qsizetype i) {
+    return static_cast<uint8_t>(d[i]);
+}
 
 qsizetype be24(const QByteArray& d, qsizetype i) {
     return (qsizetype(at(d, i)) << 16) | (qsizetype(at(d, i + 1)) << 8) | at(d, i + 2);
@@ -40,7 +42,9 @@ qsizetype innerPassLimit(qsizetype maxOutput) {
     return std::min(maxOutput, cap) * 7 + kSlack;
 }
 
-QString tr(const char* text) { return QCoreApplication::translate("Eliminator", text); }
+QString tr(const char* text) {
+    return QCoreApplication::translate("Eliminator", text);
+}
 
 }  // namespace
 
@@ -123,7 +127,7 @@ std::optional<QByteArray> EliminatorDecodePass(const QByteArray& data, qsizetype
 
     QByteArray out;
     out.reserve(outLength);
-    qsizetype i = controlEnd;  // literal cursor
+    qsizetype i = controlEnd;                    // literal cursor
     qsizetype k = kCountBytes + kControlHeader;  // code cursor
     qsizetype produced = 0;
     while (produced < n) {
@@ -175,7 +179,9 @@ std::optional<QByteArray> EliminatorEncode(const QByteArray& data, QString* erro
     return out;
 }
 
-qsizetype EliminatorStreamLimit(qsizetype maxOutput) { return innerPassLimit(maxOutput) + 1; }
+qsizetype EliminatorStreamLimit(qsizetype maxOutput) {
+    return innerPassLimit(maxOutput) + 1;
+}
 
 std::optional<QByteArray> EliminatorDecode(const QByteArray& stream, qsizetype maxOutput) {
     if (stream.isEmpty() || stream.size() > EliminatorStreamLimit(maxOutput)) return std::nullopt;

@@ -125,6 +125,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     BuildToolbar();
     BuildPanes();
     BuildStatusBar();
+    ConnectFileCommands();
 }
 
 frmMain::~frmMain() {

@@ -36,6 +36,10 @@ struct MainWindowHooks {
     // File > Save. Returns true only when the image was written (a cancelled dialog or a
     // failed write returns false).
     std::function<bool()> saveDataFile;
+    // File > New, after the default image is built: empties the grid's cells (headers and
+    // channel labels stay), makes channel 1, column 1 current and refills the single-channel
+    // panel when it is shown. The grid is not refreshed from the image.
+    std::function<void()> clearChannelGrid;
 };
 
 // The main window: menus, toolbar, status bar and the panes the channel editor lives in.
@@ -64,6 +68,19 @@ public:
     void mnuSet_LanE_Click();
     void mnuSet_LanC_Click();
     void mnuHelp_About_Click();
+
+    // File menu (frmMainFile.cpp). New is public: the toolbar and the tuning window run it.
+    void mnuFile_New_Click();
+    void mnuFile_Open_Click();
+    // Save and Save As return true only when the image was written.
+    bool mnuFile_Save_Click();
+    bool mnuFile_SaveAs_Click();
+    // Asks (Cancel the default), then a new untitled image.
+    void NewDataFile();
+    // Offers to save a modified image, asks for a file, loads it.
+    void OpenDataFile();
+    // Writes RadioImage to path; the file name, caption and snapshot change only on success.
+    bool SaveDataFile(const QString& path);
 
     // The channel grid, placed into the grid pane by the channel editor; it takes the focus
     // when the window opens.
@@ -149,6 +166,8 @@ private:
     void InitLayout();
     // Asks to save a modified image; true when the window may close.
     bool QueryClose();
+    void ConnectFileCommands();
+    void DisablePaste();
 
     std::map<QString, QAction*> toolButtons_;
     QWidget* channelGrid_ = nullptr;

@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include <deque>
+#include <optional>
+#include <vector>
 #include <functional>
 
 #include "q4/platform/Dialogs.h"
@@ -23,6 +25,11 @@ public:
 
     QStringList shownTexts;   // message box texts, in order
     QStringList shownTitles;
+    // Default button of each message box; nullopt where the box kept the first button.
+    std::vector<std::optional<MsgResult>> shownDefaults;
+    // The file name each file dialog proposed, in order.
+    QStringList openProposals;
+    QStringList saveProposals;
     // Modal windows are never exec'd: each is recorded by its title and handed to modalAction
     // (which may inspect it or click its buttons); the result is the dialog's result afterwards.
     QStringList shownWindows;
@@ -31,6 +38,7 @@ public:
     MsgResult msgBox(QWidget*, const QString& text, MsgButtons buttons, MsgIcon, const QString& title) override {
         shownTexts << text;
         shownTitles << title;
+        shownDefaults.push_back(std::nullopt);
         if (!msgAnswers.empty()) {
             MsgResult r = msgAnswers.front();
             msgAnswers.pop_front();
@@ -42,6 +50,12 @@ public:
             default: return MsgResult::Cancel;
         }
     }
+    MsgResult msgBoxWithDefault(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon,
+                                const QString& title, MsgResult defaultButton) override {
+        const MsgResult r = msgBox(parent, text, buttons, icon, title);
+        shownDefaults.back() = defaultButton;
+        return r;
+    }
     std::optional<QString> inputBox(QWidget*, const QString& prompt, const QString&, const QString&, bool) override {
         shownTexts << prompt;
         if (inputAnswers.empty()) return std::nullopt;
@@ -50,8 +64,12 @@ public:
         inputAnswers.pop_front();
         return r;
     }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return nextFile(); }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
+    QString openFileName(QWidget*, const QString&, const QString& dir, const QString&) override {
+        openProposals << dir;
+        return nextFile();
+    }
+    QString saveFileName(QWidget*, const QString&, const QString& dir, const QString&, const QString&) override {
+        saveProposals << dir;
         return nextFile();
     }
 

@@ -82,10 +82,10 @@ TEST(DataFile, CompressedFileRoundTripsAndRefusesForeignBytes) {
     QByteArray wrongSignature = BuildRadioImageFile(image);
     wrongSignature.replace(0, 6, "ABCDEF");
     const QByteArray foreign[] = {
-        *EliminatorEncode(wrongSignature),                      // right length, other signature
-        BuildRadioImageFile(image),                             // plain, uncompressed image
+        *EliminatorEncode(wrongSignature),                          // right length, other signature
+        BuildRadioImageFile(image),                                 // plain, uncompressed image
         *EliminatorEncode(BuildRadioImageFile(image).left(16399)),  // one byte short when decoded
-        QByteArray("[Setting]\r\nLanguage=1\r\n"),              // another program's file
+        QByteArray("[Setting]\r\nLanguage=1\r\n"),                  // another program's file
         stream->left(stream->size() / 2),
     };
     for (const QByteArray& bytes : foreign) EXPECT_EQ(DecodeDataFile(bytes), std::nullopt);

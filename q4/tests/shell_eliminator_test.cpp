@@ -16,7 +16,9 @@ QByteArray bytes(std::initializer_list<int> values) {
     return out;
 }
 
-QByteArray repeated(int value, int count) { return QByteArray(count, char(value)); }
+QByteArray repeated(int value, int count) {
+    return QByteArray(count, char(value));
+}
 
 // 1, 2, 3 … (mod 255, never 0): literals that never outnumber a removed 0x00.
 QByteArray distinctLiterals(int count) {
@@ -34,8 +36,9 @@ QByteArray randomBytes(QRandomGenerator& rng, int length, int alphabet) {
 constexpr qsizetype kPlenty = 1 << 20;
 
 TEST(Eliminator, WorkedExampleEncodesToItsStreamAndBack) {
-    const QByteArray input = bytes({0xFF, 0xFF, 0x11, 0xFF, 0xFF, 0xFF, 0xFF, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26,
-                                    0x27, 0x28, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x31, 0x32});
+    const QByteArray input =
+        bytes({0xFF, 0xFF, 0x11, 0xFF, 0xFF, 0xFF, 0xFF, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26,
+               0x27, 0x28, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x31, 0x32});
     const QByteArray stream = bytes({0x00, 0x00, 0x08, 0xFF, 0x00, 0x00, 0x0F, 0x6F, 0x81, 0x7F, 0x40, 0x11,
                                      0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x31, 0x32, 0x01});
     EXPECT_EQ(EliminatorEncode(input), stream);
@@ -63,7 +66,8 @@ TEST(Eliminator, OnePassFollowsTheCodeRules) {
          bytes({0, 0, 13, 0x00, 0, 0, 50, 0xFF, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x40}) +
              distinctLiterals(134)},
         {"R after 133 literals gives run code 0xFE", runThenR, EliminatorPass::Applied,
-         bytes({0, 0, 12, 0x00, 0, 0, 50, 0xFE, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F}) + distinctLiterals(133)},
+         bytes({0, 0, 12, 0x00, 0, 0, 50, 0xFE, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F}) +
+             distinctLiterals(133)},
         {"a last R at the seventh position ends with a full mask; later bytes are plain literals",
          fullLastMask, EliminatorPass::Applied,
          bytes({0, 0, 6, 0x00, 0, 0, 8, 0x7F, 0x01, 1, 2, 3, 4, 5, 6, 7, 8})},
@@ -79,8 +83,8 @@ TEST(Eliminator, OnePassFollowsTheCodeRules) {
 }
 
 TEST(Eliminator, TiesGoToTheHigherValueWhicheverComesFirst) {
-    for (const QByteArray& input : {repeated(0x10, 1200) + repeated(0x20, 1200),
-                                    repeated(0x20, 1200) + repeated(0x10, 1200)}) {
+    for (const QByteArray& input :
+         {repeated(0x10, 1200) + repeated(0x20, 1200), repeated(0x20, 1200) + repeated(0x10, 1200)}) {
         QByteArray data = input;
         ASSERT_EQ(EliminatorEncodePass(data), EliminatorPass::Applied);
         EXPECT_EQ(uint8_t(data[3]), 0x20);
@@ -203,9 +207,15 @@ TEST(Eliminator, RandomAndMutatedStreamsNeverOverrunTheLimit) {
                         mutated[at] = char(rng.bounded(256));
                     }
                     break;
-                case 1: mutated.truncate(rng.bounded(mutated.size())); break;
-                case 2: mutated.insert(rng.bounded(mutated.size()), randomBytes(rng, rng.bounded(1, 20), 256)); break;
-                default: mutated.back() = char(rng.bounded(256)); break;
+                case 1:
+                    mutated.truncate(rng.bounded(mutated.size()));
+                    break;
+                case 2:
+                    mutated.insert(rng.bounded(mutated.size()), randomBytes(rng, rng.bounded(1, 20), 256));
+                    break;
+                default:
+                    mutated.back() = char(rng.bounded(256));
+                    break;
             }
             check(mutated);
         }
