@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include "k6/channels/ChInfoDef.h"
@@ -84,6 +85,25 @@ TEST_F(ChannelsChInfo, NonIntegerDefaultCountsAsZeroForInvalidChannels) {
     EXPECT_EQ(defaults[5], 0);
     EXPECT_EQ(defaults[6], 0);
     EXPECT_EQ(d.key(6), "a|b");
+}
+
+// Garbage definitions: the reader keeps every count and descriptor inside its bounds.
+TEST_F(ChannelsChInfo, RandomDefinitionsStayInBounds) {
+    QRandomGenerator rng(7);
+    const char* values[] = {"-99999", "0", "1", "17", "256", "257", "4096", "abc", "", "*EndOfThisItem*", "3.5", "|||"};
+    for (int round = 0; round < 20; ++round) {
+        QByteArray text = "[ChInfo]\n";
+        for (int n = 0; n < 400; ++n)
+            text += QByteArray::number(5000 + static_cast<int>(rng.bounded(1300))) + "=" +
+                    values[rng.bounded(static_cast<quint32>(std::size(values)))] + "\n";
+        write(text);
+        const ChInfoDefinition d = ReadChInfoFrom(file, 3);
+        ASSERT_GE(d.rowCount, 0);
+        ASSERT_LE(d.rowCount, kChannelCount);
+        ASSERT_GE(d.colCount, 0);
+        ASSERT_LE(d.colCount, kChTableLastCol);
+        for (int i = 0; i <= d.colCount; ++i) ASSERT_GE(d.colWidths[static_cast<std::size_t>(i)], 0);
+    }
 }
 
 QString shippedPath() {

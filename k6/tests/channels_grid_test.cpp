@@ -3,6 +3,8 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include "k6/channels/BandLimits.h"
@@ -155,6 +157,31 @@ TEST_F(ChannelsGrid, InitChTableEmptiesTheChosenGroups) {
         EXPECT_EQ(erased(ChNameSlotAddr(129), kChNameSlotSize * 128), c.groupBEmptied);
         EXPECT_EQ(FlashImage()[ChNameSlotAddr(256) + kChNameSlotSize], 0x11);  // nothing past the slots
     }
+}
+
+// A damaged definition over a random image: the grid fills and the encode writes nothing but
+// the channel records and name slots.
+TEST_F(ChannelsGrid, DamagedDefinitionAndRandomImageStayInsideTheChannelArea) {
+    QFile f(SettingsFilePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[ChInfo]\n5000=999\n5002=40\n5400=|\n5401=x\n5402=-7\n5403=*EndOfThisItem*\n5452=99\n");
+    f.close();
+    ChInfo() = ReadChInfoFrom(SettingsFilePath(), kLangEnglish);
+    SetChGrid();
+    QRandomGenerator rng(99);
+    for (auto& b : FlashImage()) b = static_cast<uint8_t>(rng.bounded(256));
+    WriteBandLimits(FlashImage(), {13600000, 17400000, 40000000, 47000000});
+    SoftDisplay();
+    const FlashBytes before = FlashImage();
+    for (auto& row : ChTable()) row[kColRx] = rng.bounded(2) ? kNoFreq : 14652500;
+    ChInfoToIicDat();
+    for (std::size_t a = 0; a < FlashImage().size(); ++a) {
+        if (a < kChRecordBase || a >= ChNameSlotAddr(kChannelCount + 1)) {
+            ASSERT_EQ(FlashImage()[a], before[a]) << a;
+        }
+    }
+    EXPECT_EQ(grid.channelRows(), 256);
+    EXPECT_EQ(grid.dataCols(), 20);
 }
 
 TEST(ChannelsFreqText, ShowsMegahertzWithoutTrailingZeros) {
