@@ -7,6 +7,8 @@ ChannelEditState& ChannelState() {
     return state;
 }
 
-void ResetChannelState() { ChannelState() = ChannelEditState{}; }
+void ResetChannelState() {
+    ChannelState() = ChannelEditState{};
+}
 
 }  // namespace q4

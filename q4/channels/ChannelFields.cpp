@@ -12,7 +12,8 @@ namespace {
 constexpr FieldChoice kPowerChoices[] = {{0, txt::kLow, nullptr}, {1, txt::kHigh, nullptr}};
 constexpr FieldChoice kScanChoices[] = {{0, txt::kDel, nullptr}, {1, txt::kAdd, nullptr}};
 constexpr FieldChoice kBandwidthChoices[] = {{0, txt::kWide, nullptr}, {1, txt::kNarrow, nullptr}};
-constexpr FieldChoice kBclChoices[] = {{0, txt::kOff, nullptr}, {1, txt::kCarrier, nullptr}, {2, 0, "QT/DQT"}};
+constexpr FieldChoice kBclChoices[] = {
+    {0, txt::kOff, nullptr}, {1, txt::kCarrier, nullptr}, {2, 0, "QT/DQT"}};
 constexpr FieldChoice kPttIdChoices[] = {
     {0, txt::kOff, nullptr}, {1, txt::kBot, nullptr}, {2, txt::kEot, nullptr}, {3, txt::kBoth, nullptr}};
 constexpr FieldChoice kOnOffChoices[] = {{0, txt::kOff, nullptr}, {1, txt::kOn, nullptr}};
@@ -45,14 +46,18 @@ const std::array<ChannelField, 11> kFields = {{
 }};
 
 QString ChoiceText(const FieldChoice& c) {
-    return c.fixedText ? QString::fromLatin1(c.fixedText) : ChText(c.textId);
+    return c.fixedText ? QString::fromLatin1(c.fixedText) : Text(c.textId);
 }
 
-uint8_t Mask(const ChannelField& f) { return static_cast<uint8_t>(((1 << f.width) - 1) << f.shift); }
+uint8_t Mask(const ChannelField& f) {
+    return static_cast<uint8_t>(((1 << f.width) - 1) << f.shift);
+}
 
 }  // namespace
 
-const ChannelField& Field(ChannelFieldId id) { return kFields[static_cast<size_t>(id)]; }
+const ChannelField& Field(ChannelFieldId id) {
+    return kFields[static_cast<size_t>(id)];
+}
 
 const ChannelField* FieldOfColumn(int column) {
     for (const ChannelField& f : kFields)
@@ -89,8 +94,12 @@ bool WriteFieldText(const ChannelField& field, int n, const QString& text) {
     return true;
 }
 
-bool DtmfSelectiveCall() { return RadioImage()[kMainSetDtmfModeAddress] >> kDtmfSelectiveCallBit & 1; }
+bool DtmfSelectiveCall() {
+    return RadioImage()[kMainSetDtmfModeAddress] >> kDtmfSelectiveCallBit & 1;
+}
 
-int SignalIdMaxLength() { return DtmfSelectiveCall() ? kSignalIdMinDigits : kSignalIdMaxDigits; }
+int SignalIdMaxLength() {
+    return DtmfSelectiveCall() ? kSignalIdMinDigits : kSignalIdMaxDigits;
+}
 
 }  // namespace q4

@@ -6,6 +6,7 @@
 #include "q4/channels/ChannelTexts.h"
 #include "q4/channels/FrequencySnap.h"
 #include "q4/channels/SignalId.h"
+#include "q4/shell/RadioImage.h"
 
 namespace q4 {
 namespace {
@@ -24,15 +25,15 @@ void GiveNewChannelDefaults(ChannelGridModel& grid, int n, Frequency10Hz rx, con
         grid.setCell(n, kColTxFreq, {});
         WriteFrequency(n, kRecTxFreq, {});
     }
-    const QString none = ChText(txt::kNone);
+    const QString none = Text(txt::kNone);
     grid.setCell(n, kColDecode, none);
     grid.setCell(n, kColEncode, grid.isCellEmpty(n, kColTxFreq) ? QString() : none);
-    grid.setCell(n, kColTxPower, ChText(txt::kHigh));
-    grid.setCell(n, kColScanAdd, ChText(txt::kAdd));
-    grid.setCell(n, kColWideNarrow, ChText(txt::kWide));
+    grid.setCell(n, kColTxPower, Text(txt::kHigh));
+    grid.setCell(n, kColScanAdd, Text(txt::kAdd));
+    grid.setCell(n, kColWideNarrow, Text(txt::kWide));
     grid.setCell(n, kColName, {});
     SetChannelName(n, {});
-    for (int column : {kColBcl, kColPttId, kColVox, kColOption}) grid.setCell(n, column, ChText(txt::kOff));
+    for (int column : {kColBcl, kColPttId, kColVox, kColOption}) grid.setCell(n, column, Text(txt::kOff));
     grid.setCell(n, kColScrambler, QStringLiteral("7"));
     grid.setCell(n, kColMore, QStringLiteral(">>"));
     std::copy(std::begin(kNewChannelOptions), std::end(kNewChannelOptions), rec.begin() + kRecOptionsA);
@@ -75,7 +76,7 @@ void ApplyTxFrequency(ChannelGridModel& grid, int n, QString& text) {
     text = FormatFrequency(tx);
     grid.setCell(n, kColTxFreq, text);
     WriteFrequency(n, kRecTxFreq, tx);
-    if (grid.isCellEmpty(n, kColEncode)) grid.setCell(n, kColEncode, ChText(txt::kNone));
+    if (grid.isCellEmpty(n, kColEncode)) grid.setCell(n, kColEncode, Text(txt::kNone));
 }
 
 }  // namespace q4

@@ -66,7 +66,7 @@ QVariant ChannelGridModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation == Qt::Vertical)
         return section >= 0 && section < kChannelCount ? ChannelLabel(section + 1) : QVariant();
     if (section < 0 || section >= kModelColumns) return {};
-    return GridHeaderText(section + 1);
+    return ChannelGridHeaderTexts().value(section + 1);
 }
 
 Qt::ItemFlags ChannelGridModel::flags(const QModelIndex& index) const {
@@ -100,6 +100,8 @@ void ChannelGridModel::refreshFromImage() {
     emit dataChanged(index(0, 0), index(kChannelCount - 1, kModelColumns - 1), {Qt::DisplayRole});
 }
 
-void ChannelGridModel::retranslate() { emit headerDataChanged(Qt::Horizontal, 0, kModelColumns - 1); }
+void ChannelGridModel::retranslate() {
+    emit headerDataChanged(Qt::Horizontal, 0, kModelColumns - 1);
+}
 
 }  // namespace q4

@@ -32,13 +32,23 @@ constexpr int kFirstColumnHelpId = 7007;
 constexpr int kDecodeHelpId = 7009;
 constexpr int kEncodeHelpId = 7010;
 
-bool IsTextColumn(int c) { return c == kColRxFreq || c == kColTxFreq || c == kColName; }
-bool IsToneColumn(int c) { return c == kColDecode || c == kColEncode; }
+bool IsTextColumn(int c) {
+    return c == kColRxFreq || c == kColTxFreq || c == kColName;
+}
+bool IsToneColumn(int c) {
+    return c == kColDecode || c == kColEncode;
+}
 
-bool IsFrequencyChar(QChar c) { return (c >= QChar('0') && c <= QChar('9')) || c == QChar('.') || c == QChar(','); }
-bool IsNameChar(QChar c) { return c.unicode() >= kNameCharMin && c.unicode() <= kNameCharMax; }
+bool IsFrequencyChar(QChar c) {
+    return (c >= QChar('0') && c <= QChar('9')) || c == QChar('.') || c == QChar(',');
+}
+bool IsNameChar(QChar c) {
+    return c.unicode() >= kNameCharMin && c.unicode() <= kNameCharMax;
+}
 
-bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool IsEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 // Ctrl held without Shift or Alt (the keypad flag does not count).
 bool CtrlOnly(const QKeyEvent* e) {
@@ -71,13 +81,14 @@ ChannelGridPane::ChannelGridPane(QWidget* parent) : QWidget(parent), model_(new 
     txtMemChannel->setContextMenuPolicy(Qt::CustomContextMenu);
     frequencyValidator_ =
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), txtMemChannel);
-    nameValidator_ = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[ -z]*")), txtMemChannel);
+    nameValidator_ =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[ -z]*")), txtMemChannel);
     cboQtDqt = new QComboBox(this);
     cboQtDqt->setObjectName(QStringLiteral("cboQtDqt"));
     cboQtDqt->addItems(GetToneCodeList());
     cboPowerScan = new QComboBox(this);
     cboPowerScan->setObjectName(QStringLiteral("cboPowerScan"));
-    cboPowerScan->addItems({ChText(txt::kLow), ChText(txt::kHigh)});
+    cboPowerScan->addItems({Text(txt::kLow), Text(txt::kHigh)});
     for (QWidget* editor : {static_cast<QWidget*>(txtMemChannel), static_cast<QWidget*>(cboQtDqt),
                             static_cast<QWidget*>(cboPowerScan)}) {
         editor->hide();
@@ -89,9 +100,11 @@ ChannelGridPane::ChannelGridPane(QWidget* parent) : QWidget(parent), model_(new 
             [this](const QPoint& pos) { emit editMenuRequested(txtMemChannel->mapToGlobal(pos)); });
     connect(ChannelGrid, &QTableView::clicked, this, [this] { OnGridClick(false); });
     connect(ChannelGrid, &QTableView::doubleClicked, this, [this] { OnGridClick(true); });
-    connect(ChannelGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { EnterCell(); });
+    connect(ChannelGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { EnterCell(); });
     // An open editor is committed before the cell under it moves away.
-    connect(ChannelGrid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { CommitPendingEdit(); });
+    connect(ChannelGrid->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { CommitPendingEdit(); });
     connect(ChannelGrid->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { CommitPendingEdit(); });
 
@@ -123,7 +136,7 @@ void ChannelGridPane::RefreshChannelGrid() {
 
 void ChannelGridPane::ApplyLanguage() {
     model_->retranslate();
-    cboQtDqt->setItemText(0, ChText(txt::kNone));
+    cboQtDqt->setItemText(0, Text(txt::kNone));
 }
 
 void ChannelGridPane::SetCurrentCell(int n, int column) {
@@ -324,7 +337,8 @@ bool ChannelGridPane::ListKeyDown(QComboBox* list, QKeyEvent* e) {
         CommitEditor(list);
         int start = column + 1;
         // The Encode cell of a channel without a transmit frequency is passed over.
-        if (list == cboQtDqt && column == kColDecode && model_->isCellEmpty(n, kColTxFreq)) start = kColTxPower;
+        if (list == cboQtDqt && column == kColDecode && model_->isCellEmpty(n, kColTxFreq))
+            start = kColTxPower;
         MoveOnAfterEnter(start);
         return true;
     }
@@ -417,7 +431,8 @@ bool ChannelGridPane::eventFilter(QObject* watched, QEvent* event) {
         auto* e = static_cast<QKeyEvent*>(event);
         if (watched == ChannelGrid) return GridKeyDown(e);
         if (watched == txtMemChannel) return TextEditorKeyPress(e);
-        if (watched == cboQtDqt || watched == cboPowerScan) return ListKeyDown(static_cast<QComboBox*>(watched), e);
+        if (watched == cboQtDqt || watched == cboPowerScan)
+            return ListKeyDown(static_cast<QComboBox*>(watched), e);
     } else if (event->type() == QEvent::FocusOut && !committing_) {
         auto* editor = qobject_cast<QWidget*>(watched);
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

@@ -6,9 +6,15 @@
 
 namespace q4 {
 
-int ChannelNameAddress(int n) { return kChannelNameBase + kChannelNameSize * (n - 1); }
-int ChannelRecordAddress(int n) { return kChannelRecordBase + kChannelRecordSize * (n - 1); }
-int SignalIdAddress(int n) { return kSignalIdBase + kSignalIdSize * (n - 1); }
+int ChannelNameAddress(int n) {
+    return kChannelNameBase + kChannelNameSize * (n - 1);
+}
+int ChannelRecordAddress(int n) {
+    return kChannelRecordBase + kChannelRecordSize * (n - 1);
+}
+int SignalIdAddress(int n) {
+    return kSignalIdBase + kSignalIdSize * (n - 1);
+}
 
 std::span<uint8_t, kChannelRecordSize> ChannelRecordBytes(int n) {
     return std::span<uint8_t, kChannelRecordSize>(RadioImage().data() + ChannelRecordAddress(n),

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QString>
-
-#include <array>
-#include <cstdint>
+#include "q4/shell/StringTable.h"
 
 namespace q4 {
 
@@ -42,14 +39,5 @@ constexpr int kBoth = 1663;
 constexpr int kChName = 1708;
 constexpr int kScrambler = 1725;
 }  // namespace txt
-
-// The text of a base id in the current language.
-QString ChText(int baseId);
-// TEMPORARY
-std::array<int16_t, 4>& BandMin();
-std::array<int16_t, 4>& BandMax();
-void SetLanguageIndex(int);
-// The header text of grid column 0-14.
-QString GridHeaderText(int column);
 
 }  // namespace q4

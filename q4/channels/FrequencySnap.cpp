@@ -17,17 +17,21 @@ int64_t Pow10(int n) {
     return p;
 }
 
-bool IsBlank(QChar c) { return c == QChar(' ') || c == QChar('\t') || c == QChar('\n') || c == QChar('\r'); }
+bool IsBlank(QChar c) {
+    return c == QChar(' ') || c == QChar('\t') || c == QChar('\n') || c == QChar('\r');
+}
 
 ExactFrequency MakeExact(int64_t whole, int64_t fraction, int decimals) {
     const int extra = decimals > kUnitDecimals ? decimals - kUnitDecimals : 0;
     const int64_t denominator = Pow10(extra);
-    const int64_t numerator = whole * Pow10(kUnitDecimals) * denominator +
-                              fraction * Pow10(kUnitDecimals + extra - decimals);
+    const int64_t numerator =
+        whole * Pow10(kUnitDecimals) * denominator + fraction * Pow10(kUnitDecimals + extra - decimals);
     return {numerator, denominator};
 }
 
-ExactFrequency TooHigh() { return {(kMaxWholeMHz + 1) * Pow10(kUnitDecimals), 1}; }
+ExactFrequency TooHigh() {
+    return {(kMaxWholeMHz + 1) * Pow10(kUnitDecimals), 1};
+}
 
 // Leading-number rule with "." as the decimal point.
 ExactFrequency ReadLeadingNumber(const QString& text) {

@@ -30,7 +30,9 @@ constexpr uint8_t kDcsNormalKind = 0x80;
 constexpr uint8_t kDcsInvertedKind = 0xC0;
 
 // One decimal, as both the list and the decoder write a tone.
-QString CtcssText(int tenths) { return QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10); }
+QString CtcssText(int tenths) {
+    return QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10);
+}
 
 // The value of the character at 1-based position k when it is a digit, else 0.
 int DigitAt(const QString& text, int k) {
@@ -39,14 +41,16 @@ int DigitAt(const QString& text, int k) {
     return c >= QChar('0') && c <= QChar('9') ? c.unicode() - '0' : 0;
 }
 
-QChar NibbleChar(int nibble) { return QChar(0x30 + nibble); }
+QChar NibbleChar(int nibble) {
+    return QChar(0x30 + nibble);
+}
 
 }  // namespace
 
 QStringList GetToneCodeList() {
     QStringList list;
     list.reserve(kToneListSize);
-    list << ChText(txt::kNone);
+    list << Text(txt::kNone);
     for (int tenths : kCtcssTenths) list << CtcssText(tenths);
     for (const char* code : kDcsCodes) list << QStringLiteral("D%1N").arg(QLatin1String(code));
     for (const char* code : kDcsCodes) list << QStringLiteral("D%1I").arg(QLatin1String(code));

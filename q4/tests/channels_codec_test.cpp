@@ -11,11 +11,12 @@
 #include "q4/channels/SignalId.h"
 #include "q4/channels/ToneCodes.h"
 #include "q4/shell/RadioImage.h"
+#include "q4/tests/ChannelTestSupport.h"
 
 namespace q4 {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test::Bytes;
 
 class ChannelImage : public ::testing::Test {
 protected:
@@ -121,9 +122,12 @@ TEST_F(ChannelImage, StoredIdCodesFollowTheDtmfDecodeMode) {
     const Bytes blank(11, 0xFF);
     const Bytes short4 = {1, 2, 3, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 4};
     const Case cases[] = {
-        {false, c12345, QStringLiteral("12345")}, {true, c12345, std::nullopt},
-        {false, c123, QStringLiteral("123")},     {true, c123, QStringLiteral("123")},
-        {false, blank, std::nullopt},             {true, blank, std::nullopt},
+        {false, c12345, QStringLiteral("12345")},
+        {true, c12345, std::nullopt},
+        {false, c123, QStringLiteral("123")},
+        {true, c123, QStringLiteral("123")},
+        {false, blank, std::nullopt},
+        {true, blank, std::nullopt},
         {false, short4, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -182,9 +186,9 @@ TEST_F(ChannelImage, ToneTextsAndCodes) {
         const char* decoded;
     };
     const Case cases[] = {
-        {"88.5", {0x85, 0x08}, "88.5"},   {"100.0", {0x00, 0x10}, "100.0"}, {"254.1", {0x41, 0x25}, "254.1"},
-        {"67.0", {0x70, 0x06}, "67.0"},   {"151.4", {0x14, 0x15}, "151.4"}, {"D023N", {0x23, 0x80}, "D023N"},
-        {"D754I", {0x54, 0xC7}, "D754I"}, {"D023I", {0x23, 0xC0}, "D023I"}, {"None", {0xFF, 0xFF}, "None"},
+        {"88.5", {0x85, 0x08}, "88.5"},   {"100.0", {0x00, 0x10}, "100.0"},  {"254.1", {0x41, 0x25}, "254.1"},
+        {"67.0", {0x70, 0x06}, "67.0"},   {"151.4", {0x14, 0x15}, "151.4"},  {"D023N", {0x23, 0x80}, "D023N"},
+        {"D754I", {0x54, 0xC7}, "D754I"}, {"D023I", {0x23, 0xC0}, "D023I"},  {"None", {0xFF, 0xFF}, "None"},
         {"无", {0xFF, 0xFF}, "None"},     {"Nothing", {0xFF, 0xFF}, "None"}, {"D023X", {0x23, 0xC0}, "D023I"},
     };
     for (const Case& c : cases) {
@@ -230,16 +234,31 @@ TEST(Q4SnapFrequency, DefaultLimits) {
         const char* result;
     };
     const Case cases[] = {
-        {"438.0125", "438.01250"},  {"438.003", "438.00250"},   {"438.006", "438.00625"},
-        {"400.00125", "400.00250"}, {"145.00375", "145.00500"}, {"489.999", "490.00000"},
-        {"173.999", "174.00000"},   {"174", "400.00000"},       {"136", "136.00000"},
-        {"12", "400.00000"},        {"", "400.00000"},          {".", "400.00000"},
-        {"438.01.2", "438.01000"},  {"438,0125", "400.00000"},  {"438,5.0", "438.00000"},
-        {",", "400.00000"},         {"4 38.5", "438.50000"},    {"99999999999.1", "400.00000"},
-        {"446.00625", "446.00625"}, {"145.0037500", "145.00500"}, {"145.0037499", "145.00250"},
+        {"438.0125", "438.01250"},
+        {"438.003", "438.00250"},
+        {"438.006", "438.00625"},
+        {"400.00125", "400.00250"},
+        {"145.00375", "145.00500"},
+        {"489.999", "490.00000"},
+        {"173.999", "174.00000"},
+        {"174", "400.00000"},
+        {"136", "136.00000"},
+        {"12", "400.00000"},
+        {"", "400.00000"},
+        {".", "400.00000"},
+        {"438.01.2", "438.01000"},
+        {"438,0125", "400.00000"},
+        {"438,5.0", "438.00000"},
+        {",", "400.00000"},
+        {"4 38.5", "438.50000"},
+        {"99999999999.1", "400.00000"},
+        {"446.00625", "446.00625"},
+        {"145.0037500", "145.00500"},
+        {"145.0037499", "145.00250"},
     };
     for (const Case& c : cases) {
-        const Frequency10Hz f = SnapFrequency(QString::fromLatin1(c.typed), BandLimitSet::Receive, bandMin, bandMax);
+        const Frequency10Hz f =
+            SnapFrequency(QString::fromLatin1(c.typed), BandLimitSet::Receive, bandMin, bandMax);
         EXPECT_EQ(FormatFrequency(f), QString::fromLatin1(c.result)) << c.typed;
     }
 }
@@ -254,7 +273,8 @@ TEST(Q4SnapFrequency, TheTransmitSetUsesItsOwnLimits) {
     EXPECT_EQ(snap("410", BandLimitSet::Receive), QStringLiteral("410.00000"));
     EXPECT_EQ(snap("145", BandLimitSet::Transmit), QStringLiteral("420.00000"));
     // Below 100 MHz the value keeps its digits.
-    const Frequency10Hz low = SnapFrequency(QStringLiteral("70.0125"), BandLimitSet::Transmit, bandMin, bandMax);
+    const Frequency10Hz low =
+        SnapFrequency(QStringLiteral("70.0125"), BandLimitSet::Transmit, bandMin, bandMax);
     EXPECT_EQ(low.value, 7001250u);
     EXPECT_EQ(FormatFrequency(low), QStringLiteral("70.01250"));
 }
@@ -269,8 +289,8 @@ TEST(Q4SnapFrequency, SidesOf174MHz) {
 // ---- option fields -----------------------------------------------------------------------------
 
 TEST_F(ChannelImage, OptionFieldsShowTheirBits) {
-    Put(ChannelRecordAddress(1), {0x43, 0x80, 0x12, 0x50, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x33,
-                                  0x03, 0x47, 0x00});
+    Put(ChannelRecordAddress(1),
+        {0x43, 0x80, 0x12, 0x50, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x33, 0x03, 0x47, 0x00});
     EXPECT_EQ(FieldText(Field(ChannelFieldId::Option), 1), QStringLiteral("Off"));
     EXPECT_EQ(FieldText(Field(ChannelFieldId::PttId), 1), QStringLiteral("Both"));
     EXPECT_EQ(FieldText(Field(ChannelFieldId::Bcl), 1), QStringLiteral("Off"));
@@ -292,16 +312,26 @@ TEST_F(ChannelImage, WritingAFieldKeepsTheOtherBits) {
         uint8_t after;
     };
     const Case cases[] = {
-        {ChannelFieldId::PttId, 0x04, "Both", 0x34},      {ChannelFieldId::PttId, 0x34, "BOT", 0x14},
-        {ChannelFieldId::PttId, 0x34, "whatever", 0x04},  {ChannelFieldId::Bcl, 0x09, "QT/DQT", 0x0A},
-        {ChannelFieldId::Bcl, 0x0A, "Carrier", 0x09},     {ChannelFieldId::ScramblerGroup, 0x40, "8", 0x47},
-        {ChannelFieldId::ScramblerGroup, 0x47, "x", 0x47}, {ChannelFieldId::Option, 0xFF, "Off", 0xFC},
-        {ChannelFieldId::Option, 0xFC, "Scramble", 0xFE}, {ChannelFieldId::Option, 0xFE, "", 0xFE},
-        {ChannelFieldId::TxPower, 0x00, "High", 0x04},    {ChannelFieldId::TxPower, 0xFF, "Low", 0xFB},
-        {ChannelFieldId::TxPower, 0xFF, "", 0xFB},        {ChannelFieldId::Bandwidth, 0x00, "Narrow", 0x08},
-        {ChannelFieldId::Vox, 0x00, "On", 0x04},          {ChannelFieldId::ScanAdd, 0xFF, "Del", 0xBF},
-        {ChannelFieldId::SignalType, 0x0B, "5-Tone", 0x8B}, {ChannelFieldId::SignalType, 0x8B, "Other", 0x8B},
-        {ChannelFieldId::SignalType, 0x8B, "MSK", 0x1B},  {ChannelFieldId::DecodeEntry, 0x00, "5", 0x28},
+        {ChannelFieldId::PttId, 0x04, "Both", 0x34},
+        {ChannelFieldId::PttId, 0x34, "BOT", 0x14},
+        {ChannelFieldId::PttId, 0x34, "whatever", 0x04},
+        {ChannelFieldId::Bcl, 0x09, "QT/DQT", 0x0A},
+        {ChannelFieldId::Bcl, 0x0A, "Carrier", 0x09},
+        {ChannelFieldId::ScramblerGroup, 0x40, "8", 0x47},
+        {ChannelFieldId::ScramblerGroup, 0x47, "x", 0x47},
+        {ChannelFieldId::Option, 0xFF, "Off", 0xFC},
+        {ChannelFieldId::Option, 0xFC, "Scramble", 0xFE},
+        {ChannelFieldId::Option, 0xFE, "", 0xFE},
+        {ChannelFieldId::TxPower, 0x00, "High", 0x04},
+        {ChannelFieldId::TxPower, 0xFF, "Low", 0xFB},
+        {ChannelFieldId::TxPower, 0xFF, "", 0xFB},
+        {ChannelFieldId::Bandwidth, 0x00, "Narrow", 0x08},
+        {ChannelFieldId::Vox, 0x00, "On", 0x04},
+        {ChannelFieldId::ScanAdd, 0xFF, "Del", 0xBF},
+        {ChannelFieldId::SignalType, 0x0B, "5-Tone", 0x8B},
+        {ChannelFieldId::SignalType, 0x8B, "Other", 0x8B},
+        {ChannelFieldId::SignalType, 0x8B, "MSK", 0x1B},
+        {ChannelFieldId::DecodeEntry, 0x00, "5", 0x28},
         {ChannelFieldId::AutoResponse, 0x00, "On", 0x80},
     };
     for (const Case& c : cases) {
@@ -335,23 +365,24 @@ TEST_F(ChannelImage, ReadingARowNormalisesTheImage) {
     EXPECT_EQ(Get(ChannelNameAddress(1), 7), (Bytes{0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06}));
 
     // No TX: TX and Encode empty, bytes 4-7 and 10-11 FF whatever they held.
-    Put(ChannelRecordAddress(2), {0x43, 0x51, 0x25, 0x00, 0x00, 0x00, 0x00, 0x00, 0x85, 0x08, 0x23, 0x80, 0x04,
-                                  0x00, 0x46, 0x00});
+    Put(ChannelRecordAddress(2),
+        {0x43, 0x51, 0x25, 0x00, 0x00, 0x00, 0x00, 0x00, 0x85, 0x08, 0x23, 0x80, 0x04, 0x00, 0x46, 0x00});
     Put(ChannelNameAddress(2), {'A', 'B', 0x00, 0xFF, '{', 'z', ' '});
     row = ReadChannelRow(2);
-    const std::array<QString, kGridColumnCount> expected = {
-        "A2",  "435.12500", "", "88.5", "", "High", "Add", "Wide", "AB   z ", "Off", "Off", "Off", "Off", "7", ">>"};
+    const std::array<QString, kGridColumnCount> expected = {"A2",   "435.12500", "",     "88.5",    "",
+                                                            "High", "Add",       "Wide", "AB   z ", "Off",
+                                                            "Off",  "Off",       "Off",  "7",       ">>"};
     EXPECT_EQ(row, expected);
-    EXPECT_EQ(Get(ChannelRecordAddress(2), 16), (Bytes{0x43, 0x51, 0x25, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x85, 0x08,
-                                                       0xFF, 0xFF, 0x04, 0x00, 0x46, 0x00}));
+    EXPECT_EQ(Get(ChannelRecordAddress(2), 16), (Bytes{0x43, 0x51, 0x25, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x85,
+                                                       0x08, 0xFF, 0xFF, 0x04, 0x00, 0x46, 0x00}));
     EXPECT_EQ(Get(ChannelNameAddress(2), 7), (Bytes{'A', 'B', ' ', ' ', ' ', 'z', ' '}));
 
-    Put(ChannelRecordAddress(3), {0x44, 0x60, 0x0F, 0xFF, 0x14, 0x55, 0x00, 0x00, 0x54, 0xC7, 0x00, 0x40, 0x3B,
-                                  0xCB, 0x87, 0x00});
+    Put(ChannelRecordAddress(3),
+        {0x44, 0x60, 0x0F, 0xFF, 0x14, 0x55, 0x00, 0x00, 0x54, 0xC7, 0x00, 0x40, 0x3B, 0xCB, 0x87, 0x00});
     row = ReadChannelRow(3);
-    const std::array<QString, kGridColumnCount> expected3 = {"A3",   "0.44600", "145.50000", "D754I", "None",
-                                                            "Low",  "Del",     "Narrow",    "       ", "Off",
-                                                            "Both", "Off",     "Off",       "8",       ">>"};
+    const std::array<QString, kGridColumnCount> expected3 = {
+        "A3",      "0.44600", "145.50000", "D754I", "None", "Low", "Del", "Narrow",
+        "       ", "Off",     "Both",      "Off",   "Off",  "8",   ">>"};
     EXPECT_EQ(row, expected3);
 }
 

@@ -1,0 +1,42 @@
+#include "q4/channels/ChannelEditor.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "q4/channels/ChannelEditState.h"
+#include "q4/channels/ChannelGridPane.h"
+#include "q4/shell/RadioImage.h"
+#include "q4/shell/frmMain.h"
+
+namespace q4 {
+namespace {
+
+// Function settings: bit 4 of 0x831 is the Manual setting.
+constexpr int kManualSettingAddress = 0x0831;
+constexpr int kManualSettingBit = 4;
+
+}  // namespace
+
+ChannelGridPane* InstallChannelEditor(frmMain& window) {
+    auto* pane = new ChannelGridPane;
+    window.SetChannelGrid(pane);
+    window.hooks.setupChannelGrid = [pane] {
+        ResetChannelState();
+        pane->SetCurrentCell(1, kColRxFreq);
+    };
+    window.hooks.commitPendingEdit = [pane] { pane->CommitPendingEdit(); };
+    window.hooks.applyLanguage = [pane] { pane->ApplyLanguage(); };
+    window.hooks.refreshChannelGrid = [pane, w = &window] {
+        w->mnuSet_Manual->setChecked(RadioImage()[kManualSettingAddress] >> kManualSettingBit & 1);
+        pane->RefreshChannelGrid();
+    };
+    QObject::connect(pane, &ChannelGridPane::copyRequested, window.mnuEdit_Copy, &QAction::trigger);
+    QObject::connect(pane, &ChannelGridPane::pasteRequested, window.mnuEdit_Paste, &QAction::trigger);
+    QObject::connect(pane, &ChannelGridPane::clearRequested, window.mnuEdit_Clear, &QAction::trigger);
+    QObject::connect(pane, &ChannelGridPane::panelRequested, window.mnuSet_GUI, &QAction::trigger);
+    QObject::connect(pane, &ChannelGridPane::editMenuRequested, window.mnuEdit,
+                     [menu = window.mnuEdit](const QPoint& at) { menu->popup(at); });
+    return pane;
+}
+
+}  // namespace q4
