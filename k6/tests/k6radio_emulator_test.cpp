@@ -317,6 +317,7 @@ TEST_F(K6RadioEmulator, LogsEveryFrameWithItsFields) {
     EXPECT_EQ(log[2].address, 57 * 1024);
     EXPECT_EQ(log[2].bytes, pageRead(0x3A, 57));
     EXPECT_TRUE(log[2].replied);
+    EXPECT_EQ(log[2].replyLength, 1037);
     EXPECT_TRUE(log[2].rejected.isEmpty());
     EXPECT_FALSE(log[3].replied);
     EXPECT_FALSE(log[3].rejected.isEmpty());

@@ -51,6 +51,7 @@ struct RadioFrame {
     QByteArray bytes;  // the frame as received (for a rejected head, what had arrived of it)
     QString rejected;  // why the radio kept silent; empty when it acted on the frame
     bool replied = false;  // a reply went out (false also when a fault swallowed it)
+    int replyLength = 0;   // bytes of that reply, trailing fault bytes included
     QString fault;         // the fault applied to this frame's reply, if any
 };
 

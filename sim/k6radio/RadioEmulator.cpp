@@ -226,6 +226,7 @@ void RadioEmulator::answer(const QByteArray& frame) {
             timing = faults_;
         }
         out.frame.replied = true;
+        out.frame.replyLength = static_cast<int>(reply.size());
         addLog(std::move(out.frame));
     }
     // A real radio answers only once the whole frame has crossed the line.
