@@ -22,6 +22,10 @@ enum class RamList {
     RdExtRamLast,
 };
 
+// Entries of the baud list cboComBps.
+constexpr int kBaudEntry9600 = 6;
+constexpr int kBaudEntry19200 = 8;
+
 // Grids of the memory-editor window, as MarkGridCells numbers them.
 constexpr int kGridFlash = 1;
 constexpr int kGridInRam = 2;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "k6/link/ComFrames.h"
 #include "k6/link/LinkHost.h"
 #include "k6/link/LinkState.h"
 #include "k6/link/ReportError.h"
@@ -18,7 +19,6 @@ constexpr int kProbePollBudget = 10;
 constexpr int kBudgetAfterFirstBytes = 50;
 constexpr int kPollsTakenPerArrival = 50;
 constexpr int kPollsTakenPerArrivalProbing = 10;
-constexpr uint16_t kSumStart = 0x5AA5;
 
 const QString kTX = QStringLiteral("TX");
 const QString kRX = QStringLiteral("RX");

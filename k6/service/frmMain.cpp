@@ -18,8 +18,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "k6/link/ComFrames.h"
+#include "k6/link/FlashTransfer.h"
 #include "k6/link/LinkState.h"
 #include "k6/link/Profile.h"
+#include "k6/link/RamTransfer.h"
 #include "k6/link/modCommun.h"
 #include "k6/platform/Twips.h"
 #include "k6/service/MemEditorData.h"
@@ -262,7 +265,7 @@ void frmMain::Form_Load() {
     cmdPort->setText(kPortCaption + QString::number(L.CurrentPort));
 
     L.ComOpenFailed = kTrue;
-    selectBaudEntry(kBaud9600Entry);
+    selectBaudEntry(kBaudEntry9600);
 
     EditorLimits() = MemEditorLimits{};
     cboFlashPage->clear();
@@ -270,6 +273,8 @@ void frmMain::Form_Load() {
     cboFlashPage->setCurrentIndex(kPageCount - 1);
     txtAddrNote->clear();
 
+    BuildPageScrTables();
+    InitComCode();
     if (FrmMainHooks().initSoftVersionTable) FrmMainHooks().initSoftVersionTable();
     if (FrmMainHooks().showMainWindow) FrmMainHooks().showMainWindow();
 }
@@ -284,12 +289,31 @@ void frmMain::closeEvent(QCloseEvent* event) {
     deleteLater();
 }
 
-void frmMain::cmdWriteFlash_Click() {}
-void frmMain::cmdReadFlash_Click() {}
-void frmMain::cmdWrInRam_Click() {}
-void frmMain::cmdRdInRam_Click() {}
-void frmMain::cmdWrExtRam_Click() {}
-void frmMain::cmdRdExtRam_Click() {}
+namespace {
+// One transfer at a time: a click that comes while one runs starts nothing.
+void RunTransfer(void (*transfer)()) {
+    if (Link().ComRunning != kTrue) transfer();
+}
+}  // namespace
+
+void frmMain::cmdWriteFlash_Click() {
+    RunTransfer(&ComWriteFlash);
+}
+void frmMain::cmdReadFlash_Click() {
+    RunTransfer(&ComReadFlash);
+}
+void frmMain::cmdWrInRam_Click() {
+    RunTransfer(&ComWriteInRam);
+}
+void frmMain::cmdRdInRam_Click() {
+    RunTransfer(&ComReadInRam);
+}
+void frmMain::cmdWrExtRam_Click() {
+    RunTransfer(&ComWriteExtRam);
+}
+void frmMain::cmdRdExtRam_Click() {
+    RunTransfer(&ComReadExtRam);
+}
 
 void frmMain::cmdFlashPageAll_Click() {
     const bool all = cmdFlashPageAll->text() == kPageAllCaption;

@@ -26,7 +26,6 @@ class frmMain : public QWidget, public LinkHost {
     Q_OBJECT
 public:
     static constexpr int kPageCount = 64;
-    static constexpr int kBaud9600Entry = 6;
 
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;

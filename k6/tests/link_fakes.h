@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QList>
 #include <QStringList>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "k6/link/LinkHost.h"
@@ -30,6 +34,26 @@ public:
     }
     qint64 now = 1000;
     std::function<void()> onEvents;
+};
+
+// Real time, counted `scale` times faster: the poll budgets of the link pass `scale` times
+// sooner while a real peer (a pty emulator) still answers in real time.
+class ScaledClock : public Clock {
+public:
+    explicit ScaledClock(int scale) : scale_(scale) {
+        timer_.start();
+        SetClock(this);
+    }
+    ~ScaledClock() override { SetClock(nullptr); }
+    qint64 nowMs() override { return timer_.nsecsElapsed() * scale_ / 1000000; }
+    void sleepMs(int ms) override {
+        std::this_thread::sleep_for(std::chrono::microseconds(ms * 1000 / scale_));
+    }
+    void processEvents() override { QCoreApplication::processEvents(); }
+
+private:
+    QElapsedTimer timer_;
+    int scale_;
 };
 
 // A serial control whose peer answers each frame sent. Bytes become readable at the fake

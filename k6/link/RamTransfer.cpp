@@ -1,0 +1,159 @@
+#include "k6/link/RamTransfer.h"
+
+#include <algorithm>
+#include <span>
+
+#include "k6/link/ComDriver.h"
+#include "k6/link/ComFrames.h"
+#include "k6/link/Images.h"
+#include "k6/link/LinkHost.h"
+#include "k6/link/LinkState.h"
+#include "k6/link/modCommun.h"
+#include "k6/shell/SoftFaceText.h"
+
+namespace k6 {
+namespace {
+
+constexpr int kTextWriting = 125;
+constexpr int kTextReading = 126;
+constexpr int kTextReadOk = 165;
+constexpr int kTextReadFail = 166;
+constexpr int kTextTryWrite = 168;
+constexpr int kTextWriteOk = 169;
+constexpr int kTextWriteFail = 173;
+constexpr int kTextTryRead = 174;
+constexpr int kStopBoxAfter = 8;
+constexpr int kTryTextAfter = 10;
+constexpr int kInRamListBase = 0x30;  // list position 0 of the internal-RAM lists
+
+// One of the four transfers.
+struct RamTransfer {
+    bool write;
+    bool external;
+    RamList firstList, lastList;
+    LinkButton button;
+};
+
+std::span<uint8_t> Image(bool external) {
+    if (external) return ExtRamImage();
+    return InRamImage();
+}
+
+QString BlockFields(uint8_t space, int address, int length) {
+    return ByteToHex2(space) + Word16Tokens(static_cast<uint16_t>(address)) +
+           Word16Tokens(static_cast<uint16_t>(length));
+}
+
+QString WriteChunkScript(uint8_t space, int address, int length, std::span<const uint8_t> image) {
+    const ComCodeTables& t = ComCode();
+    const std::span<const uint8_t> data =
+        image.subspan(static_cast<std::size_t>(address), static_cast<std::size_t>(length));
+    return t.TxCodeTable[CommandIndex(kCmdWriteRam)] + BlockFields(space, address, length) + HexTokens(data) +
+           Word16Tokens(DataSum(data)) + t.RxCodeTable[CommandIndex(kCmdWriteRam)] + QStringLiteral("EN");
+}
+
+QString ReadChunkScript(uint8_t space, int address, int length) {
+    const ComCodeTables& t = ComCode();
+    const QString fields = BlockFields(space, address, length);
+    return WithFrameCheck(t.TxCodeTable[CommandIndex(kCmdReadRam)] + fields) +
+           t.RxCodeTable[CommandIndex(kCmdReadRam)] + fields + QStringLiteral("VA").repeated(length) +
+           QStringLiteral("EN");
+}
+
+void Run(const RamTransfer& x) {
+    LinkState& L = Link();
+    LinkHost& host = TheLinkHost();
+    const int grid = x.external ? kGridExtRam : kGridInRam;
+    const uint8_t space = x.external ? kSpaceExtRam : kSpaceInRam;
+    const int base = x.external ? 0 : kInRamListBase;
+    const std::span<uint8_t> image = Image(x.external);
+    const int okText = x.write ? kTextWriteOk : kTextReadOk;
+    const int failText = x.write ? kTextWriteFail : kTextReadFail;
+    const int tryText = x.write ? kTextTryWrite : kTextTryRead;
+
+    // A list not filled yet, or a block outside the image, is refused before the port opens.
+    const int first = host.ramListIndex(x.firstList) + base;
+    const int last = host.ramListIndex(x.lastList) + base;
+    if (first < base || last < first || last >= static_cast<int>(image.size())) {
+        L.ComErr = kTrue;
+        ShowComStatus(SoftFaceText(failText));
+        return;
+    }
+
+    OpenCom();
+    if (L.ComOpenFailed == kTrue) {
+        L.ComErr = kTrue;
+        return;
+    }
+    L.ComTryCnt = 0;
+    host.setStopComVisible(false);
+    host.setButtonEnabled(x.button, false);
+    host.MarkGridCells(2, grid, 0, 0);
+    L.ComRunning = kTrue;
+    ShowComStatus(SoftFaceText(tryText));
+
+    const int length = last - first + 1;
+    const int chunkMax = x.write ? kRamWriteChunkMax : kRamReadChunkMax;
+    const int chunks = (length + chunkMax - 1) / chunkMax;
+    for (;;) {
+        int done = 0;
+        const auto succeeded = [&] {
+            ++done;
+            ShowComStatus(
+                PercentText(x.write ? kTextWriting : kTextReading, std::min(100, done * 100 / (1 + chunks))));
+        };
+        RunScriptOnce(SessionStart(false) + QStringLiteral("EN"));
+        bool ok = L.ComErr != kTrue;
+        if (ok) succeeded();
+        for (int at = first; ok && at <= last; at += chunkMax) {
+            const int n = std::min(chunkMax, last - at + 1);
+            RunScriptOnce(x.write ? WriteChunkScript(space, at, n, image) : ReadChunkScript(space, at, n));
+            ok = L.ComErr != kTrue;
+            if (!ok) break;
+            if (x.write) {
+                succeeded();
+            } else {
+                std::copy_n(L.RxDatBuf.begin(), n, image.begin() + at);
+                if (x.external)
+                    host.ShowExtRamBytes(at, at + n - 1);
+                else
+                    host.ShowInRamBytes(at, at + n - 1);
+                succeeded();
+            }
+            host.MarkGridCells(host.gridColorMode(grid), grid, at, n);
+        }
+        if (ok) break;
+        ++L.ComTryCnt;
+        if (L.ExitTryCom == kTrue) break;
+        if (L.ComTryCnt > kStopBoxAfter) {
+            host.setStopComVisible(true);
+            if (host.stopComTicked()) break;
+        }
+        if (L.ComTryCnt > kTryTextAfter) ShowComStatus(CountText(tryText, L.ComTryCnt));
+        if (L.ComTryCnt >= kComMaxAttempts) break;
+    }
+
+    EndTransferPort();
+    ShowComStatus(SoftFaceText(L.ComErr == kFalse ? okText : failText));
+    host.setButtonEnabled(x.button, true);
+    if (!x.write && !x.external) host.CacheInRamGridTexts();
+    if (!x.write && x.external && L.ComErr == kFalse) host.CacheExtRamGridTexts();
+    L.ComRunning = kFalse;
+}
+
+}  // namespace
+
+void ComWriteInRam() {
+    Run({true, false, RamList::WrInRamFir, RamList::WrInRamLast, LinkButton::WrInRam});
+}
+void ComReadInRam() {
+    Run({false, false, RamList::RdInRamFir, RamList::RdInRamLast, LinkButton::RdInRam});
+}
+void ComWriteExtRam() {
+    Run({true, true, RamList::WrExtRamFir, RamList::WrExtRamLast, LinkButton::WrExtRam});
+}
+void ComReadExtRam() {
+    Run({false, true, RamList::RdExtRamFir, RamList::RdExtRamLast, LinkButton::RdExtRam});
+}
+
+}  // namespace k6

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "k6/link/ComDriver.h"
+#include "k6/link/ComFrames.h"
+#include "k6/link/FlashTransfer.h"
+#include "k6/link/Images.h"
+#include "k6/link/RamTransfer.h"
+#include "k6/shell/SoftFaceText.h"
+#include "k6/tests/link_fakes.h"
+
+namespace k6 {
+namespace {
+
+using test::FakeComm;
+using test::LinkBench;
+
+// The retry rules with a scripted peer and a fake clock: no real waiting.
+class ComDriver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CurrentLanguage() = kLangEnglish;
+        InitSoftFaceTexts();
+        InitComCode();
+        BuildPageScrTables();
+        ResetImages();
+    }
+    LinkBench b;
+    // The hello reply, sent only from the given attempt on (1-based; 0 never).
+    void helloAnswersFrom(int attempt) {
+        b.comm.peer = [this, attempt](const QByteArray&, qint64 now) {
+            ++frames;
+            std::vector<FakeComm::Arrival> out;
+            if (attempt > 0 && frames >= attempt)
+                out.push_back({now + 5, QByteArray::fromHex("5a1347929c24")});
+            return out;
+        };
+    }
+    QString hello() const {
+        return ComCode().TxCodeTable[0] + ComCode().RxCodeTable[0] + QStringLiteral("EN");
+    }
+    int frames = 0;
+};
+
+TEST_F(ComDriver, AnswerAtTheThirdAttempt) {
+    helloAnswersFrom(3);
+    ComProcSeq(hello());
+    EXPECT_EQ(Link().ComErr, kFalse);
+    EXPECT_EQ(Link().ComTryCnt, 2);
+    EXPECT_FALSE(b.host.stopVisible);  // the "Stop Com" box shows from the third failure on
+    EXPECT_EQ(b.host.statusTexts, QStringList{QStringLiteral("Communication success")});
+    EXPECT_EQ(Link().ComRunning, kFalse);
+    EXPECT_FALSE(b.comm.portOpen());
+    EXPECT_TRUE(b.host.buttons[LinkButton::WriteFlash]);
+}
+
+TEST_F(ComDriver, SilentRadioFailsAfter25AttemptsAndSaysSo) {
+    helloAnswersFrom(0);
+    ComProcSeq(hello());
+    EXPECT_EQ(Link().ComErr, kTrue);
+    EXPECT_EQ(frames, 25);
+    EXPECT_TRUE(b.host.statusTexts.contains(QStringLiteral("Try Times 6")));
+    EXPECT_TRUE(b.host.statusTexts.contains(QStringLiteral("Try Times 25")));
+    EXPECT_FALSE(b.host.statusTexts.contains(QStringLiteral("Try Times 5")));
+    EXPECT_EQ(b.host.statusTexts.last(), QStringLiteral("Communication failed"));
+    EXPECT_FALSE(b.host.stopVisible);  // hidden again at the end
+    EXPECT_GT(b.commun.stopShown, 0);
+    EXPECT_EQ(Link().ComRunning, kFalse);
+}
+
+TEST_F(ComDriver, StopRequestsEndTheAttemptsAtOnce) {
+    helloAnswersFrom(0);
+    b.clock.onEvents = [this] {
+        if (frames == 2) Link().ExitTryCom = kTrue;
+    };
+    ComProcSeq(hello());
+    EXPECT_EQ(Link().ComErr, kTrue);
+    EXPECT_EQ(frames, 2);
+
+    // The "Stop Com" box, once shown after the third failure, ends them too.
+    ResetLinkState();
+    frames = 0;
+    b.clock.onEvents = [this] {
+        if (b.host.stopVisible) b.host.stopTicked = true;
+    };
+    ComProcSeq(hello());
+    EXPECT_EQ(frames, 4);  // ticked during the fourth attempt, which ends at its next poll
+    EXPECT_EQ(Link().ComErr, kTrue);
+    EXPECT_FALSE(b.host.stopTicked);  // unticked at the end
+
+    // With ExitTryCom set before the probe nothing is sent.
+    ResetLinkState();
+    frames = 0;
+    b.clock.onEvents = nullptr;
+    Link().ExitTryCom = kTrue;
+    ComProbeRadio();
+    EXPECT_EQ(frames, 0);
+    EXPECT_EQ(Link().ComErr, kTrue);
+}
+
+TEST_F(ComDriver, PortThatWillNotOpen) {
+    b.comm.openFails = true;
+    ComProcSeq(hello());
+    EXPECT_EQ(Link().ComErr, kTrue);
+    EXPECT_TRUE(b.host.statusTexts.isEmpty());
+    EXPECT_EQ(Link().ComRunning, kFalse);
+
+    Link().BaudIndex = 8;
+    ComWriteFlash();
+    EXPECT_EQ(Link().ComErr, kTrue);
+    EXPECT_EQ(b.host.baudEntry, 8);  // the write re-applies its baud even so
+}
+
+TEST_F(ComDriver, ProbeUsesNineHundredBaudAndTheShortBudget) {
+    b.comm.setSettings(QStringLiteral("19200,n,8,2"));
+    helloAnswersFrom(30);  // the second run of 25 attempts gets the answer
+    ComProbeRadio();
+    EXPECT_EQ(Link().ComErr, kFalse);
+    EXPECT_EQ(b.comm.settings(), QStringLiteral("9600,n,8,2"));
+    EXPECT_EQ(Link().ComProbing, kFalse);
+    EXPECT_LT(b.clock.now, 1000 + 30 * 100);  // 10 polls of 5 ms per attempt, not 250
+}
+
+TEST_F(ComDriver, RamBlockThatIsNotChosenIsRefused) {
+    ComReadExtRam();  // lists empty
+    EXPECT_EQ(Link().ComErr, kTrue);
+    EXPECT_TRUE(b.comm.sent.isEmpty());
+    EXPECT_EQ(b.comm.openCount, 0);
+    b.host.lists[RamList::WrInRamFir] = 10;
+    b.host.lists[RamList::WrInRamLast] = 5;
+    ComWriteInRam();
+    EXPECT_EQ(Link().ComErr, kTrue);
+    EXPECT_TRUE(b.comm.sent.isEmpty());
+}
+
+}  // namespace
+}  // namespace k6
