@@ -1,0 +1,77 @@
+#include "k6/link/PortChoice.h"
+
+#include "k6/link/LinkHost.h"
+#include "k6/link/LinkState.h"
+#include "k6/link/Profile.h"
+#include "k6/link/ReportError.h"
+#include "k6/link/frmToolCom.h"
+#include "k6/link/modCommun.h"
+#include "k6/platform/MSComm.h"
+#include "k6/service/MemEditorData.h"
+#include "k6/service/SoftVersionTable.h"
+
+namespace k6 {
+namespace {
+
+std::array<qint16, kPortLast>& statuses() {
+    static std::array<qint16, kPortLast> s{};
+    return s;
+}
+
+std::function<void(const QString&)>& panelHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+bool IsPort(int n) { return n >= kPortFirst && n <= kPortLast; }
+
+}  // namespace
+
+qint16 PortStatus(int n) { return IsPort(n) ? statuses()[static_cast<std::size_t>(n - 1)] : kPortNotProbed; }
+
+void ResetPortStatus() { statuses().fill(kPortNotProbed); }
+
+void ProbePort(int n) {
+    if (!IsPort(n) || Link().ComRunning == kTrue) return;
+    MSComm& com = ComCommun();
+    if (com.portOpen()) com.setPortOpen(false);
+    com.setCommPort(n);
+    const bool ok = com.setPortOpen(true) && com.setPortOpen(false);
+    if (!ok) com.setPortOpen(false);
+    statuses()[static_cast<std::size_t>(n - 1)] = ok ? kPortOpened : kPortFailed;
+}
+
+void ProbeAllPorts() {
+    for (int n = kPortFirst; n <= kPortLast; ++n) ProbePort(n);
+}
+
+void AutoSelectPort() {
+    ProbeAllPorts();
+    for (int n = kPortFirst; n <= kPortLast; ++n) {
+        if (PortStatus(n) != kPortOpened) continue;
+        WriteConfigPort(n);
+        Link().CurrentPort = n;
+        if (panelHook()) panelHook()(QStringLiteral("COM") + QString::number(n));
+        return;
+    }
+}
+
+void ProbeConfiguredPort() {
+    const int port = Link().CurrentPort;
+    ProbePort(port);
+    if (PortStatus(port) != kPortOpened) AutoSelectPort();
+}
+
+void WriteConfigPort(int port) {
+    WriteProfileString(QStringLiteral("Config"), QStringLiteral("COM"), QString::number(port), SettingsFilePath());
+}
+
+void SetPortPanelHook(std::function<void(const QString&)> hook) { panelHook() = std::move(hook); }
+
+void InstallLinkServices() {
+    FrmMainHooks().probeConfiguredPort = &ProbeConfiguredPort;
+    FrmMainHooks().initSoftVersionTable = &InitSoftVersionTable;
+    SetPortDialogHook([] { ShowToolComDialog(); });
+}
+
+}  // namespace k6

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace k6 {
+
+// The sixteen serial ports the program offers (COM1-COM16) and what their probe found.
+constexpr int kPortFirst = 1;
+constexpr int kPortLast = 16;
+constexpr qint16 kPortNotProbed = 0;
+constexpr qint16 kPortOpened = 1;
+constexpr qint16 kPortFailed = -1;
+
+// Probe result of port n (1-16): opened, failed or not probed; 0 outside 1-16.
+qint16 PortStatus(int n);
+// Back to "not probed" for every port; for tests.
+void ResetPortStatus();
+
+// Opens and closes port n on the program's serial control and records the outcome. Does
+// nothing outside 1-16 or while a transfer holds the port.
+void ProbePort(int n);
+void ProbeAllPorts();
+// Probes every port; the first that opened becomes CurrentPort and [Config] COM, and status
+// panel 2 of the main window shows it. With no usable port nothing changes.
+void AutoSelectPort();
+// The start-up probe: the configured port, and AutoSelectPort when it failed.
+void ProbeConfiguredPort();
+
+// Stores the port as [Config] COM.
+void WriteConfigPort(int port);
+
+// Status panel 2 of the main window ("COM" and the port); the main window installs it.
+void SetPortPanelHook(std::function<void(const QString&)> hook);
+
+// Connects the link's port probe, port dialog and carried-software table to the memory-editor
+// window's load step; start-up calls it once before the window's first use.
+void InstallLinkServices();
+
+}  // namespace k6

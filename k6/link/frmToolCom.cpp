@@ -1,0 +1,100 @@
+#include "k6/link/frmToolCom.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "k6/link/LinkState.h"
+#include "k6/link/PortChoice.h"
+#include "k6/platform/Twips.h"
+#include "k6/service/frmMain.h"
+#include "k6/shell/SoftFaceText.h"
+
+namespace k6 {
+namespace {
+
+constexpr int kColumnsX[] = {270, 1260, 2250, 3240};
+constexpr int kRowsY[] = {600, 960, 1320, 1680};
+constexpr int kOptionW = 975, kOptionH = 285;
+const QString kPortButtonCaption = QStringLiteral("端口 ");
+
+}  // namespace
+
+frmToolCom::frmToolCom(QWidget* owner) : QDialog(owner) {
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFixedSize(TwipsSize(4470, 2790));
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
+
+    fraToolCom = new QGroupBox(this);
+    fraToolCom->setGeometry(TwipsRect(120, 60, 4215, 2100));
+    lblToolCom = new QLabel(fraToolCom);
+    lblToolCom->setAlignment(Qt::AlignCenter);
+    lblToolCom->setGeometry(TwipsRect(120, 270, 3975, 255));
+    group_ = new QButtonGroup(this);
+    for (int i = 0; i < kPorts; ++i) {
+        COM1[i] = new QRadioButton(QStringLiteral("COM%1").arg(i + 1), fraToolCom);
+        COM1[i]->setGeometry(TwipsRect(kColumnsX[i % 4], kRowsY[i / 4], kOptionW, kOptionH));
+        group_->addButton(COM1[i], i);
+    }
+    cmdOk = new QPushButton(this);
+    cmdOk->setGeometry(TwipsRect(960, 2250, 1100, 375));
+    cmdOk->setDefault(true);
+    cmdCancel = new QPushButton(this);
+    cmdCancel->setGeometry(TwipsRect(2400, 2250, 1100, 375));
+    connect(cmdOk, &QPushButton::clicked, this, &frmToolCom::cmdOk_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmToolCom::cmdCancel_Click);
+
+    Form_Load();
+}
+
+void frmToolCom::InitFace() {
+    setWindowTitle(SoftFaceText(60));
+    fraToolCom->setTitle(SoftFaceText(61));
+    lblToolCom->setText(SoftFaceText(62));
+    cmdOk->setText(SoftFaceText(63));
+    cmdCancel->setText(SoftFaceText(64));
+}
+
+void frmToolCom::Form_Load() {
+    InitFace();
+    ProbeAllPorts();
+    // An exclusive group cannot untick its checked button; lift it while the ticks are set.
+    group_->setExclusive(false);
+    for (int i = 0; i < kPorts; ++i) {
+        const bool failed = PortStatus(i + 1) == kPortFailed;
+        COM1[i]->setEnabled(!failed);
+        COM1[i]->setChecked(false);
+    }
+    rememberedPort_ = Link().CurrentPort;
+    if (rememberedPort_ >= kPortFirst && rememberedPort_ <= kPortLast) COM1[rememberedPort_ - 1]->setChecked(true);
+    group_->setExclusive(true);
+}
+
+void frmToolCom::cmdOk_Click() {
+    for (int i = 0; i < kPorts; ++i) {
+        if (!COM1[i]->isChecked()) continue;
+        Link().CurrentPort = i + 1;
+        break;
+    }
+    WriteConfigPort(Link().CurrentPort);
+    if (FrmMainLoaded()) FrmMain().cmdPort->setText(kPortButtonCaption + QString::number(Link().CurrentPort));
+    done(QDialog::Accepted);
+}
+
+void frmToolCom::cmdCancel_Click() {
+    Link().CurrentPort = rememberedPort_;
+    done(QDialog::Rejected);
+}
+
+void frmToolCom::reject() { cmdCancel_Click(); }
+
+void ShowToolComDialog(QWidget* owner) {
+    if (!owner && FrmMainLoaded()) owner = &FrmMain();
+    frmToolCom dialog(owner);
+    dialog.exec();
+}
+
+}  // namespace k6
