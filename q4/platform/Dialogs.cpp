@@ -1,5 +1,6 @@
 #include "q4/platform/Dialogs.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -13,16 +14,32 @@ class RealDialogs : public DialogHandler {
 public:
     MsgResult msgBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon,
                      const QString& title) override {
-        return show(parent, text, buttons, icon, title, std::nullopt);
+        return show(parent, text, buttons, icon, title, std::nullopt, std::nullopt);
     }
 
     MsgResult msgBoxWithDefault(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon,
                                 const QString& title, MsgResult defaultButton) override {
-        return show(parent, text, buttons, icon, title, defaultButton);
+        return show(parent, text, buttons, icon, title, defaultButton, std::nullopt);
+    }
+
+    MsgResult msgBoxDismissAs(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon,
+                              const QString& title, MsgResult dismissed) override {
+        return show(parent, text, buttons, icon, title, std::nullopt, dismissed);
+    }
+
+    static QMessageBox::StandardButton ButtonOf(MsgResult result) {
+        switch (result) {
+            case MsgResult::Ok: return QMessageBox::Ok;
+            case MsgResult::Cancel: return QMessageBox::Cancel;
+            case MsgResult::Yes: return QMessageBox::Yes;
+            case MsgResult::No: return QMessageBox::No;
+            case MsgResult::Retry: return QMessageBox::Retry;
+        }
+        return QMessageBox::NoButton;
     }
 
     MsgResult show(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
-                   std::optional<MsgResult> defaultButton) {
+                   std::optional<MsgResult> defaultButton, std::optional<MsgResult> dismissed) {
         QMessageBox box(parent);
         box.setWindowTitle(title);
         box.setText(text);
@@ -42,14 +59,10 @@ public:
             case MsgButtons::RetryCancel: set = QMessageBox::Retry | QMessageBox::Cancel; break;
         }
         box.setStandardButtons(set);
-        if (defaultButton) {
-            switch (*defaultButton) {
-                case MsgResult::Ok: box.setDefaultButton(QMessageBox::Ok); break;
-                case MsgResult::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
-                case MsgResult::Yes: box.setDefaultButton(QMessageBox::Yes); break;
-                case MsgResult::No: box.setDefaultButton(QMessageBox::No); break;
-                case MsgResult::Retry: box.setDefaultButton(QMessageBox::Retry); break;
-            }
+        if (defaultButton) box.setDefaultButton(ButtonOf(*defaultButton));
+        // Escape and the title bar's close button both click the escape button.
+        if (dismissed) {
+            if (QAbstractButton* b = box.button(ButtonOf(*dismissed))) box.setEscapeButton(b);
         }
         switch (box.exec()) {
             case QMessageBox::Yes: return MsgResult::Yes;

@@ -36,6 +36,13 @@ public:
                                  const QString& filter, const QString& defaultSuffix) = 0;
     // Shows a window modally; returns its result code (QDialog::Accepted or Rejected).
     virtual int showModal(QDialog& dialog);
+    // As msgBox, but Escape or closing the box answers `dismissed` instead of Cancel: for a
+    // question whose Cancel button means "go on". Scripted handlers may keep the default,
+    // which asks msgBox.
+    virtual MsgResult msgBoxDismissAs(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon,
+                                      const QString& title, MsgResult /*dismissed*/) {
+        return msgBox(parent, text, buttons, icon, title);
+    }
 };
 
 // Installs a handler (not owned); nullptr restores the real dialogs.
@@ -65,5 +72,10 @@ inline QString GetSaveFileName(const QString& title, const QString& dir, const Q
 }
 
 inline int ShowModal(QDialog& dialog) { return Dialogs().showModal(dialog); }
+
+inline MsgResult MsgBoxDismissAs(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
+                                 MsgResult dismissed, QWidget* parent = nullptr) {
+    return Dialogs().msgBoxDismissAs(parent, text, buttons, icon, title, dismissed);
+}
 
 }  // namespace q4

@@ -31,6 +31,7 @@
 #include "q4/shell/RadioImage.h"
 #include "q4/shell/StringTable.h"
 #include "q4/shell/frmAbout.h"
+#include "q4/shell/frmClone.h"
 
 namespace q4 {
 namespace {
@@ -173,6 +174,8 @@ void frmMain::BuildMenus() {
     mnuTransfer = bar->addMenu(QString());
     mnuTransfer_Read = AddItem(mnuTransfer, QKeySequence(Qt::CTRL | Qt::Key_R));
     mnuTransfer_Write = AddItem(mnuTransfer, QKeySequence(Qt::CTRL | Qt::Key_W));
+    connect(mnuTransfer_Read, &QAction::triggered, this, [this] { TransferReadCommand(*this); });
+    connect(mnuTransfer_Write, &QAction::triggered, this, [this] { TransferWriteCommand(*this); });
 
     mnuSet = bar->addMenu(QString());
     mnuSet_GUI = AddItem(mnuSet);

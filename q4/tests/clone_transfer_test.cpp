@@ -1,0 +1,520 @@
+// The clone transfer end to end against the radio emulator on a pseudo-terminal.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "q4/shell/AppState.h"
+#include "q4/shell/CloneMachine.h"
+#include "q4/shell/RadioImage.h"
+#include "q4/shell/StringTable.h"
+#include "q4/shell/frmClone.h"
+#include "q4/shell/frmMain.h"
+#include "q4/tests/ScriptedDialogs.h"
+#include "sim/q4radio/Q4Radio.h"
+
+namespace q4 {
+namespace {
+
+using Frame = sim::Q4Radio::Frame;
+using Fault = sim::Q4Radio::Fault;
+using FaultRule = sim::Q4Radio::FaultRule;
+
+constexpr int kPort = 3;
+constexpr int kTransferTimeoutMs = 20000;
+constexpr int kSettleMs = 1;
+constexpr int kReadArea = kCloneReadRecordCount * kRecordSize;
+
+// Band record of the radio: UHF 400-470, VHF 136-174 (2-byte BCD of MHz x 10).
+const QByteArray kRadioBands = QByteArray::fromHex("40004700400047001360174013601740");
+
+QByteArray ImageBytesAt(int address, int length) {
+    return QByteArray(reinterpret_cast<const char*>(RadioImage().data()) + address, length);
+}
+
+std::set<int> WrittenAddresses() {
+    std::set<int> out;
+    for (const CloneBlock& b : CloneBlockList(TransferDirection::Write))
+        for (int a = b.address(); a < b.address() + b.length; ++a) out.insert(a);
+    return out;
+}
+
+// Lines of the log that report progress.
+QStringList ProgressLines(const QString& log) {
+    QStringList out;
+    for (const QString& line : log.split(QStringLiteral("\r\n")))
+        if (line.startsWith(Text(1604))) out << line;
+    return out;
+}
+
+class CloneTransfer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(radio.start());
+        qputenv("Q4_COM3", radio.portName().toLocal8Bit());
+        ComPortNumber() = kPort;
+        DebugMode() = 0;
+        SetLanguageIndex(0);
+
+        QByteArray memory(sim::Q4Radio::kMemorySize, '\0');
+        for (int a = 0; a < memory.size(); ++a) memory[a] = static_cast<char>((a * 7 + a / 251) & 0xFF);
+        memory.replace(kBandLimitRecord, kRadioBands.size(), kRadioBands);
+        radio.setMemory(0, memory);
+        radio.setModel('0');
+
+        for (int a = 0; a < kImageSize; ++a) RadioImage()[a] = static_cast<uint8_t>((a * 13 + 5) & 0xFF);
+        // The UHF limits agree with the radio, the VHF ones do not: a write compares only the former.
+        for (int i = 0; i < 8; ++i) RadioImage()[kBandLimitRecord + i] = static_cast<uint8_t>(kRadioBands[i]);
+        ModelCode() = kModelSimple;
+        SaveImageSnapshot();
+    }
+    void TearDown() override {
+        qunsetenv("Q4_COM3");
+        DebugMode() = 0;
+    }
+
+    // Runs one Read or Write command's transfer to its unload; true on success.
+    bool Transfer(TransferDirection direction) {
+        machine = std::make_unique<CloneMachine>();
+        machine->direction = direction;
+        machine->replySettleMs = kSettleMs;
+        QSignalSpy done(machine.get(), &CloneMachine::finished);
+        QObject::connect(machine.get(), &CloneMachine::comStatusChanged,
+                         [this](const QString& text) { panel = text; });
+        machine->TransferDatas();
+        EXPECT_TRUE(done.wait(kTransferTimeoutMs));
+        return !done.isEmpty() && done.first().first().toBool();
+    }
+
+    std::vector<sim::Q4Radio::LoggedFrame> Frames(Frame kind) const {
+        std::vector<sim::Q4Radio::LoggedFrame> out;
+        for (const auto& f : radio.frameLog())
+            if (f.kind == kind) out.push_back(f);
+        return out;
+    }
+    int Count(Frame kind, int address = -1) const {
+        int n = 0;
+        for (const auto& f : Frames(kind)) {
+            const int a = (static_cast<uint8_t>(f.received[1]) << 8) | static_cast<uint8_t>(f.received[2]);
+            if (address < 0 || a == address) ++n;
+        }
+        return n;
+    }
+    std::vector<Frame> Kinds() const {
+        std::vector<Frame> out;
+        for (const auto& f : radio.frameLog()) out.push_back(f.kind);
+        return out;
+    }
+
+    sim::Q4Radio radio;
+    test::ScriptedDialogs dialogs;
+    std::unique_ptr<CloneMachine> machine;
+    QString panel;
+};
+
+TEST_F(CloneTransfer, ReadBringsRecords0To767InExactlyAndCountsAsModified) {
+    radio.setModel('1');
+    const ImageBytes before = RadioImage();
+    ASSERT_TRUE(Transfer(TransferDirection::Read));
+
+    EXPECT_EQ(ImageBytesAt(0, kReadArea), radio.memory(0, kReadArea));
+    EXPECT_TRUE(std::equal(RadioImage().begin() + kReadArea, RadioImage().end(), before.begin() + kReadArea));
+    EXPECT_EQ(ModelCode(), '1');
+    EXPECT_EQ(BandMin(), (BandLimits{400, 400, 136, 136}));
+    EXPECT_EQ(BandMax(), (BandLimits{470, 470, 174, 174}));
+    EXPECT_EQ(SavedImage(), before);
+    EXPECT_TRUE(IsImageModified());
+
+    std::vector<Frame> expected{Frame::Handshake, Frame::Ident, Frame::Ack};
+    expected.insert(expected.end(), 192, Frame::Read);
+    expected.insert(expected.end(), {Frame::End, Frame::End});
+    EXPECT_EQ(Kinds(), expected);
+    const auto reads = Frames(Frame::Read);
+    for (size_t i = 0; i < reads.size(); ++i) EXPECT_EQ(reads[i].received, ReadBlockFrame(0x40 * int(i), 0x40));
+    EXPECT_EQ(reads.back().received, QByteArray::fromHex("522FC040"));
+    EXPECT_EQ(Frames(Frame::Handshake).front().received, QByteArray(kCloneHandshake));
+
+    QStringList percents;
+    for (int p = 0; p <= 100; p += 10) percents << Text(1604) + QString::number(p) + QStringLiteral("%");
+    EXPECT_EQ(ProgressLines(machine->cloneLog()), percents);
+    EXPECT_TRUE(machine->cloneLog().startsWith(QStringLiteral("Opening Port...\r\nTransfering data blocks...\r\n")));
+    EXPECT_TRUE(machine->cloneLog().endsWith(QStringLiteral("Reading completed!\r\nPort Closed.\r\n")));
+    EXPECT_EQ(panel, QStringLiteral("Complete."));
+    EXPECT_EQ(machine->resendCount(), 0);
+    EXPECT_TRUE(dialogs.shownTexts.isEmpty());
+}
+
+TEST_F(CloneTransfer, WriteSendsTheBlockListAndTheRadioThenHoldsTheImageThere) {
+    const QByteArray radioBefore = radio.memory();
+    const ImageBytes imageBefore = RadioImage();
+    ASSERT_TRUE(Transfer(TransferDirection::Write));
+
+    const auto writes = Frames(Frame::Write);
+    const auto blocks = CloneBlockList(TransferDirection::Write);
+    ASSERT_EQ(writes.size(), blocks.size());
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const QByteArray data = ImageBytesAt(blocks[i].address(), blocks[i].length);
+        EXPECT_EQ(writes[i].received, WriteBlockFrame(blocks[i].address(),
+                                                      std::span(reinterpret_cast<const uint8_t*>(data.data()),
+                                                                size_t(data.size()))));
+    }
+    const std::set<int> written = WrittenAddresses();
+    const QByteArray radioAfter = radio.memory();
+    for (int a = 0; a < sim::Q4Radio::kMemorySize; ++a) {
+        const uint8_t expected = written.count(a) ? RadioImage()[a] : static_cast<uint8_t>(radioBefore[a]);
+        ASSERT_EQ(static_cast<uint8_t>(radioAfter[a]), expected) << "address " << a;
+    }
+    EXPECT_EQ(RadioImage(), imageBefore);
+    EXPECT_EQ(Count(Frame::End), 2);
+    EXPECT_EQ(ProgressLines(machine->cloneLog()).size(), 11);
+    EXPECT_TRUE(machine->cloneLog().endsWith(QStringLiteral("Writing completed!\r\nPort Closed.\r\n")));
+    EXPECT_TRUE(dialogs.shownTexts.isEmpty());
+}
+
+// One fault of each kind, met by silent resends of the very frame it hit.
+struct FaultCase {
+    const char* name;
+    TransferDirection direction;
+    FaultRule rule;
+    int resends;
+};
+
+class CloneFault : public CloneTransfer, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(CloneFault, IsMetBySilentResendsOfTheSameFrame) {
+    const FaultCase& c = GetParam();
+    radio.addFault(c.rule);
+    const QByteArray radioBefore = radio.memory();
+    ASSERT_TRUE(Transfer(c.direction));
+    EXPECT_EQ(machine->resendCount(), c.resends);
+    EXPECT_TRUE(dialogs.shownTexts.isEmpty());
+
+    int hits = 0;
+    QByteArray first;
+    for (const auto& f : Frames(c.rule.on)) {
+        const bool block = c.rule.on == Frame::Read || c.rule.on == Frame::Write;
+        if (block && c.rule.address != ((static_cast<uint8_t>(f.received[1]) << 8) | uint8_t(f.received[2])))
+            continue;
+        if (first.isEmpty()) first = f.received;
+        EXPECT_EQ(f.received, first);
+        ++hits;
+    }
+    EXPECT_EQ(hits, 1 + c.resends);
+
+    if (c.direction == TransferDirection::Read) {
+        EXPECT_EQ(ImageBytesAt(0, kReadArea), radio.memory(0, kReadArea));
+    } else {
+        const std::set<int> written = WrittenAddresses();
+        const QByteArray after = radio.memory();
+        for (int a = 0; a < sim::Q4Radio::kMemorySize; ++a)
+            ASSERT_EQ(uint8_t(after[a]), written.count(a) ? RadioImage()[a] : uint8_t(radioBefore[a])) << a;
+    }
+}
+
+FaultRule Rule(Fault fault, Frame on, int address = -1) {
+    FaultRule r{fault, on};
+    r.address = address;
+    return r;
+}
+
+// A late reply is taken as the reply to the resend; the resend's own reply then follows as
+// surplus bytes, so it takes one more resend.
+const FaultCase kFaultCases[] = {
+    {"NakToAWriteBlock", TransferDirection::Write, Rule(Fault::Nak, Frame::Write, 0x0400), 1},
+    {"NakToTheHandshake", TransferDirection::Read, Rule(Fault::Nak, Frame::Handshake), 1},
+    {"NakToTheAcknowledgement", TransferDirection::Write, Rule(Fault::Nak, Frame::Ack), 1},
+    {"ExtraBytesAfterTheAcknowledgement", TransferDirection::Read, Rule(Fault::Extra, Frame::Ack), 1},
+    {"ExtraBytesAfterAReadBlock", TransferDirection::Read, Rule(Fault::Extra, Frame::Read, 0x0100), 1},
+    {"ExtraBytesAfterAWriteBlock", TransferDirection::Write, Rule(Fault::Extra, Frame::Write, 0x2C00), 1},
+    {"ShortReadBlock", TransferDirection::Read, Rule(Fault::Short, Frame::Read, 0x1000), 1},
+    {"ShortIdentification", TransferDirection::Write, Rule(Fault::Short, Frame::Ident), 1},
+    {"LateWriteBlock", TransferDirection::Write, Rule(Fault::Late, Frame::Write, 0x2000), 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Knobs, CloneFault, ::testing::ValuesIn(kFaultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CloneTransfer, SevenResendsPerCommandThenRetryOrCancelAndRetryAsksAtOnce) {
+    FaultRule rule = Rule(Fault::Nak, Frame::Write, 0x0800);
+    rule.times = -1;
+    radio.addFault(rule);
+    const QByteArray radioBefore = radio.memory();
+    dialogs.msgAnswers = {MsgResult::Retry, MsgResult::Cancel};
+    EXPECT_FALSE(Transfer(TransferDirection::Write));
+
+    EXPECT_EQ(dialogs.shownTexts, QStringList(2, QStringLiteral("Check Connection. Retry or Cancel?")));
+    EXPECT_EQ(dialogs.shownTitles, QStringList(2, QStringLiteral("Error")));
+    EXPECT_EQ(Count(Frame::Write, 0x0800), 8 + 1);
+    EXPECT_EQ(Count(Frame::Handshake), 2);
+    EXPECT_EQ(radio.memory(0, 0x0800), ImageBytesAt(0, 0x0800));
+    EXPECT_EQ(radio.memory(0x0800, 0x40), radioBefore.mid(0x0800, 0x40));
+    EXPECT_EQ(panel, QStringLiteral("Error!"));
+    EXPECT_TRUE(machine->cloneLog().endsWith(
+        QStringLiteral("ERROR:Timeout while waiting for data blocks.\r\nPort Closed.\r\n")));
+    EXPECT_EQ(Count(Frame::End), 1);
+}
+
+TEST_F(CloneTransfer, AFailedReadLeavesImageModelAndSnapshotAsTheyWere) {
+    radio.setModel('2');
+    radio.setSilentAfterBlocks(10);
+    RadioImage()[0x1000] ^= 0xFF;  // an unsaved edit
+    const ImageBytes before = RadioImage();
+    const ImageBytes savedBefore = SavedImage();
+    EXPECT_FALSE(Transfer(TransferDirection::Read));
+
+    EXPECT_EQ(dialogs.shownTexts, QStringList{QStringLiteral("Check Connection. Retry or Cancel?")});
+    EXPECT_EQ(Count(Frame::Read, 10 * 0x40), 8);
+    EXPECT_EQ(RadioImage(), before);
+    EXPECT_EQ(SavedImage(), savedBefore);
+    EXPECT_TRUE(IsImageModified());
+    EXPECT_EQ(ModelCode(), kModelSimple);
+}
+
+TEST_F(CloneTransfer, AModelCharacterOutsideTheKnownOnesIsABadReply) {
+    radio.setModel('7');
+    const ImageBytes before = RadioImage();
+    EXPECT_FALSE(Transfer(TransferDirection::Read));
+    EXPECT_EQ(Count(Frame::Handshake), 8);
+    EXPECT_EQ(Count(Frame::Ident), 0);
+    EXPECT_EQ(dialogs.shownTexts.size(), 1);
+    EXPECT_EQ(RadioImage(), before);
+    EXPECT_EQ(ModelCode(), kModelSimple);
+}
+
+// The write's two questions: OK at the model question and Cancel at the band-range question
+// stop the transfer before any block; the other answer writes every block.
+struct QuestionCase {
+    const char* name;
+    char radioModel;
+    bool identDiffers;
+    MsgResult answer;
+    const char* question;
+    bool writes;
+};
+
+class CloneQuestion : public CloneTransfer, public ::testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(CloneQuestion, DecidesWhetherTheWriteGoesOn) {
+    const QuestionCase& c = GetParam();
+    radio.setModel(c.radioModel);
+    if (c.identDiffers) {
+        QByteArray ident = kRadioBands;
+        ident[2] = 0x48;
+        ident[5] = 0x01;
+        radio.setIdentOverride(ident);
+    }
+    dialogs.msgAnswers = {c.answer};
+    EXPECT_EQ(Transfer(TransferDirection::Write), c.writes);
+    EXPECT_EQ(dialogs.shownTexts, QStringList{QString::fromUtf8(c.question)});
+    EXPECT_EQ(dialogs.shownTitles, QStringList{QStringLiteral("Warning")});
+    EXPECT_EQ(Count(Frame::Write), c.writes ? 188 : 0);
+    EXPECT_EQ(Count(Frame::End), c.writes ? 2 : 1);
+    EXPECT_EQ(machine->resendCount(), 0);
+    EXPECT_EQ(panel, c.writes ? QStringLiteral("Complete.") : QStringLiteral("Error!"));
+}
+
+const QuestionCase kQuestionCases[] = {
+    {"OtherModelCancelGoesOn", '1', false, MsgResult::Cancel, "Model type is wrong.", true},
+    {"OtherModelOkStops", '1', false, MsgResult::Ok, "Model type is wrong.", false},
+    {"OtherBandsOkGoesOn", '0', true, MsgResult::Ok, "FrequencyRange has been changed!Go on?", true},
+    {"OtherBandsCancelStops", '0', true, MsgResult::Cancel, "FrequencyRange has been changed!Go on?", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, CloneQuestion, ::testing::ValuesIn(kQuestionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Presses a key on (or closes) the next real message box as soon as it shows.
+void DismissNextMessageBox(bool close) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, close] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        poll->stop();
+        poll->deleteLater();
+        if (close)
+            box->close();
+        else
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    poll->start(10);
+}
+
+TEST_F(CloneTransfer, EscapeOrClosingTheModelQuestionStopsTheWrite) {
+    SetDialogHandler(nullptr);  // the real box, dismissed by key or close
+    radio.setModel('2');
+    for (bool close : {false, true}) {
+        radio.clearLog();
+        DismissNextMessageBox(close);
+        EXPECT_FALSE(Transfer(TransferDirection::Write)) << "close " << close;
+        EXPECT_EQ(Count(Frame::Write), 0) << "close " << close;
+    }
+    SetDialogHandler(&dialogs);
+}
+
+TEST_F(CloneTransfer, DebugModeLogsEveryFrameAndWaitsForTheWindowToClose) {
+    DebugMode() = -1;
+    machine = std::make_unique<CloneMachine>();
+    machine->direction = TransferDirection::Read;
+    machine->replySettleMs = kSettleMs;
+    QSignalSpy ended(machine.get(), &CloneMachine::endStepDone);
+    QSignalSpy done(machine.get(), &CloneMachine::finished);
+    machine->TransferDatas();
+    ASSERT_TRUE(ended.wait(kTransferTimeoutMs));
+    QTest::qWait(300);
+    EXPECT_TRUE(done.isEmpty());
+    EXPECT_EQ(Count(Frame::End), 1);
+
+    const QString log = machine->cloneLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("PC       : &H50  &H51  &H34  &H50  &H52  &H4F  &H47  \r\n"
+                                            "RADIO: &H06  &H30  \r\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral("PC       : &H52  &H2F  &HC0  &H40  \r\nRADIO: &H57  &H2F  &HC0  &H40  ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("PC       : &H45  \r\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral("           Complete!! \r\n\r\n\r\nReading completed!\r\n")));
+
+    machine->Unload();
+    ASSERT_TRUE(done.wait(kTransferTimeoutMs));
+    EXPECT_TRUE(done.first().first().toBool());
+    EXPECT_EQ(Count(Frame::End), 2);
+}
+
+TEST(ClonePercent, RoundsHalvesToEvenThenCutsToTens) {
+    struct Case {
+        int value, maximum, percent;
+    };
+    const Case cases[] = {{0, 198, 0},     {1, 198, 0},     {20, 198, 10},   {192, 198, 90},
+                          {198, 198, 100}, {188, 188, 100}, {187, 188, 90},  {1, 8, 10},
+                          {5, 200, 0},     {39, 200, 20},   {0, 0, 0}};
+    for (const Case& c : cases) EXPECT_EQ(ClonePercent(c.value, c.maximum), c.percent) << c.value << "/" << c.maximum;
+}
+
+}  // namespace
+}  // namespace q4
+
+namespace q4 {
+namespace {
+
+// Runs the event loop until `done` holds (QTest::qWaitFor sleeps between its rounds, which
+// would stretch every frame of a transfer).
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kTransferTimeoutMs) {
+    if (done()) return true;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    poll.start(5);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
+// The Transfer menu of a started main window, against the radio on port 3.
+class CloneFromMainWindow : public CloneTransfer {
+protected:
+    void SetUp() override {
+        CloneTransfer::SetUp();
+        for (int n : {1, 2, 4})
+            qputenv(QStringLiteral("Q4_COM%1").arg(n).toLatin1().constData(), "/dev/q4-no-such-port");
+        window = std::make_unique<frmMain>();
+        window->hooks.refreshChannelGrid = [this] { ++refreshes; };
+        ASSERT_TRUE(window->Load());
+        window->show();
+        window->mnuSet_COM_Click(kPort);
+        ASSERT_EQ(ComPortNumber(), kPort);
+        SetUp2();
+    }
+    // The image as the test wants it, after Load built the default one.
+    void SetUp2() {
+        refreshes = 0;
+        radio.clearLog();
+        radio.setModel('2');
+        RadioImage().fill(0x33);
+        SaveImageSnapshot();
+    }
+    void TearDown() override {
+        window.reset();
+        for (int n : {1, 2, 4}) qunsetenv(QStringLiteral("Q4_COM%1").arg(n).toLatin1().constData());
+        CloneTransfer::TearDown();
+    }
+    bool WaitEnabled() { return WaitUntil([this] { return window->isEnabled(); }); }
+
+    std::unique_ptr<frmMain> window;
+    int refreshes = 0;
+};
+
+TEST_F(CloneFromMainWindow, ReadFromTheMenuFillsTheImageAndRefreshesTheWindow) {
+    dialogs.msgAnswers = {MsgResult::Ok};
+    window->mnuTransfer_Read->trigger();
+    EXPECT_EQ(dialogs.shownTexts, QStringList{QStringLiteral("Read data from radio\nDo you wish to continue?")});
+    EXPECT_EQ(dialogs.shownTitles, QStringList{QStringLiteral("Q4")});
+    EXPECT_FALSE(window->isEnabled());
+    ASSERT_TRUE(WaitEnabled());
+
+    EXPECT_EQ(ImageBytesAt(0, kReadArea), radio.memory(0, kReadArea));
+    EXPECT_EQ(ModelCode(), '2');
+    EXPECT_TRUE(IsImageModified());
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(window->windowTitle(), BuildCaption());
+    EXPECT_EQ(window->ComStatus(), QStringLiteral("Complete."));
+    EXPECT_TRUE(window->TxtStatus->toPlainText().contains(QStringLiteral("Reading completed!")));
+    EXPECT_EQ(Count(Frame::End), 2);
+    QTest::qWait(50);
+    EXPECT_TRUE(WaitUntil([] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (qobject_cast<frmClone*>(w)) return false;
+        return true;
+    }));
+}
+
+TEST_F(CloneFromMainWindow, CancelAtTheWriteQuestionSendsNothing) {
+    dialogs.msgAnswers = {MsgResult::Cancel};
+    window->mnuTransfer_Write->trigger();
+    EXPECT_EQ(dialogs.shownTexts, QStringList{QStringLiteral("Write data to radio.\nDo you wish to continue?")});
+    QTest::qWait(100);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(radio.frameLog().empty());
+}
+
+TEST_F(CloneFromMainWindow, InDebugModeTheWindowStaysOpenUntilClosedAndItsUnloadSendsE) {
+    DebugMode() = -1;
+    radio.setModel('0');
+    ModelCode() = kModelSimple;
+    for (int i = 0; i < kRadioBands.size(); ++i) RadioImage()[kBandLimitRecord + i] = uint8_t(kRadioBands[i]);
+    dialogs.msgAnswers = {MsgResult::Ok};
+    window->mnuTransfer_Write->trigger();
+    frmClone* clone = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<frmClone*>(w)) clone = c;
+    ASSERT_NE(clone, nullptr);
+    EXPECT_TRUE(clone->isVisible());
+    EXPECT_TRUE(clone->Text1->isVisible());
+    QPointer<frmClone> alive(clone);
+    ASSERT_TRUE(WaitUntil([clone] { return clone->Text1->toPlainText().contains(QStringLiteral("Complete!!")); },
+                                kTransferTimeoutMs));
+    QTest::qWait(400);
+    EXPECT_FALSE(window->isEnabled());
+    EXPECT_EQ(Count(Frame::End), 1);
+    EXPECT_EQ(clone->prgPercent->value(), clone->prgPercent->maximum());
+    EXPECT_EQ(clone->lblPercent->text(), Text(1604) + QStringLiteral("100"));
+
+    clone->close();
+    ASSERT_TRUE(WaitEnabled());
+    EXPECT_EQ(Count(Frame::End), 2);
+    EXPECT_TRUE(WaitUntil([&alive] { return alive.isNull(); }));
+}
+
+}  // namespace
+}  // namespace q4
