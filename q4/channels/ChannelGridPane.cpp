@@ -76,7 +76,9 @@ ChannelGridPane::ChannelGridPane(QWidget* parent) : QWidget(parent), model_(new 
     txtMemChannel = new QLineEdit(this);
     txtMemChannel->setObjectName(QStringLiteral("txtMemChannel"));
     txtMemChannel->setFrame(false);
-    txtMemChannel->setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 10));
+    QFont editorFont(QStringLiteral("Microsoft Sans Serif"));
+    editorFont.setPointSizeF(9.75);
+    txtMemChannel->setFont(editorFont);
     // The Edit menu stands in for the text box's own context menu.
     txtMemChannel->setContextMenuPolicy(Qt::CustomContextMenu);
     frequencyValidator_ =
@@ -176,6 +178,8 @@ void ChannelGridPane::ShowCellEditor() {
     const int n = ChannelState().currentChannel;
     const int column = ChannelState().currentColumn;
     const QString t = model_->cell(n, column);
+    // Bring the cell into view now: a later scroll would commit the editor just opened.
+    ChannelGrid->scrollTo(ChannelGrid->currentIndex());
     editChannel_ = n;
     editColumn_ = column;
     if (IsTextColumn(column)) {
@@ -310,9 +314,7 @@ bool ChannelGridPane::TextEditorKeyPress(QKeyEvent* e) {
     }
     if (key == Qt::Key_Escape) {
         model_->setCell(editChannel_, editColumn_, ChannelState().editOldText);
-        committing_ = true;
-        txtMemChannel->hide();
-        committing_ = false;
+        HideEditor(txtMemChannel);
         ChannelGrid->setFocus();
         return true;
     }
@@ -361,6 +363,14 @@ void ChannelGridPane::MoveOnAfterEnter(int startColumn) {
     }
 }
 
+void ChannelGridPane::HideEditor(QWidget* editor) {
+    committing_ = true;
+    // The grid, not the next control in the tab order, takes over the focus.
+    if (editor->hasFocus()) ChannelGrid->setFocus();
+    editor->hide();
+    committing_ = false;
+}
+
 void ChannelGridPane::CommitEditor(QWidget* editor) {
     if (editor == txtMemChannel) CommitTextEditor();
     if (editor == cboQtDqt) CommitToneList();
@@ -368,9 +378,7 @@ void ChannelGridPane::CommitEditor(QWidget* editor) {
 }
 
 void ChannelGridPane::CommitTextEditor() {
-    committing_ = true;
-    txtMemChannel->hide();
-    committing_ = false;
+    HideEditor(txtMemChannel);
     QString text = txtMemChannel->text();
     if (text == ChannelState().editOldText) return;
     const int n = editChannel_;
@@ -393,16 +401,12 @@ void ChannelGridPane::CommitTextEditor() {
 void ChannelGridPane::CommitToneList() {
     const QString t = cboQtDqt->currentText();
     model_->setCell(editChannel_, editColumn_, t);
-    committing_ = true;
-    cboQtDqt->hide();
-    committing_ = false;
+    HideEditor(cboQtDqt);
     EncodeToneCode(editChannel_, t, editColumn_ == kColDecode ? ToneSlot::Decode : ToneSlot::Encode);
 }
 
 void ChannelGridPane::CommitOptionList() {
-    committing_ = true;
-    cboPowerScan->hide();
-    committing_ = false;
+    HideEditor(cboPowerScan);
     const ChannelField* field = FieldOfColumn(editColumn_);
     if (!field) return;
     WriteFieldText(*field, editChannel_, cboPowerScan->currentText());

@@ -84,6 +84,7 @@ private:
     void CommitToneList();
     void CommitOptionList();
     void CommitEditor(QWidget* editor);
+    void HideEditor(QWidget* editor);
     void MoveOnAfterEnter(int startColumn);
     bool EditorLetsThrough(int column, QChar c) const;
 

@@ -285,6 +285,27 @@ TEST_F(ChannelGridTest, ClicksFollowTheOpeningRule) {
     EXPECT_TRUE(pane->cboPowerScan->isVisible());
 }
 
+TEST_F(ChannelGridTest, AnEditorOpenedOnAPartlyHiddenCellStaysOpen) {
+    // Find a window height at which the last row shows only in part.
+    int row = -1;
+    QRect r;
+    for (int tries = 0; tries < 40; ++tries) {
+        const int bottom = grid()->viewport()->height() - 2;
+        row = grid()->rowAt(bottom);
+        r = grid()->visualRect(pane->model().index(row, kColRxFreq - 1));
+        if (r.bottom() > grid()->viewport()->height()) break;
+        window->resize(window->width(), window->height() - 7);
+        QApplication::processEvents();
+    }
+    ASSERT_GT(r.bottom(), grid()->viewport()->height());
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, QPoint(r.center().x(), r.top() + 2));
+    ASSERT_TRUE(pane->txtMemChannel->isVisible());
+    // Qt scrolls a clicked cell into view after the double-click interval.
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    EXPECT_TRUE(pane->txtMemChannel->isVisible());
+    EXPECT_EQ(Channel(), row + 1);
+}
+
 TEST_F(ChannelGridTest, GridKeys) {
     TypeRx(10, QStringLiteral("438.5"));
     pane->SetCurrentCell(10, kColTxPower);
