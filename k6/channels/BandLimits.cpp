@@ -35,9 +35,15 @@ constexpr qint64 kRangeTestLimit = 32767;
 
 }  // namespace
 
-BandLimits& FreBandLimit() { return state().limits; }
-BandBoxTexts& BandBoxes() { return state().boxes; }
-void SetBandBoxesListener(BandBoxesListener listener) { state().listener = std::move(listener); }
+BandLimits& FreBandLimit() {
+    return state().limits;
+}
+BandBoxTexts& BandBoxes() {
+    return state().boxes;
+}
+void SetBandBoxesListener(BandBoxesListener listener) {
+    state().listener = std::move(listener);
+}
 
 std::optional<qint32> SnapToRaster(qint64 f) {
     const qint64 a = kRasterFine * DivRoundHalfEven(f, kRasterFine);
@@ -61,14 +67,20 @@ qint32 ModifyTxRxFre(const QString& tenHzText) {
 
 QString BandBoxFallback(int box) {
     switch (box) {
-        case 0: return QStringLiteral("134.00000");
-        case 1: return QStringLiteral("174.00000");
-        case 2: return QStringLiteral("400.00000");
-        default: return QStringLiteral("520.00000");
+        case 0:
+            return QStringLiteral("134.00000");
+        case 1:
+            return QStringLiteral("174.00000");
+        case 2:
+            return QStringLiteral("400.00000");
+        default:
+            return QStringLiteral("520.00000");
     }
 }
 
-BandBoxTexts BandBoxDefaults() { return {BandBoxFallback(0), BandBoxFallback(1), BandBoxFallback(2), BandBoxFallback(3)}; }
+BandBoxTexts BandBoxDefaults() {
+    return {BandBoxFallback(0), BandBoxFallback(1), BandBoxFallback(2), BandBoxFallback(3)};
+}
 
 QString FormatBandMHz(qint64 units) {
     const bool negative = units < 0;
@@ -106,10 +118,18 @@ FreBandOutcome SolveFreBand(const BandBoxTexts& input, int changed) {
 
     // 3. Order repair of the changed box's pair only.
     switch (changed) {
-        case 0: if (s[0] > s[1]) boxes[0] = FormatBandMHz(s[1]); break;
-        case 1: if (s[0] > s[1]) boxes[1] = FormatBandMHz(s[0]); break;
-        case 2: if (s[2] > s[3]) boxes[2] = FormatBandMHz(s[3]); break;
-        default: if (s[2] > s[3]) boxes[3] = FormatBandMHz(s[2]); break;
+        case 0:
+            if (s[0] > s[1]) boxes[0] = FormatBandMHz(s[1]);
+            break;
+        case 1:
+            if (s[0] > s[1]) boxes[1] = FormatBandMHz(s[0]);
+            break;
+        case 2:
+            if (s[2] > s[3]) boxes[2] = FormatBandMHz(s[3]);
+            break;
+        default:
+            if (s[2] > s[3]) boxes[3] = FormatBandMHz(s[2]);
+            break;
     }
 
     // 4. Bands overlapping (tested on the values before the repair): all defaults.
@@ -143,7 +163,9 @@ std::optional<BandLimits> ReadBandLimits(std::span<const uint8_t> flash) {
     return BandLimits{v[0], v[1], v[2], v[3]};
 }
 
-QString BandSettingsKey(int box) { return QStringLiteral("FreBandFre%1").arg(box); }
+QString BandSettingsKey(int box) {
+    return QStringLiteral("FreBandFre%1").arg(box);
+}
 
 QString BandSettingsDefault(int box) {
     static const std::array<QString, kBandLimitCount> defaults{
@@ -154,8 +176,9 @@ QString BandSettingsDefault(int box) {
 
 void LoadBandBoxesFromSettings() {
     for (int k = 0; k < static_cast<int>(kBandLimitCount); ++k) {
-        const QString text = ReadProfileString(QString::fromLatin1(kBandSettingsSection), BandSettingsKey(k),
-                                               BandSettingsDefault(k), kBandSettingsLength + 1, SettingsFilePath());
+        const QString text =
+            ReadProfileString(QString::fromLatin1(kBandSettingsSection), BandSettingsKey(k),
+                              BandSettingsDefault(k), kBandSettingsLength + 1, SettingsFilePath());
         state().boxes[static_cast<std::size_t>(k)] = BandBoxChangeCheck(k, text);
     }
     notifyBoxes();

@@ -19,8 +19,8 @@ constexpr std::size_t kBandLimitCount = 4;
 constexpr std::size_t kModelByteAddr = 0xE710;
 
 // Frequencies are integers in 10 Hz units.
-constexpr qint32 kRasterFine = 250;     // 2.5 kHz
-constexpr qint32 kRasterCoarse = 625;   // 6.25 kHz
+constexpr qint32 kRasterFine = 250;    // 2.5 kHz
+constexpr qint32 kRasterCoarse = 625;  // 6.25 kHz
 constexpr qint32 kUnitsPerMHz = 100000;
 // A channel is accepted from a band's lower limit up to this far below its upper limit.
 constexpr qint32 kBandTopMargin = 250;
@@ -41,7 +41,9 @@ struct BandLimits {
 
 // Module data of the channel memory; both change only through FreBandSol.
 BandLimits& FreBandLimit();
-inline std::array<qint32, 8> BandRange() { return FreBandLimit().range(); }
+inline std::array<qint32, 8> BandRange() {
+    return FreBandLimit().range();
+}
 
 // The nearer of the 2.5 kHz and 6.25 kHz raster values to f (a tie goes to 6.25 kHz).
 // nullopt when the result does not fit a signed 32-bit number.
@@ -67,9 +69,9 @@ QString BandBoxChangeCheck(int box, const QString& text);
 
 // Outcome of validating the four boxes after box `changed` was edited.
 struct FreBandOutcome {
-    bool ok = false;         // false: a box held no usable number; boxes hold the defaults
-    BandBoxTexts boxes;      // the texts the boxes show afterwards
-    BandLimits limits;       // the limits to apply (valid when ok)
+    bool ok = false;     // false: a box held no usable number; boxes hold the defaults
+    BandBoxTexts boxes;  // the texts the boxes show afterwards
+    BandLimits limits;   // the limits to apply (valid when ok)
 };
 // Range test of the changed box, raster snap of all four, order repair of the changed pair,
 // overlap reset. Pure: touches no image, setting or module data.

@@ -37,13 +37,16 @@ QString channelLabel(int r) {
 
 }  // namespace
 
-ChGridColorSet& ChGridColors() { return state().colors; }
+ChGridColorSet& ChGridColors() {
+    return state().colors;
+}
 
 std::optional<QColor> ColorFromColorNumberText(const QString& text) {
     bool ok = false;
     const qlonglong n = text.trimmed().toLongLong(&ok);
     if (!ok || n < 0 || n > 0xFFFFFF) return std::nullopt;
-    return QColor(static_cast<int>(n & 0xFF), static_cast<int>((n >> 8) & 0xFF), static_cast<int>((n >> 16) & 0xFF));
+    return QColor(static_cast<int>(n & 0xFF), static_cast<int>((n >> 8) & 0xFF),
+                  static_cast<int>((n >> 16) & 0xFF));
 }
 
 // ---- ChGrid
@@ -63,7 +66,9 @@ QTableWidgetItem* ChGrid::item(int r, int c) const {
     return QTableWidget::item(r - 1, c - 1);
 }
 
-bool ChGrid::hasCell(int r, int c) const { return item(r, c) != nullptr; }
+bool ChGrid::hasCell(int r, int c) const {
+    return item(r, c) != nullptr;
+}
 
 QString ChGrid::cellText(int r, int c) const {
     const QTableWidgetItem* it = item(r, c);
@@ -122,9 +127,15 @@ void ChGrid::build(const ChInfoDefinition& def) {
 
 // ---- grid procedures
 
-ChMemHooks& ChMemViewHooks() { return state().hooks; }
-void SetChannelGrid(ChGrid* grid) { state().grid = grid; }
-ChGrid* ChannelGrid() { return state().grid.data(); }
+ChMemHooks& ChMemViewHooks() {
+    return state().hooks;
+}
+void SetChannelGrid(ChGrid* grid) {
+    state().grid = grid;
+}
+ChGrid* ChannelGrid() {
+    return state().grid.data();
+}
 
 QString FreqMHzText(qint32 units) {
     const bool negative = units < 0;
@@ -168,8 +179,10 @@ void ChParaShow(int r) {
             continue;
         }
         // A value beyond the value texts shows whatever that descriptor row holds ("" when absent).
-        const qint64 descRow = static_cast<qint64>(row[static_cast<std::size_t>(i)]) + kChInfoDescRowFirstText;
-        g->setCellText(r, i, descRow < kChInfoDescRows ? def.descriptor(i, static_cast<int>(descRow)) : QString());
+        const qint64 descRow =
+            static_cast<qint64>(row[static_cast<std::size_t>(i)]) + kChInfoDescRowFirstText;
+        g->setCellText(r, i,
+                       descRow < kChInfoDescRows ? def.descriptor(i, static_cast<int>(descRow)) : QString());
     }
 }
 
@@ -249,7 +262,8 @@ void DelOneChannel(int ch) {
 
     auto flash = std::span<uint8_t>(FlashImage());
     std::fill_n(flash.begin() + static_cast<std::ptrdiff_t>(ChRecordAddr(ch)), kChRecordSize, uint8_t{0xFF});
-    std::fill_n(flash.begin() + static_cast<std::ptrdiff_t>(ChNameSlotAddr(ch)), kChNameSlotSize, uint8_t{0xFF});
+    std::fill_n(flash.begin() + static_cast<std::ptrdiff_t>(ChNameSlotAddr(ch)), kChNameSlotSize,
+                uint8_t{0xFF});
 
     if (ChGrid* g = ChannelGrid()) {
         for (int i = 1; i <= ChInfo().colCount; ++i) {

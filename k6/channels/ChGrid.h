@@ -12,9 +12,9 @@ struct ChInfoDefinition;
 
 // Colours of the channel grid; start-up sets them from the band boxes and [Setting] DefColor.
 struct ChGridColorSet {
-    QColor vhfFre{0, 0, 255};    // VhfFreColor: frequencies in the VHF acceptance range
-    QColor uhfFre{192, 64, 0};   // UhfFreColor: every other frequency
-    QColor gridDef{0, 0, 0};     // GridDefColor: text of an emptied cell
+    QColor vhfFre{0, 0, 255};   // VhfFreColor: frequencies in the VHF acceptance range
+    QColor uhfFre{192, 64, 0};  // UhfFreColor: every other frequency
+    QColor gridDef{0, 0, 0};    // GridDefColor: text of an emptied cell
 };
 ChGridColorSet& ChGridColors();
 // A Windows colour number (0x00BBGGRR) held as decimal text; nullopt when it is none.

@@ -27,8 +27,8 @@ std::optional<int> toInt(const QString& text) {
 }  // namespace
 
 bool IsFixedColumnKey(const QString& key) {
-    return key == kKeyRxFre || key == kKeyTxFre || key == kKeyToneDec || key == kKeyToneEnc || key == kKeyName ||
-           key == kKeyOffset;
+    return key == kKeyRxFre || key == kKeyTxFre || key == kKeyToneDec || key == kKeyToneEnc ||
+           key == kKeyName || key == kKeyOffset;
 }
 
 QString ChInfoDefinition::descriptor(int col, int row) const {
@@ -36,8 +36,12 @@ QString ChInfoDefinition::descriptor(int col, int row) const {
     return cols[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)];
 }
 
-std::optional<int> ChInfoDefinition::defaultValue(int col) const { return toInt(descriptor(col, kChInfoDescRowDefault)); }
-std::optional<int> ChInfoDefinition::choiceCount(int col) const { return toInt(descriptor(col, kChInfoDescRowChoices)); }
+std::optional<int> ChInfoDefinition::defaultValue(int col) const {
+    return toInt(descriptor(col, kChInfoDescRowDefault));
+}
+std::optional<int> ChInfoDefinition::choiceCount(int col) const {
+    return toInt(descriptor(col, kChInfoDescRowChoices));
+}
 
 QStringList ChInfoDefinition::captions() const {
     const QString heads = format.section(u';', 0, 0);
@@ -56,9 +60,12 @@ std::array<qint32, kChTableCols> ChInfoDefinition::optionDefaults() const {
 
 int ChInfoBase(int language) {
     switch (language) {
-        case kLangSimplifiedChinese: return 1000;
-        case kLangTraditionalChinese: return 3000;
-        default: return 5000;
+        case kLangSimplifiedChinese:
+            return 1000;
+        case kLangTraditionalChinese:
+            return 3000;
+        default:
+            return 5000;
     }
 }
 
@@ -66,7 +73,8 @@ ChInfoDefinition ReadChInfoFrom(const QString& file, int language) {
     const int b = ChInfoBase(language);
     const QString section = QString::fromLatin1(kChInfoSection);
     auto number = [&](int key, const char* fallback, int length) {
-        return ReadProfileNumber(section, QString::number(key), QString::fromLatin1(fallback), length + 1, file);
+        return ReadProfileNumber(section, QString::number(key), QString::fromLatin1(fallback), length + 1,
+                                 file);
     };
     auto text = [&](int key, const QString& fallback, int length) {
         return ReadProfileString(section, QString::number(key), fallback, length + 1, file);
@@ -85,7 +93,8 @@ ChInfoDefinition ReadChInfoFrom(const QString& file, int language) {
     const QString marker = QString::fromLatin1(kItemEndMarker);
     for (int i = 1; i <= def.colCount; ++i) {
         for (int k = 0;; ++k) {
-            const QString value = text(b + kKeyColumns + kKeysPerColumn * i + k, QStringLiteral("0"), kDescriptorLength);
+            const QString value =
+                text(b + kKeyColumns + kKeysPerColumn * i + k, QStringLiteral("0"), kDescriptorLength);
             if (value == marker) break;
             // A column without its end marker within 50 rows ends the reading altogether.
             if (k >= kChInfoDescRows) return def;

@@ -38,7 +38,7 @@ struct ChInfoDefinition {
     int rowHeight = 240;  // ChInfoRowHeight, twips
     int colCount = 9;     // ChInfoColCount, 0..20
     QString format = QStringLiteral("0|0|0|0|0|0|0|0|0|0");
-    std::array<int, kChInfoWidthSlots> colWidths;               // ChInfoColWidths, twips
+    std::array<int, kChInfoWidthSlots> colWidths;                         // ChInfoColWidths, twips
     std::array<std::array<QString, kChInfoDescRows>, kChTableCols> cols;  // ChInfoCols [col][row]
 
     ChInfoDefinition() { colWidths.fill(1000); }

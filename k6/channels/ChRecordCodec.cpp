@@ -45,7 +45,8 @@ bool DecodeChannel(std::span<uint8_t> flash, int ch, ChannelTables& t, const Ban
 
     const std::size_t slot = ChNameSlotAddr(ch);
     auto& name = t.chNameDat[static_cast<std::size_t>(ch - 1)];
-    for (int p = 0; p < kChNamePlaces; ++p) name[static_cast<std::size_t>(p)] = u8(flash, slot + static_cast<std::size_t>(p));
+    for (int p = 0; p < kChNamePlaces; ++p)
+        name[static_cast<std::size_t>(p)] = u8(flash, slot + static_cast<std::size_t>(p));
 
     row[kColRx] = *rx;
     row[kColTx] = boundedFreq(flash, rec + kRecTx, kTxTopByteMin, kTxTopByteMax).value_or(kNoFreq);
@@ -79,7 +80,8 @@ void EncodeChannel(std::span<uint8_t> flash, int ch, ChannelTables& t, const QSt
     }
 
     const auto& name = t.chNameDat[static_cast<std::size_t>(ch - 1)];
-    for (int p = 0; p < kChNamePlaces; ++p) setU8(flash, slot + static_cast<std::size_t>(p), name[static_cast<std::size_t>(p)]);
+    for (int p = 0; p < kChNamePlaces; ++p)
+        setU8(flash, slot + static_cast<std::size_t>(p), name[static_cast<std::size_t>(p)]);
 
     WriteBcdFreq(flash, rec + kRecRx, row[kColRx]);
     WriteBcdFreq(flash, rec + kRecTx, row[kColTx]);

@@ -31,8 +31,12 @@ constexpr int kChNamePlaces = 7;
 constexpr std::size_t kRecRx = 0, kRecTx = 4, kRecRxTone = 8, kRecTxTone = 10;
 constexpr std::size_t kRecOpt12 = 12;
 
-constexpr std::size_t ChRecordAddr(int ch) { return kChRecordBase + kChRecordSize * static_cast<std::size_t>(ch - 1); }
-constexpr std::size_t ChNameSlotAddr(int ch) { return kChNameBase + kChNameSlotSize * static_cast<std::size_t>(ch - 1); }
+constexpr std::size_t ChRecordAddr(int ch) {
+    return kChRecordBase + kChRecordSize * static_cast<std::size_t>(ch - 1);
+}
+constexpr std::size_t ChNameSlotAddr(int ch) {
+    return kChNameBase + kChNameSlotSize * static_cast<std::size_t>(ch - 1);
+}
 
 // Columns of ChTable with a fixed role.
 constexpr int kColTouched = 0;

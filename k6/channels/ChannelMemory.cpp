@@ -11,7 +11,9 @@ ChannelTables& ChannelMemory() {
     return tables;
 }
 
-void ResetChannelMemory() { ChannelMemory() = ChannelTables{}; }
+void ResetChannelMemory() {
+    ChannelMemory() = ChannelTables{};
+}
 
 void IicDatToChInfo() {
     const ChInfoDefinition& def = ChInfo();
@@ -24,6 +26,8 @@ void IicDatToChInfo() {
     DecodeChannels(FlashImage(), ChannelMemory(), setup);
 }
 
-void ChInfoToIicDat() { EncodeChannels(FlashImage(), ChannelMemory(), ChInfo().rowCount, NoneText()); }
+void ChInfoToIicDat() {
+    EncodeChannels(FlashImage(), ChannelMemory(), ChInfo().rowCount, NoneText());
+}
 
 }  // namespace k6

@@ -6,9 +6,15 @@ namespace k6 {
 
 // The channel memory's tables for the program's run (ChTable, CtdcsText, ChNameDat).
 ChannelTables& ChannelMemory();
-inline auto& ChTable() { return ChannelMemory().chTable; }
-inline auto& CtdcsText() { return ChannelMemory().ctdcsText; }
-inline auto& ChNameDat() { return ChannelMemory().chNameDat; }
+inline auto& ChTable() {
+    return ChannelMemory().chTable;
+}
+inline auto& CtdcsText() {
+    return ChannelMemory().ctdcsText;
+}
+inline auto& ChNameDat() {
+    return ChannelMemory().chNameDat;
+}
 // Back to the state at start (zeros, empty texts, names 0xFF); for tests.
 void ResetChannelMemory();
 

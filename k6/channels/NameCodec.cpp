@@ -30,8 +30,8 @@ QStringList buildAlphabet() {
     for (char c = 'A'; c <= 'Z'; ++c) t << QString(QChar(c));
     for (char c = 'a'; c <= 'z'; ++c) t << QString(QChar(c));
     t << QStringLiteral(" ");
-    for (const char* s : {"!", "#", "$", "%", "&", "(", ")", "*", "+", ",", "-", ".", "/", ":", ";", "<", "=",
-                          ">", "?", "[", " ", "]", "_", "{", "|", "}"})
+    for (const char* s : {"!", "#", "$", "%", "&", "(", ")", "*", "+", ",", "-", ".", "/",
+                          ":", ";", "<", "=", ">", "?", "[", " ", "]", "_", "{", "|", "}"})
         t << QString::fromLatin1(s);
     t << QString(QChar(0x2192)) << QString(QChar(0x2190));
     return t;
@@ -47,7 +47,9 @@ int keypadCode(QChar c) {
 
 }  // namespace
 
-void GetValidCharTbl() { state().validChars = buildAlphabet(); }
+void GetValidCharTbl() {
+    state().validChars = buildAlphabet();
+}
 
 const QStringList& ValidCharTbl() {
     if (state().validChars.isEmpty()) GetValidCharTbl();
@@ -147,15 +149,31 @@ QString DelInvalidChar(const QString& text) {
     return out;
 }
 
-NameCodeBuffer& ChNameCode() { return state().chNameCode; }
-NameCodeBuffer& PhoneBookNameCode() { return state().phoneBookNameCode; }
-AsciiBuffer& AsciiBuf() { return state().asciiBuf; }
-QString& AsciiBufText() { return state().asciiBufText; }
+NameCodeBuffer& ChNameCode() {
+    return state().chNameCode;
+}
+NameCodeBuffer& PhoneBookNameCode() {
+    return state().phoneBookNameCode;
+}
+AsciiBuffer& AsciiBuf() {
+    return state().asciiBuf;
+}
+QString& AsciiBufText() {
+    return state().asciiBufText;
+}
 
-void ChNameCharSol(const QString& text, int places) { EncodeName(text, places, ChNameCode()); }
-void PhoneBookCharToSave(const QString& text, int places) { EncodeName(text, places, PhoneBookNameCode()); }
-void TextToAscii(const QString& text) { AsciiBuf() = KeypadTextToAscii(text); }
-void AsciiToTxt() { AsciiBufText() = KeypadAsciiToText(AsciiBuf()); }
+void ChNameCharSol(const QString& text, int places) {
+    EncodeName(text, places, ChNameCode());
+}
+void PhoneBookCharToSave(const QString& text, int places) {
+    EncodeName(text, places, PhoneBookNameCode());
+}
+void TextToAscii(const QString& text) {
+    AsciiBuf() = KeypadTextToAscii(text);
+}
+void AsciiToTxt() {
+    AsciiBufText() = KeypadAsciiToText(AsciiBuf());
+}
 
 QString PhoneBookCallIdShow(std::span<const uint8_t> flash, int entry) {
     if (entry < 1 || entry > kPhoneBookEntries) return {};

@@ -25,19 +25,23 @@ const QStringList& ValidCharTbl();
 // Text fields of the FLASH image that these codecs serve.
 constexpr std::size_t kPhoneBookNumberBase = 0xE150;  // 25 × 16 bytes, key-pad ASCII
 constexpr std::size_t kPhoneBookNumberSize = 16;
-constexpr std::size_t kPhoneBookNameBase = 0xE2F0;    // 25 × 8 bytes, 7 used, alphabet codes
+constexpr std::size_t kPhoneBookNameBase = 0xE2F0;  // 25 × 8 bytes, 7 used, alphabet codes
 constexpr std::size_t kPhoneBookNameSize = 8;
 constexpr int kPhoneBookEntries = 25;
-constexpr std::size_t kPowerOnMsg1Addr = 0xE6D0;      // 7 bytes, alphabet codes
-constexpr std::size_t kPowerOnMsg2Addr = 0xE6D7;      // 7 bytes, alphabet codes
-constexpr std::size_t kPowerOnCodeAddr = 0xE6E0;      // 7 bytes, digit values
-constexpr std::size_t kFullResetCodeAddr = 0xE717;    // 7 bytes, digit values
+constexpr std::size_t kPowerOnMsg1Addr = 0xE6D0;    // 7 bytes, alphabet codes
+constexpr std::size_t kPowerOnMsg2Addr = 0xE6D7;    // 7 bytes, alphabet codes
+constexpr std::size_t kPowerOnCodeAddr = 0xE6E0;    // 7 bytes, digit values
+constexpr std::size_t kFullResetCodeAddr = 0xE717;  // 7 bytes, digit values
 constexpr int kTextFieldPlaces = 7;
 constexpr int kNameCodeBufferSize = 31;
 constexpr int kAsciiBufSize = 16;
 
-constexpr std::size_t PhoneBookNumberAddr(int entry) { return kPhoneBookNumberBase + kPhoneBookNumberSize * static_cast<std::size_t>(entry - 1); }
-constexpr std::size_t PhoneBookNameAddr(int entry) { return kPhoneBookNameBase + kPhoneBookNameSize * static_cast<std::size_t>(entry - 1); }
+constexpr std::size_t PhoneBookNumberAddr(int entry) {
+    return kPhoneBookNumberBase + kPhoneBookNumberSize * static_cast<std::size_t>(entry - 1);
+}
+constexpr std::size_t PhoneBookNameAddr(int entry) {
+    return kPhoneBookNameBase + kPhoneBookNameSize * static_cast<std::size_t>(entry - 1);
+}
 
 using NameCodeBuffer = std::array<int16_t, kNameCodeBufferSize>;
 
@@ -70,10 +74,10 @@ NameCodeBuffer& PhoneBookNameCode();
 AsciiBuffer& AsciiBuf();
 QString& AsciiBufText();
 
-void ChNameCharSol(const QString& text, int places);       // → ChNameCode
-void PhoneBookCharToSave(const QString& text, int places); // → PhoneBookNameCode
-void TextToAscii(const QString& text);                     // → AsciiBuf
-void AsciiToTxt();                                         // AsciiBuf → AsciiBufText
+void ChNameCharSol(const QString& text, int places);        // → ChNameCode
+void PhoneBookCharToSave(const QString& text, int places);  // → PhoneBookNameCode
+void TextToAscii(const QString& text);                      // → AsciiBuf
+void AsciiToTxt();                                          // AsciiBuf → AsciiBufText
 
 // The settings pages bind these to their boxes and grid cells.
 QString PhoneBookCallIdShow(std::span<const uint8_t> flash, int entry);  // entry 1..25

@@ -40,13 +40,18 @@ void ensureArrays() {
 
 QString NoneTextFor(int language) {
     switch (language) {
-        case kLangSimplifiedChinese: return QStringLiteral("无");
-        case kLangTraditionalChinese: return QStringLiteral("無");
-        default: return QStringLiteral("None");
+        case kLangSimplifiedChinese:
+            return QStringLiteral("无");
+        case kLangTraditionalChinese:
+            return QStringLiteral("無");
+        default:
+            return QStringLiteral("None");
     }
 }
 
-QString& NoneText() { return state().noneText; }
+QString& NoneText() {
+    return state().noneText;
+}
 
 void GetCtdcsArray() {
     QStringList ctcss, dcsN, dcsI;

@@ -5,7 +5,9 @@
 namespace k6 {
 namespace {
 
-bool isOctalDigit(QChar c) { return c >= u'0' && c <= u'7'; }
+bool isOctalDigit(QChar c) {
+    return c >= u'0' && c <= u'7';
+}
 
 }  // namespace
 
@@ -32,7 +34,8 @@ uint16_t QtDqtCharToIic(const QString& text, const QString& noneText) {
     if (text.size() < 4 || text[0] != u'D' || !isOctalDigit(text[1]) || !isOctalDigit(text[2]) ||
         !isOctalDigit(text[3]))
         return kNoToneWord;
-    const unsigned code = (text[1].unicode() - u'0') * 64u + (text[2].unicode() - u'0') * 8u + (text[3].unicode() - u'0');
+    const unsigned code =
+        (text[1].unicode() - u'0') * 64u + (text[2].unicode() - u'0') * 8u + (text[3].unicode() - u'0');
     const bool normal = text.size() > 4 && text[4] == u'N';
     return static_cast<uint16_t>((normal ? kDcsNormalBase : kDcsInvertedBase) | code);
 }

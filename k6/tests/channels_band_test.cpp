@@ -50,16 +50,16 @@ TEST(ChannelsBandBoxes, SolveFreBandCases) {
         const char* why;
     };
     const Case cases[] = {
-        {boxes("133.40000", "174", "400", "470"), 0, boxes("134.00000", "174.00000", "400.00000", "470.00000"),
-         "below 134 falls back"},
-        {boxes("133.50000", "174", "400", "470"), 0, boxes("133.50000", "174.00000", "400.00000", "470.00000"),
-         "133.5 rounds to 134 and stays"},
-        {boxes("136", "174", "400", "520.50000"), 3, boxes("136.00000", "174.00000", "400.00000", "520.50000"),
-         "520.5 rounds to 520 and stays"},
-        {boxes("136", "174", "400", "520.60000"), 3, boxes("136.00000", "174.00000", "400.00000", "520.00000"),
-         "520.6 falls back"},
-        {boxes("146.51125", "174", "400", "470"), 0, boxes("146.51250", "174.00000", "400.00000", "470.00000"),
-         "snapped onto the raster"},
+        {boxes("133.40000", "174", "400", "470"), 0,
+         boxes("134.00000", "174.00000", "400.00000", "470.00000"), "below 134 falls back"},
+        {boxes("133.50000", "174", "400", "470"), 0,
+         boxes("133.50000", "174.00000", "400.00000", "470.00000"), "133.5 rounds to 134 and stays"},
+        {boxes("136", "174", "400", "520.50000"), 3,
+         boxes("136.00000", "174.00000", "400.00000", "520.50000"), "520.5 rounds to 520 and stays"},
+        {boxes("136", "174", "400", "520.60000"), 3,
+         boxes("136.00000", "174.00000", "400.00000", "520.00000"), "520.6 falls back"},
+        {boxes("146.51125", "174", "400", "470"), 0,
+         boxes("146.51250", "174.00000", "400.00000", "470.00000"), "snapped onto the raster"},
         {boxes("180", "174", "400", "470"), 0, boxes("174.00000", "174.00000", "400.00000", "470.00000"),
          "VL pulled down to VH"},
         {boxes("136", "130", "400", "470"), 1, boxes("136.00000", "174.00000", "400.00000", "470.00000"),
@@ -118,8 +118,8 @@ TEST_F(ChannelsBandApply, FreBandSolAppliesLimitsToImageRangesAndSettings) {
     FreBandSol(0);
     EXPECT_EQ(BandRange(), (std::array<qint32, 8>{13600000, 17399750, 13600000, 17400000, 40000000, 46999750,
                                                   40000000, 47000000}));
-    EXPECT_EQ(area(), (std::array<uint8_t, 16>{0x00, 0x00, 0x60, 0x13, 0x00, 0x00, 0x40, 0x17, 0x00, 0x00, 0x00,
-                                               0x40, 0x00, 0x00, 0x00, 0x47}));
+    EXPECT_EQ(area(), (std::array<uint8_t, 16>{0x00, 0x00, 0x60, 0x13, 0x00, 0x00, 0x40, 0x17, 0x00, 0x00,
+                                               0x00, 0x40, 0x00, 0x00, 0x00, 0x47}));
     EXPECT_EQ(ReadProfileString("Setting", "FreBandFre3", "", 15, SettingsFilePath()), "470.00000");
     EXPECT_EQ(ReadProfileString("Setting", "FreBandFre0", "", 15, SettingsFilePath()), "136.00000");
     EXPECT_EQ(notified, 1);

@@ -43,7 +43,8 @@ TEST_F(ChannelsChInfo, CountsAreClampedToTheChannelAreaAndTable) {
         const char* cols;
         int wantRows, wantCols;
     };
-    const Case cases[] = {{"300", "25", 256, 20}, {"-4", "-1", 0, 0}, {"256", "20", 256, 20}, {"12345", "x", 256, 9}};
+    const Case cases[] = {
+        {"300", "25", 256, 20}, {"-4", "-1", 0, 0}, {"256", "20", 256, 20}, {"12345", "x", 256, 9}};
     for (const Case& c : cases) {
         write(QByteArray("[ChInfo]\n5000=") + c.rows + "\n5002=" + c.cols + "\n");
         const ChInfoDefinition d = ReadChInfoFrom(file, 3);
@@ -53,11 +54,12 @@ TEST_F(ChannelsChInfo, CountsAreClampedToTheChannelAreaAndTable) {
 }
 
 TEST_F(ChannelsChInfo, DescriptorsEndAtTheMarkerAndLanguagePicksTheBase) {
-    write("[ChInfo]\n"
-          "3000=20\n3002=2\n3003=^CH|<RX|TX;ignored\n3100=600\n3101=1200\n"
-          "3200=RxFre\n3201=0\n3202=0\n3203=*EndOfThisItem*\n"
-          "3250=Low|High\n3251=2\n3252=1\n3253=Low\n3254=High\n3255=*EndOfThisItem*\n"
-          "5000=99\n");
+    write(
+        "[ChInfo]\n"
+        "3000=20\n3002=2\n3003=^CH|<RX|TX;ignored\n3100=600\n3101=1200\n"
+        "3200=RxFre\n3201=0\n3202=0\n3203=*EndOfThisItem*\n"
+        "3250=Low|High\n3251=2\n3252=1\n3253=Low\n3254=High\n3255=*EndOfThisItem*\n"
+        "5000=99\n");
     const ChInfoDefinition d = ReadChInfoFrom(file, 2);
     EXPECT_EQ(d.rowCount, 20);
     EXPECT_EQ(d.colCount, 2);
@@ -76,9 +78,11 @@ TEST_F(ChannelsChInfo, DescriptorsEndAtTheMarkerAndLanguagePicksTheBase) {
 TEST_F(ChannelsChInfo, NonIntegerDefaultCountsAsZeroForInvalidChannels) {
     QByteArray text = "[ChInfo]\n5002=6\n";
     for (int i = 1; i <= 4; ++i)  // columns 1-4: three rows each
-        text += QByteArray::number(5150 + 50 * i) + "=0\n" + QByteArray::number(5153 + 50 * i) + "=*EndOfThisItem*\n";
-    text += "5400=*EndOfThisItem*\n"  // column 5 has no rows at all
-            "5450=a|b\n5451=2\n5452=x\n5453=*EndOfThisItem*\n";
+        text += QByteArray::number(5150 + 50 * i) + "=0\n" + QByteArray::number(5153 + 50 * i) +
+                "=*EndOfThisItem*\n";
+    text +=
+        "5400=*EndOfThisItem*\n"  // column 5 has no rows at all
+        "5450=a|b\n5451=2\n5452=x\n5453=*EndOfThisItem*\n";
     write(text);
     const ChInfoDefinition d = ReadChInfoFrom(file, 3);
     const auto defaults = d.optionDefaults();
@@ -90,7 +94,8 @@ TEST_F(ChannelsChInfo, NonIntegerDefaultCountsAsZeroForInvalidChannels) {
 // Garbage definitions: the reader keeps every count and descriptor inside its bounds.
 TEST_F(ChannelsChInfo, RandomDefinitionsStayInBounds) {
     QRandomGenerator rng(7);
-    const char* values[] = {"-99999", "0", "1", "17", "256", "257", "4096", "abc", "", "*EndOfThisItem*", "3.5", "|||"};
+    const char* values[] = {"-99999",          "0",   "1",  "17", "256", "257", "4096", "abc", "",
+                            "*EndOfThisItem*", "3.5", "|||"};
     for (int round = 0; round < 20; ++round) {
         QByteArray text = "[ChInfo]\n";
         for (int n = 0; n < 400; ++n)

@@ -26,8 +26,7 @@ TEST(ChannelsBcdFreq, ReadsAndWritesTheWorkedExamples) {
         {43501250, {0x50, 0x12, 0x50, 0x43}},  // 435.0125 MHz
         {4501250, {0x50, 0x12, 0x50, 0x04}},   // 45.0125 MHz keeps its leading zero digit
         {13400000, {0x00, 0x00, 0x40, 0x13}},  // 134 MHz band limit
-        {0, {0x00, 0x00, 0x00, 0x00}},
-        {99999999, {0x99, 0x99, 0x99, 0x99}},
+        {0, {0x00, 0x00, 0x00, 0x00}},        {99999999, {0x99, 0x99, 0x99, 0x99}},
     };
     for (const Case& c : cases) {
         std::array<uint8_t, 4> m{};
@@ -55,13 +54,27 @@ TEST(ChannelsDecimalText, ScalesExactlyWithHalfToEven) {
         std::optional<qint64> expected;
     };
     const Case cases[] = {
-        {"146.51125", 5, 14651125}, {"133.5", 0, 134},      {"520.5", 0, 520},     {"520.6", 0, 521},
-        {"88.5", 1, 885},           {"088.50", 1, 885},     {"100", 1, 1000},      {" 12 ", 0, 12},
-        {"-2.5", 0, -2},            {"0.05", 1, 0},         {"0.15", 1, 2},        {".5", 1, 5},
-        {"abc", 0, std::nullopt},   {"", 0, std::nullopt},  {"1.2.3", 0, std::nullopt},
-        {"-", 0, std::nullopt},     {"12a", 0, std::nullopt}, {"1234567890123456789", 0, std::nullopt},
+        {"146.51125", 5, 14651125},
+        {"133.5", 0, 134},
+        {"520.5", 0, 520},
+        {"520.6", 0, 521},
+        {"88.5", 1, 885},
+        {"088.50", 1, 885},
+        {"100", 1, 1000},
+        {" 12 ", 0, 12},
+        {"-2.5", 0, -2},
+        {"0.05", 1, 0},
+        {"0.15", 1, 2},
+        {".5", 1, 5},
+        {"abc", 0, std::nullopt},
+        {"", 0, std::nullopt},
+        {"1.2.3", 0, std::nullopt},
+        {"-", 0, std::nullopt},
+        {"12a", 0, std::nullopt},
+        {"1234567890123456789", 0, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(ScaledDecimal(QString::fromLatin1(c.text), c.scale), c.expected) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(ScaledDecimal(QString::fromLatin1(c.text), c.scale), c.expected) << c.text;
     EXPECT_EQ(DivRoundHalfEven(58604 * 250 + 125, 250), 58604);  // 58 604.5 → even
     EXPECT_EQ(DivRoundHalfEven(58601 * 250 + 125, 250), 58602);  // 58 601.5 → even
     EXPECT_EQ(DivRoundHalfEven(-375, 250), -2);                  // -1.5 → -2
@@ -77,7 +90,7 @@ TEST(ChannelsToneWord, DecodesEveryForm) {
     const Case cases[] = {
         {0x13, 0x28, "D023N"}, {0xEC, 0xA9, "D754I"}, {0x75, 0x03, "88.5"},  {0x9E, 0x02, "67.0"},
         {0xED, 0x09, "254.1"}, {0xA5, 0x29, "D645N"}, {0x13, 0xA8, "D023I"}, {0x57, 0x02, "None"},  // 599
-        {0x5B, 0x0A, "None"},  // 2651
+        {0x5B, 0x0A, "None"},                                                                       // 2651
         {0x00, 0x00, "None"},  {0xFF, 0xFF, "None"},  {0x00, 0x2A, "None"},  {0xFF, 0x27, "None"},
     };
     for (const Case& c : cases) EXPECT_EQ(QtDqtIicToChar(c.high, c.low, kNone), QString::fromLatin1(c.text));
@@ -89,13 +102,14 @@ TEST(ChannelsToneWord, EncodesEveryForm) {
         uint16_t word;
     };
     const Case cases[] = {
-        {"None", 0xFFFF},  {"", 0xFFFF},     {"67.0", 0x029E},  {"254.1", 0x09ED}, {"88.5", 885},
-        {"D023N", 0x2813}, {"D645N", 0x29A5}, {"D754N", 0x29EC}, {"D023I", 0xA813}, {"D754I", 0xA9EC},
-        {"D023n", 0xA813},  // only an exact "N" is normal
-        {"D023", 0xA813},   // no fifth character: inverted
+        {"None", 0xFFFF},  {"", 0xFFFF},      {"67.0", 0x029E},  {"254.1", 0x09ED},
+        {"88.5", 885},     {"D023N", 0x2813}, {"D645N", 0x29A5}, {"D754N", 0x29EC},
+        {"D023I", 0xA813}, {"D754I", 0xA9EC}, {"D023n", 0xA813},  // only an exact "N" is normal
+        {"D023", 0xA813},                                         // no fifth character: inverted
         {"x", 0xFFFF},     {"D9", 0xFFFF},    {"D089N", 0xFFFF},  // not a tone text: no tone
     };
-    for (const Case& c : cases) EXPECT_EQ(QtDqtCharToIic(QString::fromLatin1(c.text), kNone), c.word) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(QtDqtCharToIic(QString::fromLatin1(c.text), kNone), c.word) << c.text;
     EXPECT_EQ(QtDqtCharToIic(QStringLiteral("无"), QStringLiteral("无")), 0xFFFF);
 }
 
@@ -105,8 +119,9 @@ TEST(ChannelsToneWord, EveryCtcssAndDcsWordSurvivesTextForm) {
     for (unsigned code = 0; code <= kDcsCodeMask; ++code) {
         ASSERT_EQ(QtDqtCharToIic(ToneWordToText(static_cast<uint16_t>(kDcsNormalBase | code), kNone), kNone),
                   kDcsNormalBase | code);
-        ASSERT_EQ(QtDqtCharToIic(ToneWordToText(static_cast<uint16_t>(kDcsInvertedBase | code), kNone), kNone),
-                  kDcsInvertedBase | code);
+        ASSERT_EQ(
+            QtDqtCharToIic(ToneWordToText(static_cast<uint16_t>(kDcsInvertedBase | code), kNone), kNone),
+            kDcsInvertedBase | code);
     }
 }
 
@@ -119,9 +134,15 @@ protected:
 
     void SetUp() override { flash.fill(0xFF); }
 
-    std::span<uint8_t> record(int ch) { return std::span<uint8_t>(flash).subspan(ChRecordAddr(ch), kChRecordSize); }
-    std::span<uint8_t> slot(int ch) { return std::span<uint8_t>(flash).subspan(ChNameSlotAddr(ch), kChNameSlotSize); }
-    void put(int ch, std::initializer_list<uint8_t> bytes) { std::copy(bytes.begin(), bytes.end(), record(ch).begin()); }
+    std::span<uint8_t> record(int ch) {
+        return std::span<uint8_t>(flash).subspan(ChRecordAddr(ch), kChRecordSize);
+    }
+    std::span<uint8_t> slot(int ch) {
+        return std::span<uint8_t>(flash).subspan(ChNameSlotAddr(ch), kChNameSlotSize);
+    }
+    void put(int ch, std::initializer_list<uint8_t> bytes) {
+        std::copy(bytes.begin(), bytes.end(), record(ch).begin());
+    }
 
     ChannelDecodeSetup setup(int rows) {
         ChannelDecodeSetup s;
@@ -215,13 +236,15 @@ TEST_F(ChannelsRecordCodec, InvalidChannelTakesDefaultsAndKeepsTextsAndImage) {
 }
 
 TEST_F(ChannelsRecordCodec, TransmitFrequencyNoneCases) {
-    for (Bytes4 tx : {Bytes4{0x00, 0x00, 0x00, 0x00}, Bytes4{0x00, 0x00, 0x00, 0x9A}, Bytes4{0x00, 0xB0, 0x00, 0x14}}) {
+    for (Bytes4 tx :
+         {Bytes4{0x00, 0x00, 0x00, 0x00}, Bytes4{0x00, 0x00, 0x00, 0x9A}, Bytes4{0x00, 0xB0, 0x00, 0x14}}) {
         SetUp();
         put(1, {0x00, 0x25, 0x65, 0x14, tx[0], tx[1], tx[2], tx[3]});
         DecodeChannels(flash, t, setup(1));
         EXPECT_EQ(t.chTable[0][kColTx], kNoFreq);
         EncodeChannels(flash, t, 1, kNone);
-        EXPECT_TRUE(std::all_of(record(1).begin() + 4, record(1).begin() + 8, [](uint8_t b) { return b == 0xFF; }));
+        EXPECT_TRUE(
+            std::all_of(record(1).begin() + 4, record(1).begin() + 8, [](uint8_t b) { return b == 0xFF; }));
     }
 }
 
@@ -234,14 +257,14 @@ TEST_F(ChannelsRecordCodec, EncodeClampsAndClearsOptionValues) {
     t.txTone(1) = "D023N";  // written even without a TX frequency
     row[18] = 2;            // single bit holding 2 stores 0
     row[9] = 1;
-    row[8] = 3;             // only 1 and 2 have a code
-    row[17] = 7;            // stores 00
+    row[8] = 3;   // only 1 and 2 have a code
+    row[17] = 7;  // stores 00
     row[10] = 1;
-    row[14] = 20;           // stored as 15, column follows
+    row[14] = 20;  // stored as 15, column follows
     row[12] = 3;
-    row[16] = 40;           // stored as 31
+    row[16] = 40;  // stored as 31
     row[13] = 1;
-    row[15] = -4;           // no room for a negative value: 0
+    row[15] = -4;  // no room for a negative value: 0
     EncodeChannels(flash, t, 1, kNone);
 
     const auto r = record(1);
@@ -290,7 +313,8 @@ TEST_F(ChannelsRecordCodec, RowsBeyondTheRowCountAreLeftAlone) {
     DecodeChannels(flash, t, setup(2));
     EXPECT_EQ(t.row(3)[kColRx], 14000000);
     EncodeChannels(flash, t, 2, kNone);
-    EXPECT_TRUE(std::equal(record(3).begin(), record(3).end(), std::span<const uint8_t>(before).subspan(ChRecordAddr(3)).begin()));
+    EXPECT_TRUE(std::equal(record(3).begin(), record(3).end(),
+                           std::span<const uint8_t>(before).subspan(ChRecordAddr(3)).begin()));
 }
 
 TEST_F(ChannelsRecordCodec, CountsBeyondTheChannelAreaAreClamped) {
@@ -325,17 +349,29 @@ TEST_F(ChannelsRecordCodec, RandomisedImageRoundTripsBitForBit) {
                               : 40000000 + static_cast<qint32>(rng.bounded(6999751));
         bcd(rx, rec.subspan(0, 4));
         switch (rng.bounded(3)) {
-            case 0: bcd(static_cast<qint32>(rng.bounded(1000000, 99999999)), rec.subspan(4, 4)); break;
-            case 1: std::fill_n(rec.begin() + 4, 4, 0xFF); break;
-            default: break;  // random bytes: decodes as none unless they happen to be BCD
+            case 0:
+                bcd(static_cast<qint32>(rng.bounded(1000000, 99999999)), rec.subspan(4, 4));
+                break;
+            case 1:
+                std::fill_n(rec.begin() + 4, 4, 0xFF);
+                break;
+            default:
+                break;  // random bytes: decodes as none unless they happen to be BCD
         }
         for (std::size_t tone : {std::size_t{8}, std::size_t{10}}) {
             uint16_t w = static_cast<uint16_t>(rng.bounded(65536));
             switch (rng.bounded(4)) {
-                case 0: w = static_cast<uint16_t>(rng.bounded(600, 2651)); break;
-                case 1: w = static_cast<uint16_t>(0x2800 + rng.bounded(512)); break;
-                case 2: w = static_cast<uint16_t>(0xA800 + rng.bounded(512)); break;
-                default: break;
+                case 0:
+                    w = static_cast<uint16_t>(rng.bounded(600, 2651));
+                    break;
+                case 1:
+                    w = static_cast<uint16_t>(0x2800 + rng.bounded(512));
+                    break;
+                case 2:
+                    w = static_cast<uint16_t>(0xA800 + rng.bounded(512));
+                    break;
+                default:
+                    break;
             }
             rec[tone] = static_cast<uint8_t>(w & 0xFF);
             rec[tone + 1] = static_cast<uint8_t>(w >> 8);
@@ -349,19 +385,23 @@ TEST_F(ChannelsRecordCodec, RandomisedImageRoundTripsBitForBit) {
         if (!txValid) std::fill_n(want.begin() + 4, 4, 0xFF);
         for (std::size_t tone : {std::size_t{8}, std::size_t{10}}) {
             const unsigned w = want[tone] | (want[tone + 1] << 8);
-            const bool known = (w >= 600 && w <= 2650) || (w >= 0x2800 && w <= 0x29FF) || (w >= 0xA800 && w <= 0xA9FF);
+            const bool known =
+                (w >= 600 && w <= 2650) || (w >= 0x2800 && w <= 0x29FF) || (w >= 0xA800 && w <= 0xA9FF);
             if (!known) want[tone] = want[tone + 1] = 0xFF;
         }
         std::copy(want.begin(), want.end(), expected.begin() + static_cast<std::ptrdiff_t>(ChRecordAddr(ch)));
-        std::copy(slot(ch).begin(), slot(ch).end(), expected.begin() + static_cast<std::ptrdiff_t>(ChNameSlotAddr(ch)));
+        std::copy(slot(ch).begin(), slot(ch).end(),
+                  expected.begin() + static_cast<std::ptrdiff_t>(ChNameSlotAddr(ch)));
     }
     DecodeChannels(flash, t, setup(kChannelCount));
     EncodeChannels(flash, t, kChannelCount, kNone);
     for (int ch = 1; ch <= kChannelCount; ++ch) {
         const auto addr = static_cast<std::ptrdiff_t>(ChRecordAddr(ch));
-        ASSERT_TRUE(std::equal(flash.begin() + addr, flash.begin() + addr + 16, expected.begin() + addr)) << "channel " << ch;
+        ASSERT_TRUE(std::equal(flash.begin() + addr, flash.begin() + addr + 16, expected.begin() + addr))
+            << "channel " << ch;
         const auto sa = static_cast<std::ptrdiff_t>(ChNameSlotAddr(ch));
-        ASSERT_TRUE(std::equal(flash.begin() + sa, flash.begin() + sa + 8, expected.begin() + sa)) << "slot " << ch;
+        ASSERT_TRUE(std::equal(flash.begin() + sa, flash.begin() + sa + 8, expected.begin() + sa))
+            << "slot " << ch;
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -52,13 +52,16 @@ protected:
         SettingsFilePath().clear();
     }
     void put(int ch, std::initializer_list<uint8_t> bytes) {
-        std::copy(bytes.begin(), bytes.end(), FlashImage().begin() + static_cast<std::ptrdiff_t>(ChRecordAddr(ch)));
+        std::copy(bytes.begin(), bytes.end(),
+                  FlashImage().begin() + static_cast<std::ptrdiff_t>(ChRecordAddr(ch)));
     }
     void name(int ch, std::initializer_list<uint8_t> codes) {
-        std::copy(codes.begin(), codes.end(), FlashImage().begin() + static_cast<std::ptrdiff_t>(ChNameSlotAddr(ch)));
+        std::copy(codes.begin(), codes.end(),
+                  FlashImage().begin() + static_cast<std::ptrdiff_t>(ChNameSlotAddr(ch)));
     }
     bool erased(std::size_t addr, std::size_t n) const {
-        return std::all_of(FlashImage().begin() + addr, FlashImage().begin() + addr + n, [](uint8_t b) { return b == 0xFF; });
+        return std::all_of(FlashImage().begin() + addr, FlashImage().begin() + addr + n,
+                           [](uint8_t b) { return b == 0xFF; });
     }
     // Cells 1..N of row r joined by "|", readable in a failure message.
     std::string rowTexts(int r) const {
@@ -94,7 +97,8 @@ TEST_F(ChannelsGrid, LoadsChannelsFromTheImage) {
     put(3, {0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x40, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00});
     put(4, {0x00, 0x00, 0x00, 0x20, 0x00, 0x00, 0x00, 0x20});
     // Channel 129: an option value beyond its value texts (scrambler 15 has a text, 2-tone 31 too).
-    put(129, {0x00, 0x00, 0x00, 0x45, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x0F, 0x1F, 0x1F});
+    put(129,
+        {0x00, 0x00, 0x00, 0x45, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x0F, 0x1F, 0x1F});
     grid.setCellForeColor(4, 1, Qt::green);
 
     QStringList boxesShown;
@@ -106,7 +110,8 @@ TEST_F(ChannelsGrid, LoadsChannelsFromTheImage) {
     EXPECT_EQ(initOptCalls, 1);
     // Byte 12 0x45: col5 (b4) 0, col9 (b6) 1, col7 (b2) 1, col8 01; byte 14 0x40: col12 01;
     // byte 15 0x02: col15 2 (shows the third text).
-    EXPECT_EQ(rowTexts(1), "146.525|146.525|88.5|D023N|Off|No|High|Carrier|Narrow|Off|AB     |BOT|Off|Off|3|1|Off|Off");
+    EXPECT_EQ(rowTexts(1),
+              "146.525|146.525|88.5|D023N|Off|No|High|Carrier|Narrow|Off|AB     |BOT|Off|Off|3|1|Off|Off");
     EXPECT_EQ(grid.cellForeColor(1, 1), ChGridColors().vhfFre);
     EXPECT_EQ(grid.cellText(2, 1), "173.9975");
     EXPECT_EQ(grid.cellForeColor(2, 1), ChGridColors().vhfFre);
@@ -147,7 +152,8 @@ TEST_F(ChannelsGrid, InitChTableEmptiesTheChosenGroups) {
         int a, b;
         bool groupAEmptied, groupBEmptied;
     };
-    const Case cases[] = {{-1, 0, true, false}, {0, -1, false, true}, {1, 1, false, false}, {-1, -1, true, true}};
+    const Case cases[] = {
+        {-1, 0, true, false}, {0, -1, false, true}, {1, 1, false, false}, {-1, -1, true, true}};
     for (const Case& c : cases) {
         FlashImage().fill(0x11);
         InitChTable(c.a, c.b);

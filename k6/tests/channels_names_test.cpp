@@ -28,7 +28,8 @@ TEST(ChannelsNameAlphabet, HasTheNinetyOneSymbols) {
     EXPECT_EQ(t[88], "}");
     EXPECT_EQ(t[89], QString(QChar(0x2192)));
     EXPECT_EQ(t[90], QString(QChar(0x2190)));
-    for (const char* absent : {"\"", "'", "@", "\\", "^", "`", "~"}) EXPECT_FALSE(t.contains(QString::fromLatin1(absent)));
+    for (const char* absent : {"\"", "'", "@", "\\", "^", "`", "~"})
+        EXPECT_FALSE(t.contains(QString::fromLatin1(absent)));
 }
 
 TEST(ChannelsNameCodec, EncodesNames) {
@@ -69,10 +70,8 @@ TEST(ChannelsNameCodec, DecodesNames) {
         const char* text;
     };
     const Case cases[] = {
-        {{10, 11, 62, 62, 62, 62, 62}, "AB     "},
-        {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, ""},
-        {{62, 62, 62, 62, 62, 62, 62}, "       "},
-        {{10, 0x5B, 0xFF, 83, 11, 0xFF, 0xFF}, "A   B  "},
+        {{10, 11, 62, 62, 62, 62, 62}, "AB     "},        {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, ""},
+        {{62, 62, 62, 62, 62, 62, 62}, "       "},        {{10, 0x5B, 0xFF, 83, 11, 0xFF, 0xFF}, "A   B  "},
         {{0x5B, 0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(DecodeName(c.bytes), QString::fromLatin1(c.text));
@@ -114,7 +113,8 @@ TEST_F(ChannelsTextFields, DigitCodes) {
 }
 
 TEST_F(ChannelsTextFields, PhoneBookEntries) {
-    const std::array<uint8_t, 16> number{49, 255, 50, 97, 42, 35, 32, 70, 255, 255, 255, 255, 255, 255, 255, 255};
+    const std::array<uint8_t, 16> number{49,  255, 50,  97,  42,  35,  32,  70,
+                                         255, 255, 255, 255, 255, 255, 255, 255};
     std::copy(number.begin(), number.end(), FlashImage().begin() + PhoneBookNumberAddr(25));
     EXPECT_EQ(PhoneBookCallIdShow(FlashImage(), 25), "12*# F");
     const std::array<uint8_t, 7> name{10, 36, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};

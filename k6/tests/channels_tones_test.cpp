@@ -29,7 +29,8 @@ TEST_F(ChannelsToneList, HasTheEntriesInOrder) {
     EXPECT_EQ(list[145], "D654N");
     EXPECT_EQ(list[249], "D645I");
     // Every entry is a text the record codec stores and reads back unchanged.
-    for (const QString& text : list) EXPECT_EQ(ToneWordToText(QtDqtCharToIic(text, NoneText()), NoneText()), text);
+    for (const QString& text : list)
+        EXPECT_EQ(ToneWordToText(QtDqtCharToIic(text, NoneText()), NoneText()), text);
 }
 
 TEST_F(ChannelsToneList, NoneTextFollowsTheLanguage) {
