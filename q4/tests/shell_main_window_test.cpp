@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,6 +15,9 @@
 
 #include <stdexcept>
 
+#include "q4/channels/ChannelEditor.h"
+#include "q4/channels/ChannelGridModel.h"
+#include "q4/channels/ChannelGridPane.h"
 #include "q4/shell/AppState.h"
 #include "q4/shell/RadioImage.h"
 #include "q4/shell/StringTable.h"
@@ -119,6 +123,24 @@ TEST_F(MainWindowTest, LanguageSwitchRetextsMenusToolbarAndGridHeader) {
     EXPECT_EQ(Header(1), QStringLiteral("RX Freq"));
 }
 
+TEST_F(MainWindowTest, LanguageSwitchRetextsTheChannelGridHeader) {
+    window = std::make_unique<frmMain>();
+    ChannelGridPane* pane = InstallChannelEditor(*window);
+    ASSERT_TRUE(window->Load());
+    window->show();
+    auto header = [&](int section) {
+        return pane->model().headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(header(0), QStringLiteral("RX Freq"));
+    window->mnuSet_LanC->trigger();
+    EXPECT_EQ(window->mnuTransfer->title(), QString::fromUtf8("传输(&T)"));
+    EXPECT_EQ(header(0), QString::fromUtf8("接收频率"));
+    EXPECT_EQ(header(4), QString::fromUtf8("发射功率"));
+    window->mnuSet_LanE->trigger();
+    EXPECT_EQ(header(0), QStringLiteral("RX Freq"));
+    EXPECT_EQ(header(4), QStringLiteral("TX Power"));
+}
+
 // Every menu item and toolbar button has a text in either language, so no caption id is missing.
 TEST_F(MainWindowTest, EveryCaptionHasATextInBothLanguages) {
     Start();
@@ -214,6 +236,25 @@ TEST_F(MainWindowTest, ExitAsksOnlyWhenModifiedAndKeepsDataUnlessSaved) {
         EXPECT_EQ(saves, c.saves);
         EXPECT_EQ(ImageByte(256, 0), 0x12);
     }
+}
+
+TEST_F(MainWindowTest, ExitWithTheFileSaveClosesOnlyOnceTheFileIsWritten) {
+    QTemporaryDir folder;
+    window = std::make_unique<frmMain>();
+    ASSERT_TRUE(window->Load());
+    ImageByte(256, 0) = 0x12;
+
+    dialogs.msgAnswers.push_back(MsgResult::Yes);  // save, then cancel the file dialog
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(IsImageModified());
+
+    const QString path = folder.filePath(QStringLiteral("shop.dat"));
+    dialogs.msgAnswers.push_back(MsgResult::Yes);
+    dialogs.fileAnswers.push_back(path);
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(DataFileName(), path);
+    DataFileName() = kUntitled;
 }
 
 TEST_F(MainWindowTest, PendingEditIsCommittedBeforeTheExitQuestion) {
