@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QRadioButton>
 
 #include "q4/channels/ChannelEditState.h"
 #include "q4/channels/ChannelGridPane.h"
@@ -28,6 +29,10 @@ ChannelGridPane* InstallChannelEditor(frmMain& window) {
     window.hooks.applyLanguage = [pane] { pane->ApplyLanguage(); };
     window.hooks.refreshChannelGrid = [pane, w = &window] {
         w->mnuSet_Manual->setChecked(RadioImage()[kManualSettingAddress] >> kManualSettingBit & 1);
+        // The model buttons follow ModelCode; anything but '1' and '2' selects the simple model.
+        const int model = ModelCode() == kModelTwoFiveTone ? 2 : ModelCode() == kModelDtmf ? 1 : 0;
+        w->OptModel[model]->setChecked(true);
+        ModelCode() = static_cast<uint8_t>(kModelSimple + model);
         pane->RefreshChannelGrid();
     };
     QObject::connect(pane, &ChannelGridPane::copyRequested, window.mnuEdit_Copy, &QAction::trigger);

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
@@ -79,13 +80,22 @@ TEST_F(ChannelMainWindowTest, TheGridTakesInputAndTheWindowsCommandsCommitIt) {
     EXPECT_EQ(gui.count(), 1);
 }
 
-TEST_F(ChannelMainWindowTest, RefreshShowsTheManualSettingAndLanguageRetextsTheGrid) {
+TEST_F(ChannelMainWindowTest, RefreshShowsTheManualSettingAndTheModelAndLanguageRetextsTheGrid) {
     RadioImage()[0x0831] |= 0x10;
     window->RefreshChannelGrid();
     EXPECT_TRUE(window->mnuSet_Manual->isChecked());
     RadioImage()[0x0831] &= ~0x10;
     window->RefreshChannelGrid();
     EXPECT_FALSE(window->mnuSet_Manual->isChecked());
+
+    ModelCode() = 'X';
+    window->RefreshChannelGrid();
+    EXPECT_TRUE(window->OptModel[0]->isChecked());
+    EXPECT_EQ(ModelCode(), '0');
+    ModelCode() = '2';
+    window->RefreshChannelGrid();
+    EXPECT_TRUE(window->OptModel[2]->isChecked());
+    EXPECT_EQ(ModelCode(), '2');
 
     window->mnuSet_LanC_Click();
     EXPECT_EQ(pane->model().headerData(kColRxFreq - 1, Qt::Horizontal, Qt::DisplayRole).toString(),
