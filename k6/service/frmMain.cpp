@@ -22,6 +22,7 @@
 #include "k6/link/FlashTransfer.h"
 #include "k6/link/LinkState.h"
 #include "k6/link/Profile.h"
+#include "k6/link/RdWrFlows.h"
 #include "k6/link/RamTransfer.h"
 #include "k6/link/modCommun.h"
 #include "k6/platform/Twips.h"
@@ -280,7 +281,7 @@ void frmMain::Form_Load() {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    if (Link().ComRunning == kTrue) {
+    if (TransferBusy()) {
         event->ignore();
         return;
     }
@@ -292,7 +293,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 namespace {
 // One transfer at a time: a click that comes while one runs starts nothing.
 void RunTransfer(void (*transfer)()) {
-    if (Link().ComRunning != kTrue) transfer();
+    if (!TransferBusy()) transfer();
 }
 }  // namespace
 
@@ -337,11 +338,11 @@ void frmMain::chkAutoWr_Click() {
         return;
     }
     applyAutoWriteInterval();
-    if (Link().ComRunning != kTrue) cmdWriteFlash_Click();
+    if (!TransferBusy()) cmdWriteFlash_Click();
 }
 
 void frmMain::tmrAutoWr_Timer() {
-    if (Link().ComRunning != kTrue) cmdWriteFlash_Click();
+    if (!TransferBusy()) cmdWriteFlash_Click();
 }
 
 void frmMain::rearmAutoWrite() {

@@ -1,0 +1,194 @@
+#include "k6/link/RdWrFlows.h"
+
+#include <algorithm>
+
+#include "k6/link/ComDriver.h"
+#include "k6/link/ComFrames.h"
+#include "k6/link/FlashTransfer.h"
+#include "k6/link/Images.h"
+#include "k6/link/LinkHost.h"
+#include "k6/link/LinkState.h"
+#include "k6/link/SoftUpdate.h"
+#include "k6/link/modCommun.h"
+#include "k6/service/SoftVersionTable.h"
+#include "k6/shell/SoftFaceText.h"
+
+namespace k6 {
+namespace {
+
+constexpr int kHiddenOptionAddr = 0xEC58;  // settings option the settings pages keep hidden
+constexpr uint8_t kHiddenOptionValue = 0x0A;
+constexpr int kSpareByteAddr = 0xEC99;
+constexpr int kFixedRunAddr = 0xE951;  // ten bytes 0x8F, 0x90, ... 0x98
+constexpr uint8_t kFixedRunFirst = 0x8F;
+constexpr int kFixedRunBytes = 10;
+
+constexpr int kRadioIdSoftCode = 9;  // RadioId byte: the radio's software code
+constexpr int kSoftIdBytes = 5;
+
+constexpr int kWriteFailText = 173;
+
+// Image areas of the write flow's save buffers.
+struct Area {
+    int first, bytes;
+};
+constexpr Area kChannelArea{0xC800, 0xE800 - 0xC800};  // pages 50-57
+constexpr Area kSettingsArea{0xEC00, 0x0400};          // page 59
+constexpr Area kAlignmentArea{0xE800, 0x0400};         // page 58
+constexpr Area kPowerArea{0xF800, 0x0400};             // page 62
+
+FlashSoftHooks& softHooks() {
+    static FlashSoftHooks hooks;
+    return hooks;
+}
+
+void PutBack(FlashBytes& image, const FlashBytes& saved, Area a) {
+    std::copy_n(saved.begin() + a.first, a.bytes, image.begin() + a.first);
+}
+
+// Marks a flow as running for its whole length, also when it leaves early.
+class FlowRun {
+public:
+    FlowRun() { Flows().flowRunning = true; }
+    ~FlowRun() { Flows().flowRunning = false; }
+    FlowRun(const FlowRun&) = delete;
+    FlowRun& operator=(const FlowRun&) = delete;
+};
+
+// Puts FlashImage back as it was unless the run commits it.
+class ImageRollback {
+public:
+    ImageRollback() : saved_(FlashImage()) {}
+    ~ImageRollback() {
+        if (!committed_) FlashImage() = saved_;
+    }
+    ImageRollback(const ImageRollback&) = delete;
+    ImageRollback& operator=(const ImageRollback&) = delete;
+    void commit() { committed_ = true; }
+
+private:
+    FlashBytes saved_;
+    bool committed_ = false;
+};
+
+bool SelectNewest(int code) {
+    return softHooks().selectNewestVersion && softHooks().selectNewestVersion(code);
+}
+
+}  // namespace
+
+FlowState& Flows() {
+    static FlowState state;
+    return state;
+}
+
+void ResetFlowState() { Flows() = FlowState{}; }
+
+bool TransferBusy() { return Link().ComRunning == kTrue || Flows().flowRunning; }
+
+void SetFlashSoftHooks(FlashSoftHooks hooks) { softHooks() = std::move(hooks); }
+
+void SelectFlowPages(bool userMode, bool withSoftware) {
+    LinkHost& host = TheLinkHost();
+    for (int p = 0; p < kPageCount; ++p) host.setPageTicked(p, false);
+    if (userMode)
+        for (int p : kUserPageSet) host.setPageTicked(p, true);
+    else
+        for (int p : kFactoryPageSet) host.setPageTicked(p, true);
+    if (withSoftware)
+        for (int p = kSoftPageFirst; p <= kSoftPageLast; ++p) host.setPageTicked(p, true);
+}
+
+bool ReadFlow() {
+    if (TransferBusy()) return false;
+    FlowRun run;
+    LinkState& L = Link();
+    ImageRollback rollback;
+
+    ComIdentifyRadio();
+    if (L.ComErr == kTrue) return false;
+    SelectFlowPages(L.UserRdWrMode == kTrue, false);
+    ComReadFlash();
+    if (L.ComErr != kFalse) return false;
+    rollback.commit();
+
+    InitComCode();
+    const ComCodeTables& t = ComCode();
+    ComProcSeq(t.TxCodeTable[0] + t.RxCodeTable[0] + t.ComSeqTable[kSeqEndSession] + QStringLiteral("EN"));
+    // Every page arrived; a lost reply to the closing command does not undo that.
+    L.ComErr = kFalse;
+    return true;
+}
+
+std::optional<bool> DecideSoftUpdate() {
+    LinkState& L = Link();
+    const int code = L.RxDatBuf[kRadioIdSoftCode];
+    if (!IsSoftCode(code)) return std::nullopt;
+    const QString newest = SoftIdTable(code, NewestSoftRow(code));
+    QString radio = RadioSoftIdText(std::span<const uint8_t>(L.RxDatBuf).first(kSoftIdBytes), false);
+
+    ComReadFirmFlag();
+    if (L.ComErr == kTrue) return std::nullopt;
+    if (L.FirmFlag == kTrue) radio = kNoSoftIdText;
+
+    bool update = false;
+    if (SoftUpdateNeeded(radio, newest)) {
+        update = true;
+        if (!SelectNewest(code)) return std::nullopt;
+    }
+    if (softHooks().wrSelectSoftVer && softHooks().wrSelectSoftVer()) {
+        update = true;
+        if (!SelectNewest(code)) return std::nullopt;
+    }
+    return update;
+}
+
+bool WriteFlow() {
+    if (TransferBusy()) return false;
+    FlowRun run;
+    LinkState& L = Link();
+    FlashBytes& image = FlashImage();
+
+    std::copy_n(image.begin() + kBandLimitsAddr, kBandLimitsBytes, image.begin() + kBandLimitsCopyAddr);
+    ComIdentifyRadio();
+    if (L.ComErr == kTrue) return false;
+
+    const FlashBytes saved = image;
+    bool update = false;
+    if (Flows().AutoUpdateSoft == kTrue) {
+        const std::optional<bool> decided = DecideSoftUpdate();
+        if (!decided) {
+            image = saved;  // a software load that began is undone; nothing is written
+            L.ComErr = kTrue;
+            ShowComStatus(SoftFaceText(kWriteFailText));
+            return false;
+        }
+        update = *decided;
+    }
+
+    PutBack(image, saved, kChannelArea);
+    PutBack(image, saved, kSettingsArea);
+    if (image[kBatteryThresholdAddr] >= kAlignmentKeptFrom) {
+        PutBack(image, saved, kAlignmentArea);
+        PutBack(image, saved, kPowerArea);
+    }
+
+    SelectFlowPages(L.UserRdWrMode == kTrue, update);
+    ComWriteFlash();
+    return L.ComErr == kFalse;
+}
+
+void ForceUserWriteBytes(std::span<uint8_t> image) {
+    image[kHiddenOptionAddr] = kHiddenOptionValue;
+    image[kSpareByteAddr] = 0xFF;
+    for (int i = 0; i < kFixedRunBytes; ++i) image[kFixedRunAddr + i] = static_cast<uint8_t>(kFixedRunFirst + i);
+}
+
+void SetExitTryCom(bool ticked) { Link().ExitTryCom = ticked ? kTrue : kFalse; }
+
+void SetHighBaud(bool ticked) {
+    Link().BaudIndex = static_cast<qint16>(ticked ? kBaudEntry19200 : kBaudEntry9600);
+    TheLinkHost().selectBaudEntry(Link().BaudIndex);
+}
+
+}  // namespace k6

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+
+#include <QtGlobal>
+
+namespace k6 {
+
+// The read and write flows: identify the radio, choose the FLASH pages, move them, and for a
+// write decide whether the radio's firmware is updated. The progress window runs them for the
+// user (Link().UserRdWrMode -1); the alignment window's Read and Write buttons and its
+// auto-write timer run them in factory mode.
+
+// Page sets.
+constexpr std::array<int, 9> kUserPageSet{50, 51, 52, 53, 54, 55, 56, 57, 59};
+constexpr std::array<int, 11> kFactoryPageSet{50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 62};
+
+// Image places the write flow keeps or forces.
+constexpr int kBandLimitsAddr = 0xE700;      // 16 bytes of band limits ...
+constexpr int kBandLimitsCopyAddr = 0xE960;  // ... copied here before every write
+constexpr int kBandLimitsBytes = 16;
+constexpr int kBatteryThresholdAddr = 0xE907;  // first battery threshold of the alignment data
+constexpr uint8_t kAlignmentKeptFrom = 0x21;   // a loaded software with this or more keeps the old alignment
+
+// Program-wide state of the flows and of the progress window that runs them.
+struct FlowState {
+    qint16 ComBusy = 0;         // the progress window runs a transfer
+    qint16 AutoUpdateSoft = 0;  // the write may update the radio's firmware ([Soft] Update)
+    bool flowRunning = false;   // a read or write flow is under way
+};
+FlowState& Flows();
+void ResetFlowState();
+
+// True while any transfer runs: a flow between its scripts, or a script holding the port.
+// Whatever would start a second one (a button, an auto-write tick) starts nothing then.
+bool TransferBusy();
+
+// What the write flow needs of the radio-software window: whether its "write the selected
+// version" box is ticked, and showing software code m with its newest version, which loads
+// that version into FlashImage unless both were already selected. The select returns false
+// when no software can be had for the code; the write then stops without writing.
+struct FlashSoftHooks {
+    std::function<bool()> wrSelectSoftVer;
+    std::function<bool(int code)> selectNewestVersion;
+};
+void SetFlashSoftHooks(FlashSoftHooks hooks);
+
+// Unticks every page box and ticks the set of the running mode (and the software pages).
+void SelectFlowPages(bool userMode, bool withSoftware);
+
+// Reads the mode's page set into FlashImage. The image changes only when every page arrived;
+// after any failure it is as before. Returns the outcome (also in Link().ComErr).
+bool ReadFlow();
+// Writes the mode's page set, and the software pages when an update is decided. A run that
+// ends without writing (no radio, a software code without tables, no software to load)
+// fails. Returns the outcome (also in Link().ComErr).
+bool WriteFlow();
+
+// Bytes the progress window forces into the image before every user write: a hidden settings
+// option, a spare byte and ten fixed bytes of the alignment area.
+void ForceUserWriteBytes(std::span<uint8_t> image);
+
+// The firmware-update decision for the identified radio (RxDatBuf holds RadioId): whether the
+// software pages go with the write, or nullopt when the write must stop (software code
+// outside 100-125, flag read failed, software cannot be loaded).
+std::optional<bool> DecideSoftUpdate();
+
+// The alignment window's boxes "退出尝试" and "高速".
+void SetExitTryCom(bool ticked);
+void SetHighBaud(bool ticked);
+
+}  // namespace k6

@@ -1,0 +1,262 @@
+#include "k6/link/frmCommun.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <algorithm>
+#include <exception>
+
+#include "k6/channels/ChGrid.h"
+#include "k6/channels/ChannelMemory.h"
+#include "k6/link/Images.h"
+#include "k6/link/LinkState.h"
+#include "k6/link/Profile.h"
+#include "k6/link/RdWrFlows.h"
+#include "k6/link/ReportError.h"
+#include "k6/platform/Clock.h"
+#include "k6/platform/Dialogs.h"
+#include "k6/platform/Twips.h"
+#include "k6/shell/SoftFaceText.h"
+
+namespace k6 {
+namespace {
+
+frmCommun* instance = nullptr;
+
+constexpr int kLightMs = 100;
+constexpr int kFinalTextMs = 250;     // the run's last status text stays on view twice this long
+constexpr int kAfterFailureMs = 750;  // the same after a run that broke off
+constexpr int kSettleMs = 10;
+constexpr int kClosingMs = 50;
+
+constexpr int kTextBusy = 76;
+constexpr int kTextIdRefused = 69;
+constexpr int kTextComFailed = 78;
+constexpr int kTextReadFailed = 166;
+constexpr int kTextWriteFailed = 173;
+constexpr int kTextNotice = 70;
+
+const QString kSoftSection = QStringLiteral("Soft");
+const QString kUpdateKey = QStringLiteral("Update");
+
+}  // namespace
+
+frmCommun::frmCommun(QWidget* owner) : QDialog(owner) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(TwipsSize(5895, 2130));
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
+
+    fraOne = new QGroupBox(this);
+    fraOne->setGeometry(TwipsRect(90, 120, 5715, 1935));
+    fraOne->installEventFilter(this);
+    prgCommunicate = new QProgressBar(fraOne);
+    prgCommunicate->setGeometry(TwipsRect(90, 360, 5535, 345));
+    prgCommunicate->setRange(0, 100);
+    prgCommunicate->setTextVisible(false);
+    lblComStatus = new QLabel(fraOne);
+    lblComStatus->setGeometry(TwipsRect(480, 750, 1815, 1065));
+    lblComStatus->setWordWrap(true);
+    lblComStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblComStatus->setStyleSheet(QStringLiteral("color: red;"));
+    imgGreen = new QLabel(fraOne);
+    imgGreen->setGeometry(TwipsRect(180, 780, 240, 240));
+    imgGreen->setStyleSheet(QStringLiteral("background-color: #00c000; border-radius: 8px;"));
+    cmdRead = new QPushButton(fraOne);
+    cmdRead->setGeometry(TwipsRect(2490, 990, 1125, 495));
+    cmdWrite = new QPushButton(fraOne);
+    cmdWrite->setGeometry(TwipsRect(2400, 990, 1125, 495));
+    cmdWrite->setDefault(true);
+    QFont bold = cmdWrite->font();
+    bold.setBold(true);
+    bold.setPointSize(12);
+    cmdWrite->setFont(bold);
+    chkStopCom = new QCheckBox(fraOne);
+    chkStopCom->setGeometry(TwipsRect(3780, 1500, 1785, 390));
+    chkStopCom->setFont(QFont(QStringLiteral("MS Serif"), 8));
+    chkStopCom->hide();
+    chkAutoUpdate = new QCheckBox(fraOne);
+    chkAutoUpdate->setGeometry(TwipsRect(5430, 1650, 255, 240));
+    tmrLigGrint = new QTimer(this);
+
+    connect(cmdRead, &QPushButton::clicked, this, &frmCommun::cmdRead_Click);
+    connect(cmdWrite, &QPushButton::clicked, this, &frmCommun::cmdWrite_Click);
+    connect(chkStopCom, &QCheckBox::clicked, this, &frmCommun::chkStopCom_Click);
+    connect(chkAutoUpdate, &QCheckBox::clicked, this, &frmCommun::chkAutoUpdate_Click);
+    connect(tmrLigGrint, &QTimer::timeout, this, &frmCommun::tmrLigGrint_Timer);
+
+    AddCommunListener(this);
+    Form_Load();
+}
+
+frmCommun::~frmCommun() {
+    RemoveCommunListener(this);
+    if (instance == this) instance = nullptr;
+}
+
+void frmCommun::InitFace() {
+    setWindowTitle(SoftFaceText(102));
+    fraOne->setTitle(SoftFaceText(156));
+    cmdRead->setText(SoftFaceText(100));
+    cmdWrite->setText(SoftFaceText(101));
+    const int lang = CurrentLanguage();
+    const bool chinese = lang == kLangSimplifiedChinese || lang == kLangTraditionalChinese;
+    chkStopCom->setText(chinese ? QStringLiteral("停止通信") : QStringLiteral("Stop Communication"));
+}
+
+void frmCommun::Form_Load() {
+    InitFace();
+    lblComStatus->clear();
+    prgCommunicate->setValue(0);
+    imgGreen->hide();
+    chkAutoUpdate->show();
+    const qint32 update = ReadProfileNumber(kSoftSection, kUpdateKey, QStringLiteral("1"), 5, SettingsFilePath());
+    Flows().AutoUpdateSoft = update == 1 ? kTrue : kFalse;
+    chkAutoUpdate->setChecked(update == 1);
+}
+
+void frmCommun::PrepareFor(CommunMode mode) {
+    const bool read = mode == CommunMode::Read;
+    cmdRead->setVisible(read);
+    cmdWrite->setVisible(!read);
+    chkAutoUpdate->setVisible(!read);
+    prgCommunicate->setValue(0);
+    chkStopCom->setChecked(false);
+    Link().ExitTryCom = kFalse;
+}
+
+void frmCommun::setStatus(const QString& text) {
+    lblComStatus->setText(text);
+    prgCommunicate->setValue(std::clamp<int>(Link().ComPercent, 0, 100));
+}
+
+void frmCommun::comStatusChanged(const QString& text) { setStatus(text); }
+
+void frmCommun::showStopBox() { chkStopCom->show(); }
+
+void frmCommun::cmdRead_Click() { run(CommunMode::Read); }
+
+void frmCommun::cmdWrite_Click() { run(CommunMode::Write); }
+
+void frmCommun::chkStopCom_Click() { SetExitTryCom(chkStopCom->isChecked()); }
+
+void frmCommun::chkAutoUpdate_Click() {
+    const bool ticked = chkAutoUpdate->isChecked();
+    Flows().AutoUpdateSoft = ticked ? kTrue : kFalse;
+    WriteProfileString(kSoftSection, kUpdateKey, ticked ? QStringLiteral("1") : QStringLiteral("0"),
+                       SettingsFilePath());
+}
+
+void frmCommun::fraOne_DblClick() { chkAutoUpdate->show(); }
+
+void frmCommun::tmrLigGrint_Timer() {
+    if (imgGreen->isHidden()) imgGreen->show();
+}
+
+QString frmCommun::failureText(CommunMode mode) const {
+    const QString shown = lblComStatus->text();
+    if (shown == SoftFaceText(kTextIdRefused)) return {};  // the refusal had its own message box
+    if (shown == SoftFaceText(kTextComFailed)) return shown;
+    return SoftFaceText(mode == CommunMode::Read ? kTextReadFailed : kTextWriteFailed);
+}
+
+void frmCommun::run(CommunMode mode) {
+    if (Flows().ComBusy == kTrue) return;
+    QPushButton* button = mode == CommunMode::Read ? cmdRead : cmdWrite;
+    LinkState& L = Link();
+    L.ExitTryCom = kFalse;
+    L.UserRdWrMode = kTrue;
+    Flows().ComBusy = kTrue;
+
+    bool ok = false;
+    try {
+        button->setEnabled(false);
+        imgGreen->show();
+        setStatus(SoftFaceText(kTextBusy));
+        DelayNms(kSettleMs);
+        tmrLigGrint->start(kLightMs);
+        L.ComPercent = 0;
+        prgCommunicate->setValue(0);
+        if (mode == CommunMode::Read) {
+            ok = ReadFlow();
+            SoftDisplay();
+        } else {
+            ChInfoToIicDat();
+            ForceUserWriteBytes(FlashImage());
+            ok = WriteFlow();
+        }
+        DoEventsWait(kFinalTextMs);
+        CurrentClock().sleepMs(kFinalTextMs);
+    } catch (const std::exception&) {
+        ok = false;
+        ReportError(mode == CommunMode::Read ? QStringLiteral("frmCommun->cmdRead_Click")
+                                             : QStringLiteral("frmCommun->cmdWrite_Click"));
+        DoEventsWait(kAfterFailureMs);
+        CurrentClock().sleepMs(kAfterFailureMs);
+    }
+    if (!ok) {
+        const QString text = failureText(mode);
+        if (!text.isEmpty()) MsgBox(text, MsgButtons::Ok, MsgIcon::Critical, SoftFaceText(kTextNotice), this);
+    }
+
+    L.UserRdWrMode = kFalse;
+    button->setEnabled(true);
+    tmrLigGrint->stop();
+    imgGreen->hide();
+    prgCommunicate->setValue(0);
+    lblComStatus->clear();
+    DelayNms(kClosingMs);
+    chkStopCom->setChecked(false);
+    chkStopCom->hide();
+    L.ExitTryCom = kFalse;  // the stop request belonged to this run
+    done(QDialog::Accepted);
+    Flows().ComBusy = kFalse;
+}
+
+void frmCommun::closeEvent(QCloseEvent* event) {
+    if (Flows().ComBusy == kTrue) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+    if (!event->isAccepted()) return;
+    if (instance == this) instance = nullptr;
+    deleteLater();
+}
+
+void frmCommun::reject() {
+    if (Flows().ComBusy != kTrue) QDialog::reject();
+}
+
+bool frmCommun::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == fraOne && event->type() == QEvent::MouseButtonDblClick) fraOne_DblClick();
+    return QDialog::eventFilter(watched, event);
+}
+
+frmCommun& FrmCommun() {
+    if (!instance) instance = new frmCommun;
+    return *instance;
+}
+
+bool FrmCommunLoaded() { return instance != nullptr; }
+
+void ResetFrmCommun() {
+    frmCommun* old = instance;
+    instance = nullptr;
+    delete old;
+}
+
+void ShowCommun(CommunMode mode, QWidget* owner) {
+    frmCommun& w = FrmCommun();
+    if (w.parentWidget() != owner) w.setParent(owner, w.windowFlags());
+    w.PrepareFor(mode);
+    w.exec();
+}
+
+}  // namespace k6

@@ -1,0 +1,303 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "k6/channels/ChannelMemory.h"
+#include "k6/link/ComFrames.h"
+#include "k6/link/FlashTransfer.h"
+#include "k6/link/Images.h"
+#include "k6/link/Profile.h"
+#include "k6/link/RdWrFlows.h"
+#include "k6/link/frmCommun.h"
+#include "k6/platform/IniFile.h"
+#include "k6/service/SoftVersionTable.h"
+#include "k6/shell/SoftFaceText.h"
+#include "k6/tests/ScriptedDialogs.h"
+#include "k6/tests/link_fakes.h"
+#include "sim/k6radio/PlausibleRadio.h"
+#include "sim/k6radio/RadioEmulator.h"
+
+namespace k6 {
+namespace {
+
+constexpr int kPort = 15;
+constexpr int kDataFirst = 50 * 1024;
+
+QByteArray RandomBytes(int n) {
+    QByteArray b(n, '\0');
+    for (char& c : b) c = static_cast<char>(QRandomGenerator::global()->bounded(256));
+    return b;
+}
+QByteArray ImageBytes(int address, int length) {
+    return QByteArray(reinterpret_cast<const char*>(FlashImage().data()) + address, length);
+}
+QByteArray ImagePage(int p) { return ImageBytes(p * 1024, 1024); }
+void SetImage(int address, const QByteArray& bytes) {
+    std::copy(bytes.begin(), bytes.end(), FlashImage().begin() + address);
+}
+bool InSet(const auto& set, int p) { return std::find(set.begin(), set.end(), p) != set.end(); }
+
+// The read and write flows and the progress window against the radio emulator over a pty.
+class FlowsRadio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetLinkState();
+        ResetFlowState();
+        ResetImages();
+        ResetChannelMemory();
+        CurrentLanguage() = kLangEnglish;
+        InitSoftFaceTexts();
+        InitComCode();
+        BuildPageScrTables();
+        ClearSoftVersionTables();
+        InitSoftVersionTable();
+        SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
+        ASSERT_TRUE(radio.start());
+        emu::FillPlausibleRadio(radio);
+        qputenv("K6_COM15", radio.slaveName().toLocal8Bit());
+        Link().CurrentPort = kPort;
+        comm.setSettings(QStringLiteral("9600,n,8,2"));
+    }
+    void TearDown() override {
+        ResetFrmCommun();
+        SetFlashSoftHooks({});
+        radio.stop();
+        qunsetenv("K6_COM15");
+        SettingsFilePath().clear();
+        ResetFlowState();
+        ResetLinkState();
+    }
+    std::vector<emu::RadioFrame> framesOf(uint8_t command) const {
+        std::vector<emu::RadioFrame> out;
+        for (const emu::RadioFrame& f : radio.log())
+            if (f.command == command && f.rejected.isEmpty()) out.push_back(f);
+        return out;
+    }
+    std::vector<int> pagesWritten() const {
+        std::vector<int> pages;
+        for (const emu::RadioFrame& f : radio.log())
+            if ((f.command == emu::kWriteDataPage || f.command == emu::kWriteCodePage) && f.rejected.isEmpty())
+                pages.push_back(f.page);
+        return pages;
+    }
+    // The progress window opened as the main window opens it, with its button clicked.
+    frmCommun& runCommun(CommunMode mode) {
+        frmCommun& w = FrmCommun();
+        w.PrepareFor(mode);
+        w.show();
+        (mode == CommunMode::Read ? w.cmdRead : w.cmdWrite)->click();
+        return w;
+    }
+    void expectClosedAfterRun(const frmCommun& w) {
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(w.cmdRead->isEnabled());
+        EXPECT_TRUE(w.cmdWrite->isEnabled());
+        EXPECT_EQ(w.prgCommunicate->value(), 0);
+        EXPECT_TRUE(w.lblComStatus->text().isEmpty());
+        EXPECT_TRUE(w.chkStopCom->isHidden());
+        EXPECT_TRUE(w.imgGreen->isHidden());
+        EXPECT_EQ(Flows().ComBusy, kFalse);
+        EXPECT_EQ(Link().UserRdWrMode, kFalse);
+        EXPECT_FALSE(TransferBusy());
+    }
+    // Ticks the progress window's Stop box as soon as the link shows it.
+    void stopWhenOffered() {
+        stopTimer.setInterval(20);
+        QObject::connect(&stopTimer, &QTimer::timeout, [this] {
+            if (!FrmCommunLoaded() || FrmCommun().chkStopCom->isHidden()) return;
+            FrmCommun().chkStopCom->click();
+            stopTimer.stop();
+        });
+        stopTimer.start();
+    }
+
+    QTemporaryDir dir;
+    emu::RadioEmulator radio;
+    MSComm comm;
+    test::FakeHost host{comm};
+    test::ScriptedDialogs dialogs;
+    QTimer stopTimer;
+};
+
+TEST_F(FlowsRadio, ReadThroughTheProgressWindowTakesExactlyTheUserPages) {
+    const QByteArray radioData = radio.flash(kDataFirst, 14 * 1024);
+    const QByteArray old = RandomBytes(kFlashSize);
+    SetImage(0, old);
+
+    frmCommun& w = runCommun(CommunMode::Read);
+
+    for (int p = 0; p < kPageCount; ++p) {
+        const bool read = InSet(kUserPageSet, p);
+        EXPECT_EQ(ImagePage(p), read ? radioData.mid((p - 50) * 1024, 1024) : old.mid(p * 1024, 1024)) << p;
+        EXPECT_EQ(host.ticked[p], read) << p;
+    }
+    EXPECT_TRUE(dialogs.shownTexts.isEmpty());
+    expectClosedAfterRun(w);
+    // The closing command ends the session once; the channel table now holds the radio's channels.
+    const auto controls = framesOf(emu::kControl);
+    ASSERT_EQ(controls.size(), 1u);
+    EXPECT_EQ(controls[0].subCode, 0x22);
+    EXPECT_EQ(ChannelMemory().row(1)[kColRx], 14'652'000);
+}
+
+TEST_F(FlowsRadio, WriteThroughTheProgressWindowSendsTheUserPagesWithTheForcedBytes) {
+    const QByteArray radioBefore = radio.flash();
+    SetImage(kDataFirst, RandomBytes(14 * 1024));
+    IicDatToChInfo();  // the channel table follows the image, as after a load
+    WriteProfileString(QStringLiteral("Soft"), QStringLiteral("Update"), QStringLiteral("0"), SettingsFilePath());
+
+    frmCommun& w = runCommun(CommunMode::Write);
+    EXPECT_EQ(Flows().AutoUpdateSoft, kFalse);
+    EXPECT_TRUE(dialogs.shownTexts.isEmpty()) << dialogs.shownTexts.join(QLatin1Char('|')).toStdString();
+    expectClosedAfterRun(w);
+
+    EXPECT_EQ(pagesWritten(), std::vector<int>(kUserPageSet.begin(), kUserPageSet.end()));
+    const QByteArray after = radio.flash();
+    for (int p = 0; p < kPageCount; ++p)
+        EXPECT_EQ(after.mid(p * 1024, 1024), InSet(kUserPageSet, p) ? ImagePage(p) : radioBefore.mid(p * 1024, 1024))
+            << p;
+    EXPECT_EQ(static_cast<uint8_t>(after[0xEC58]), 0x0A);
+    EXPECT_EQ(static_cast<uint8_t>(after[0xEC99]), 0xFF);
+    // Page 58 stays in the image: a user write does not send it.
+    EXPECT_EQ(ImageBytes(0xE951, 10).toHex(), QByteArray("8f909192939495969798"));
+    EXPECT_EQ(ImageBytes(0xE960, 16), ImageBytes(0xE700, 16));
+    const auto controls = framesOf(emu::kControl);
+    ASSERT_FALSE(controls.empty());
+    EXPECT_EQ(controls.back().subCode, 0x11);
+}
+
+TEST_F(FlowsRadio, StoppedReadLeavesTheImageAsItWasAndSaysSo) {
+    const QByteArray old = RandomBytes(kFlashSize);
+    SetImage(0, old);
+    emu::RadioFaults faults;
+    faults.silentAfterFrames = 10;  // probe, identification, session start, three pages; then nothing
+    radio.setFaults(faults);
+    stopWhenOffered();
+
+    frmCommun& w = runCommun(CommunMode::Read);
+
+    EXPECT_GE(framesOf(emu::kReadDataPage).size(), 2u) << "some pages had arrived before the stop";
+    EXPECT_EQ(ImageBytes(0, kFlashSize), old);
+    EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(166)});
+    EXPECT_EQ(dialogs.shownTitles, QStringList{SoftFaceText(70)});
+    expectClosedAfterRun(w);
+    EXPECT_EQ(Link().ExitTryCom, kFalse);
+    EXPECT_TRUE(framesOf(emu::kControl).empty()) << "no end of session after a failed read";
+}
+
+TEST_F(FlowsRadio, StoppedWriteIsReportedAsFailed) {
+    SetImage(kDataFirst, RandomBytes(14 * 1024));
+    IicDatToChInfo();
+    emu::RadioFaults faults;
+    faults.silentAfterFrames = 9;
+    radio.setFaults(faults);
+    stopWhenOffered();
+
+    frmCommun& w = runCommun(CommunMode::Write);
+
+    EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(173)});
+    expectClosedAfterRun(w);
+}
+
+TEST_F(FlowsRadio, RefusedRadioChangesNothingAndShowsOneMessage) {
+    radio.setRadioId(QByteArray::fromHex("10400668660000000066"));  // date past the threshold, flag clear
+    const QByteArray old = RandomBytes(kFlashSize);
+    SetImage(0, old);
+
+    frmCommun& w = runCommun(CommunMode::Read);
+
+    EXPECT_EQ(ImageBytes(0, kFlashSize), old);
+    EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(69)});
+    EXPECT_TRUE(framesOf(emu::kReadDataPage).empty());
+    expectClosedAfterRun(w);
+}
+
+TEST_F(FlowsRadio, WriteThatCannotWriteFails) {
+    struct Case {
+        const char* what;
+        QByteArray radioId;
+    };
+    const Case cases[] = {
+        {"software code outside the tables", QByteArray::fromHex("10360668660000000050")},
+        {"update due but no software to load", QByteArray::fromHex("10360568660000000066")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        radio.setRadioId(c.radioId);
+        radio.clearLog();
+        dialogs.shownTexts.clear();
+        SetImage(kDataFirst, RandomBytes(14 * 1024));
+        IicDatToChInfo();
+        Flows().AutoUpdateSoft = kTrue;
+        Link().UserRdWrMode = kTrue;
+        EXPECT_FALSE(WriteFlow());
+        Link().UserRdWrMode = kFalse;
+        EXPECT_EQ(Link().ComErr, kTrue);
+        EXPECT_TRUE(pagesWritten().empty());
+        EXPECT_EQ(host.statusTexts.last(), SoftFaceText(173));
+    }
+}
+
+TEST_F(FlowsRadio, FirmwareUpdateWritesTheSoftwareAndKeepsTheData) {
+    radio.setRadioId(QByteArray::fromHex("10360568660000000066"));  // 103605 is older than 103606
+    const QByteArray data = RandomBytes(14 * 1024);
+    SetImage(kDataFirst, data);
+    QByteArray loaded = RandomBytes(kFlashSize);
+    loaded[0xE907] = 0x30;  // the loaded software keeps the old alignment data
+    int loads = 0;
+    SetFlashSoftHooks({[] { return false; }, [&](int code) {
+                           EXPECT_EQ(code, 102);
+                           ++loads;
+                           SetImage(0, loaded);
+                           return true;
+                       }});
+    Flows().AutoUpdateSoft = kTrue;
+
+    ASSERT_TRUE(WriteFlow()) << "factory mode";
+    EXPECT_EQ(loads, 1);
+    std::vector<int> expected;
+    for (int p = kSoftPageFirst; p <= kSoftPageLast; ++p) expected.push_back(p);
+    for (int p : kFactoryPageSet) expected.push_back(p);
+    EXPECT_EQ(pagesWritten(), expected);
+    const QByteArray after = radio.flash();
+    EXPECT_EQ(after.mid(7 * 1024, 43 * 1024), loaded.mid(7 * 1024, 43 * 1024));
+    EXPECT_EQ(after.mid(0xC800, 0x2000), data.left(0x2000));            // channels as before the load
+    QByteArray alignment = data.mid(0x2000, 0x400);  // kept: the loaded 0xE907 is 0x30, not below 0x21
+    alignment.replace(0x160, 16, data.mid(0x1F00, 16));  // with the band limits copied to 0xE960
+    EXPECT_EQ(after.mid(0xE800, 0x400), alignment);
+    EXPECT_EQ(after.mid(0xEC00, 0x400), data.mid(0x2400, 0x400));
+    EXPECT_EQ(after.mid(0xF800, 0x400), data.mid(0x3000, 0x400));
+    EXPECT_EQ(framesOf(emu::kControl).back().subCode, 0x00);
+}
+
+TEST_F(FlowsRadio, NoSecondTransferWhileAFlowRuns) {
+    bool secondWrite = true, secondRead = true;
+    int checks = 0;
+    QTimer during;
+    during.setInterval(30);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (!Flows().flowRunning) return;
+        ++checks;
+        secondWrite = secondWrite && WriteFlow();
+        secondRead = secondRead && ReadFlow();
+    });
+    during.start();
+    Link().UserRdWrMode = kTrue;
+    EXPECT_TRUE(ReadFlow());
+    during.stop();
+    EXPECT_GT(checks, 0);
+    EXPECT_FALSE(secondWrite);
+    EXPECT_FALSE(secondRead);
+    EXPECT_TRUE(pagesWritten().empty());
+    EXPECT_EQ(framesOf(emu::kReadDataPage).size(), kUserPageSet.size());
+}
+
+}  // namespace
+}  // namespace k6
