@@ -48,6 +48,19 @@ void RunScriptOnce(const QString& script) {
     if (Link().ExitTryCom == kTrue) Link().ComErr = kTrue;
 }
 
+bool RetryAfterFailure(int stopBoxAfter, int textAfter, int text) {
+    LinkState& L = Link();
+    LinkHost& host = TheLinkHost();
+    ++L.ComTryCnt;
+    if (L.ExitTryCom == kTrue) return false;
+    if (L.ComTryCnt > stopBoxAfter) {
+        host.setStopComVisible(true);
+        if (host.stopComTicked()) return false;
+    }
+    if (L.ComTryCnt > textAfter) ShowComStatus(CountText(text, L.ComTryCnt));
+    return L.ComTryCnt < kComMaxAttempts;
+}
+
 void EndTransferPort() {
     LinkHost& host = TheLinkHost();
     host.setStopComTicked(false);

@@ -28,6 +28,10 @@ void ComSendAdjValue(qint16 fineTune, uint8_t value);
 
 // Shared by the transfers: runs one script once; a stop request fails it whatever it gave.
 void RunScriptOnce(const QString& script);
+// Shared by the FLASH and RAM transfers after a failed attempt: counts it, shows the "Stop Com"
+// box after stopBoxAfter failures and the count (text N and the count) after textAfter, and
+// tells whether to try again (not after a stop request or the last attempt).
+bool RetryAfterFailure(int stopBoxAfter, int textAfter, int text);
 // Shared ending of a transfer: the "Stop Com" box unticked and hidden, a short settle, port closed.
 void EndTransferPort();
 // Text N followed by a blank and a number ("Try Times 6"), or by the number, a blank and "%".

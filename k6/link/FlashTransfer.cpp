@@ -98,20 +98,6 @@ void ApplyBaudIndex() {
     TheLinkHost().selectBaudEntry(Link().BaudIndex);
 }
 
-// After a failed attempt: counts it and tells whether to try again.
-bool RetryAfterFailure(int stopBoxAfter, int textAfter, int text) {
-    LinkState& L = Link();
-    LinkHost& host = TheLinkHost();
-    ++L.ComTryCnt;
-    if (L.ExitTryCom == kTrue) return false;
-    if (L.ComTryCnt > stopBoxAfter) {
-        host.setStopComVisible(true);
-        if (host.stopComTicked()) return false;
-    }
-    if (L.ComTryCnt > textAfter) ShowComStatus(CountText(text, L.ComTryCnt));
-    return L.ComTryCnt < kComMaxAttempts;
-}
-
 }  // namespace
 
 const PageScrTables& PageScr() {

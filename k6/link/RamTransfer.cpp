@@ -122,15 +122,7 @@ void Run(const RamTransfer& x) {
             }
             host.MarkGridCells(host.gridColorMode(grid), grid, at, n);
         }
-        if (ok) break;
-        ++L.ComTryCnt;
-        if (L.ExitTryCom == kTrue) break;
-        if (L.ComTryCnt > kStopBoxAfter) {
-            host.setStopComVisible(true);
-            if (host.stopComTicked()) break;
-        }
-        if (L.ComTryCnt > kTryTextAfter) ShowComStatus(CountText(tryText, L.ComTryCnt));
-        if (L.ComTryCnt >= kComMaxAttempts) break;
+        if (ok || !RetryAfterFailure(kStopBoxAfter, kTryTextAfter, tryText)) break;
     }
 
     EndTransferPort();
