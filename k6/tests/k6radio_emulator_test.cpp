@@ -277,6 +277,17 @@ TEST_F(K6RadioEmulator, StaysSilentOnEveryFrameItMustNotAccept) {
     EXPECT_EQ(static_cast<uint8_t>(radio.inRam(0x40, 1)[0]), 0);
 }
 
+TEST_F(K6RadioEmulator, SkipsLineNoiseAndDropsAFrameThatStopsHalfWay) {
+    EXPECT_EQ(exchange(bytes({0x00, 0x13, 0xFF}) + hello(), 6), swappedHead(hello()));
+    session(enterWrite());
+    send(pageWrite(0x39, 51, pattern(1024, 5), 3).left(20));
+    EXPECT_TRUE(receive(1, 800).isEmpty());
+    EXPECT_EQ(exchange(hello(), 6), swappedHead(hello()));
+    const auto log = radio.log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2].rejected, QStringLiteral("incomplete"));
+}
+
 TEST_F(K6RadioEmulator, CommandsNeedASessionAndTheClosingWordsEndIt) {
     EXPECT_TRUE(silentOn(enterWrite())) << "enter without hello";
     EXPECT_TRUE(silentOn(control(0x22, toBytes(k6::kEndSessionPayload)))) << "control without hello";

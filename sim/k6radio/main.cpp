@@ -8,8 +8,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -17,25 +15,15 @@ volatile std::sig_atomic_t gStop = 0;
 void onSignal(int) { gStop = 1; }
 }  // namespace
 
-int main(int argc, char** argv) {
-    int baud = 0;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--paced") == 0 && i + 1 < argc) {
-            baud = std::atoi(argv[++i]);
-        } else {
-            std::fprintf(stderr, "usage: %s [--paced 9600|19200]\n", argv[0]);
-            return 2;
-        }
-    }
+int main() {
     k6::emu::RadioEmulator radio;
     k6::emu::FillPlausibleRadio(radio);
-    radio.setLineRate(baud);
     if (!radio.start()) {
         std::fprintf(stderr, "k6radio: no pseudo-terminal available\n");
         return 1;
     }
     const QByteArray name = radio.slaveName().toLocal8Bit();
-    std::printf("K6 radio on %s%s\n", name.constData(), baud > 0 ? " (paced)" : "");
+    std::printf("K6 radio on %s\n", name.constData());
     std::printf("Point the programmer at it (port 1):  K6_COM1=%s scripts/run k6\n", name.constData());
     std::printf("Ctrl-C ends the radio.\n");
     std::fflush(stdout);
