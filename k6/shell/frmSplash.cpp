@@ -1,0 +1,72 @@
+#include "k6/shell/frmSplash.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "k6/channels/NameCodec.h"
+#include "k6/charset/CharCodeTable.h"
+#include "k6/link/Profile.h"
+#include "k6/platform/Twips.h"
+#include "k6/shell/DefaultFiles.h"
+#include "k6/shell/ShellState.h"
+#include "k6/shell/SoftFaceText.h"
+#include "k6/shell/mdifrmMain.h"
+
+namespace k6 {
+
+frmSplash::frmSplash(QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("frmSplash"));
+    setWindowTitle(QStringLiteral("Splash"));
+    setFixedSize(TwipsSize(5985, 4500));
+    picture = new QLabel(this);
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setScaledContents(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(picture);
+
+    tmrSoftInit = new QTimer(this);
+    tmrSoftInit->setSingleShot(true);
+    tmrSoftInit->setInterval(200);
+    connect(tmrSoftInit, &QTimer::timeout, this, &frmSplash::tmrSoftInit_Timer);
+}
+
+bool frmSplash::Form_Load() {
+    SettingsFilePath() = ProgramFile(kSettingsFileName);
+    if (!HandleFirstRun(systemLocale)) return false;
+
+    ReadCurrentLanguage();
+    mainWindow_ = new mdifrmMain;
+    mainWindow_->CheckLanguageItem(CurrentLanguage());
+
+    GetValidCharTbl();
+    InitSoftFaceTexts();
+    ReadUiFontName();
+    BuildCharCodeTable();
+    loadPicture();
+
+    // The window is topmost from its creation (WindowStaysOnTopHint).
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    tmrSoftInit->stop();
+    tmrSoftInit->setInterval(kSoftInitDelayMs);
+    tmrSoftInit->start();
+    return true;
+}
+
+void frmSplash::loadPicture() {
+    // The built-in picture stays when the language's file is missing or no picture.
+    QPixmap file(ProgramFile(SplashPictureFileName(CurrentLanguage())));
+    picture->setPixmap(file.isNull() ? QPixmap::fromImage(MakeSplashPicture(CurrentLanguage())) : file);
+}
+
+void frmSplash::tmrSoftInit_Timer() {
+    tmrSoftInit->stop();
+    if (mainWindow_) mainWindow_->SoftInit(this);
+}
+
+}  // namespace k6

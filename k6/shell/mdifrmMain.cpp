@@ -1,0 +1,682 @@
+#include "k6/shell/mdifrmMain.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+#include <exception>
+
+#include "k6/channels/BandLimits.h"
+#include "k6/channels/ChGrid.h"
+#include "k6/channels/ChannelMemory.h"
+#include "k6/channels/frmChMem.h"
+#include "k6/link/DatFile.h"
+#include "k6/link/Images.h"
+#include "k6/link/LinkState.h"
+#include "k6/link/Profile.h"
+#include "k6/link/ReportError.h"
+#include "k6/platform/Dialogs.h"
+#include "k6/platform/Twips.h"
+#include "k6/service/MemEditorData.h"
+#include "k6/service/frmMain.h"
+#include "k6/shell/ShellServices.h"
+#include "k6/shell/ShellState.h"
+#include "k6/shell/SoftFaceText.h"
+#include "k6/shell/frmAboutSoft.h"
+
+namespace k6 {
+namespace {
+
+// Texts of the interface table.
+constexpr int kTextCaption = 16;
+constexpr int kTextLanguageChanged = 68;
+constexpr int kTextNotice = 70;
+constexpr int kTextExitQuestion = 73;
+constexpr int kTextClearQuestion = 74;
+constexpr int kTextSaveQuestion = 82;
+constexpr int kTextFileName = 85;
+constexpr int kTextReady = 94;
+constexpr int kTextLocked = 116;
+
+const QString kLanguageChangedTitle = QStringLiteral("Message");
+const QString kDatFilter = QStringLiteral("NData File(*.NDat)");
+const QString kDatSuffix = QStringLiteral("NDat");
+const QString kComPrefix = QStringLiteral("COM");
+
+// Window sizes in twips: as designed, and the working size start-up gives the frame.
+constexpr int kDesignWidth = 4680;
+constexpr int kDesignHeight = 3090;
+constexpr int kWorkWidth = 13215;
+constexpr int kWorkHeight = 9590;
+
+// The area of FlashImage that New keeps across the template: band limits and the model byte.
+constexpr std::size_t kKeptFirst = kBandLimitBase;
+constexpr std::size_t kKeptLast = kModelByteAddr;
+
+// Windows the exit closes, in this order; the main window closes last.
+const std::array<const char*, 15> kExitOrder{
+    "frmAboutSoft", "frmAdjMode",  "frmAdjMore",   "frmChMem",  "frmCommun",
+    "frmCustomFre", "frmFlashSoft", "frmInputCode", "frmMain",   "frmPartFill",
+    "frmSetVolume", "frmShowErr",  "frmSplash",    "frmToolCom", "frmVitualKey"};
+
+QString helpFileName(int language) {
+    switch (language) {
+        case kLangSimplifiedChinese: return QStringLiteral("ChsHelp.CHM");
+        case kLangTraditionalChinese: return QStringLiteral("ChtHelp.CHM");
+        default: return QStringLiteral("EngHelp.CHM");
+    }
+}
+
+QString helpMissingText(int language) {
+    switch (language) {
+        case kLangSimplifiedChinese: return QStringLiteral("找不到帮助文件：");
+        case kLangTraditionalChinese: return QStringLiteral("找不到說明檔案：");
+        default: return QStringLiteral("The help file is missing: ");
+    }
+}
+
+bool askYesNo(int text) {
+    return MsgBox(SoftFaceText(text), MsgButtons::YesNo, MsgIcon::Question, SoftFaceText(kTextNotice)) ==
+           MsgResult::Yes;
+}
+
+// Keeps the window's centre while it takes a new size.
+void resizeAroundCentre(QWidget* w, const QSize& size) {
+    const QRect old = w->geometry();
+    w->setGeometry(old.left() - (size.width() - old.width()) / 2, old.top() - (size.height() - old.height()) / 2,
+                   size.width(), size.height());
+}
+
+}  // namespace
+
+ShellServices& Services() {
+    static ShellServices services;
+    return services;
+}
+
+mdifrmMain::mdifrmMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("mdifrmMain"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    mdiArea = new QMdiArea(this);
+    mdiArea->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(mdiArea);
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+
+    tmrChLock = new QTimer(this);
+    tmrChLock->setInterval(kLockCheckMs);
+    connect(tmrChLock, &QTimer::timeout, this, &mdifrmMain::tmrChLock_Timer);
+    tmrChLock->start();
+    tmrChLockBlink = new QTimer(this);
+    tmrChLockBlink->setInterval(kLockBlinkMs);
+    connect(tmrChLockBlink, &QTimer::timeout, this, &mdifrmMain::tmrChLockBlink_Timer);
+
+    startNewInstance = [] { QProcess::startDetached(QCoreApplication::applicationFilePath(), {}); };
+    resize(TwipsSize(kDesignWidth, kDesignHeight));
+}
+
+mdifrmMain::~mdifrmMain() {
+    if (FrmMainHooks().showMainWindow) FrmMainHooks().showMainWindow = nullptr;
+}
+
+// ---- Building the window
+
+void mdifrmMain::buildMenus() {
+    QMenuBar* bar = menuBar();
+    auto item = [](QMenu* menu, const QKeySequence& key = {}) {
+        QAction* a = menu->addAction(QString());
+        if (!key.isEmpty()) a->setShortcut(key);
+        return a;
+    };
+    auto hiddenSeparator = [](QMenu* menu) {
+        QAction* s = menu->addSeparator();
+        s->setVisible(false);
+        return s;
+    };
+
+    mnuFile = bar->addMenu(QString());
+    mnuFileNew = item(mnuFile, QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuFileOpen = item(mnuFile, QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuFileSave = item(mnuFile, QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuFileSaveAs = item(mnuFile);
+    sepPrintFile = hiddenSeparator(mnuFile);
+    mnuPrintFile = item(mnuFile, QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuPrintFile->setVisible(false);
+    mnuFile->addSeparator();  // ListSeparator5
+    mnuExit = item(mnuFile);
+
+    mnuProgram = bar->addMenu(QString());
+    mnuReadFre = item(mnuProgram, QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnuWriteFre = item(mnuProgram, QKeySequence(Qt::CTRL | Qt::Key_W));
+    hiddenSeparator(mnuProgram);  // sepBatchRw
+    mnuReadWriteFre = item(mnuProgram, QKeySequence(Qt::Key_F2));
+    hiddenSeparator(mnuProgram);  // sepAddFre
+    mnuAddFre = item(mnuProgram, QKeySequence(Qt::Key_F7));
+    hiddenSeparator(mnuProgram);  // sepTestMode
+    mnuTestMode = item(mnuProgram, QKeySequence(Qt::CTRL | Qt::Key_T));
+    mnuTestFre = item(mnuProgram);
+    hiddenSeparator(mnuProgram);  // sepBatchTestVal
+    mnuBatchTestVal = item(mnuProgram, QKeySequence(Qt::CTRL | Qt::Key_B));
+    for (QAction* a : {mnuReadWriteFre, mnuAddFre, mnuTestMode, mnuTestFre, mnuBatchTestVal}) a->setVisible(false);
+
+    // The option menu is hidden as a whole; its lock item stays the twin of the settings one.
+    mnuOption = bar->addMenu(QString());
+    mnuModel = item(mnuOption, QKeySequence(Qt::CTRL | Qt::Key_M));
+    mnuOption->addSeparator();  // sepOptFunc
+    mnuFunc = item(mnuOption, QKeySequence(Qt::CTRL | Qt::Key_F));
+    mnuOption->addSeparator();  // sepOptOthers
+    mnuDtmf = item(mnuOption);
+    mnuKeySet = item(mnuOption);
+    mnuOption->addSeparator();  // sepMcuVer
+    mnuMcuVer = item(mnuOption);
+    mnuOption->addSeparator();  // sepLockCh
+    mnuChLock = item(mnuOption, QKeySequence(Qt::CTRL | Qt::Key_L));
+    mnuChLock->setCheckable(true);
+    mnuOption->menuAction()->setVisible(false);
+
+    mnuSet = bar->addMenu(QString());
+    mnuCommunicate = item(mnuSet);
+    mnuSet->addSeparator();  // ListSeparator55
+    mnuLockFace = item(mnuSet);
+    mnuLockFace->setCheckable(true);
+    mnuSet->addSeparator();  // ListSeparator15
+    mnuLangSetting = mnuSet->addMenu(QString());
+    mnuLangSel0 = item(mnuLangSetting);
+    mnuLangSel2 = item(mnuLangSetting);
+    mnuLangSel1 = item(mnuLangSetting);
+    languageGroup_ = new QActionGroup(this);
+    languageGroup_->setExclusive(true);
+    for (QAction* a : {mnuLangSel0, mnuLangSel1, mnuLangSel2}) {
+        a->setCheckable(true);
+        languageGroup_->addAction(a);
+    }
+
+    mnuView = bar->addMenu(QString());
+    mnuView->addAction(QString());  // mnuTreeView
+    mnuView->addAction(QString());  // mnuShowErr
+    mnuView->menuAction()->setVisible(false);
+    mnuWindow = bar->addMenu(QString());
+    mnuWindow->addAction(QString());
+    mnuWindow->menuAction()->setVisible(false);
+
+    mnuHelp = bar->addMenu(QString());
+    mnuHelpTopic = item(mnuHelp, QKeySequence(Qt::Key_F1));
+    mnuHelpTopic->setVisible(false);
+    hiddenSeparator(mnuHelp);  // sepHelpTopic
+    mnuAboutSoft = item(mnuHelp);
+
+    // The option menu is hidden, so its Ctrl+L lives on the window itself.
+    addAction(mnuChLock);
+
+    connect(mnuFileNew, &QAction::triggered, this, &mdifrmMain::NewFile);
+    connect(mnuFileOpen, &QAction::triggered, this, [this] { OpenFile(QString()); });
+    connect(mnuFileSave, &QAction::triggered, this, [this] {
+        commitToneEdit();
+        SaveFile();
+    });
+    connect(mnuFileSaveAs, &QAction::triggered, this, [this] {
+        commitToneEdit();
+        SaveAsFile();
+    });
+    connect(mnuExit, &QAction::triggered, this, [this] { ExitSoft(true); });
+    connect(mnuReadFre, &QAction::triggered, this, &mdifrmMain::ReadCommand);
+    connect(mnuWriteFre, &QAction::triggered, this, &mdifrmMain::WriteCommand);
+    connect(mnuReadWriteFre, &QAction::triggered, this, [this] {
+        if (Services().showProgressWindow) Services().showProgressWindow(this, false);
+    });
+    connect(mnuCommunicate, &QAction::triggered, this, &mdifrmMain::PortCommand);
+    connect(mnuLockFace, &QAction::triggered, this, [this] { lockItemClicked(mnuLockFace); });
+    connect(mnuChLock, &QAction::triggered, this, [this] { lockItemClicked(mnuChLock); });
+    connect(mnuLangSel0, &QAction::triggered, this, [this] { languageItemClicked(kLangSimplifiedChinese); });
+    connect(mnuLangSel1, &QAction::triggered, this, [this] { languageItemClicked(kLangTraditionalChinese); });
+    connect(mnuLangSel2, &QAction::triggered, this, [this] { languageItemClicked(kLangEnglish); });
+    connect(mnuHelpTopic, &QAction::triggered, this, &mdifrmMain::Help);
+    connect(mnuAboutSoft, &QAction::triggered, this, &mdifrmMain::AboutCommand);
+}
+
+void mdifrmMain::buildToolBar() {
+    tlbMdiFrmMain = addToolBar(QString());
+    tlbMdiFrmMain->setObjectName(QStringLiteral("tlbMdiFrmMain"));
+    tlbMdiFrmMain->setMovable(false);
+    tlbMdiFrmMain->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const QStyle* st = style();
+    struct Button {
+        const char* key;  // nullptr: a separator
+        QStyle::StandardPixmap icon;
+        bool shown;
+    };
+    // New | Open Save | Read Write | Port | Exit, with Print and Help hidden.
+    const Button buttons[] = {
+        {nullptr, {}, true},
+        {"FileNew", QStyle::SP_FileIcon, true},
+        {nullptr, {}, true},
+        {"FileOpen", QStyle::SP_DialogOpenButton, true},
+        {"FileSave", QStyle::SP_DialogSaveButton, true},
+        {nullptr, {}, true},
+        {"Read", QStyle::SP_ArrowUp, true},
+        {"Write", QStyle::SP_ArrowDown, true},
+        {nullptr, {}, true},
+        {"Com", QStyle::SP_DriveNetIcon, true},
+        {nullptr, {}, false},
+        {"Print", QStyle::SP_CustomBase, false},
+        {nullptr, {}, true},
+        {"Help", QStyle::SP_CustomBase, false},
+        {nullptr, {}, false},
+        {"Exit", QStyle::SP_DialogCloseButton, true},
+        {nullptr, {}, true},
+    };
+    for (const Button& b : buttons) {
+        QAction* a = nullptr;
+        if (!b.key) {
+            a = tlbMdiFrmMain->addSeparator();
+        } else {
+            const QString key = QString::fromLatin1(b.key);
+            a = tlbMdiFrmMain->addAction(QString());
+            a->setData(key);
+            if (b.icon != QStyle::SP_CustomBase) a->setIcon(st->standardIcon(b.icon));
+            connect(a, &QAction::triggered, this, [this, key] { tlbMdiFrmMain_ButtonClick(key); });
+        }
+        a->setVisible(b.shown);
+    }
+}
+
+void mdifrmMain::buildStatusBar() {
+    statusNotice = new QLabel(this);
+    statusCom = new QLabel(this);
+    statusAddress = new QLabel(this);
+    statusNotice->setObjectName(QStringLiteral("statusNotice"));
+    statusCom->setObjectName(QStringLiteral("statusCom"));
+    statusAddress->setObjectName(QStringLiteral("statusAddress"));
+    statusNotice->setMinimumWidth(Twips(2000));
+    statusCom->setMinimumWidth(Twips(1000));
+    statusBar()->addWidget(statusNotice);
+    statusBar()->addWidget(statusCom);
+    statusBar()->addWidget(statusAddress, 1);
+}
+
+QAction* mdifrmMain::toolButton(const QString& key) const {
+    for (QAction* a : tlbMdiFrmMain->actions())
+        if (a->data().toString() == key) return a;
+    return nullptr;
+}
+
+QString mdifrmMain::statusNoticeText() const { return statusNotice->text(); }
+QString mdifrmMain::statusComText() const { return statusCom->text(); }
+QString mdifrmMain::statusAddressText() const { return statusAddress->text(); }
+
+void mdifrmMain::setStatusAddress(const QString& path) {
+    statusAddress->setText(SoftFaceText(kTextFileName) + path);
+}
+
+void mdifrmMain::setStatusCom(int port) {
+    statusCom->setText(kComPrefix + QString::number(port));
+}
+
+frmChMem& mdifrmMain::channelWindow() {
+    if (!channelWindow_) {
+        channelWindow_ = new frmChMem;
+        channelSubWindow_ = mdiArea->addSubWindow(channelWindow_);
+        channelSubWindow_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(channelWindow_, &QObject::destroyed, this, [this] {
+            channelWindow_ = nullptr;
+            channelSubWindow_ = nullptr;
+        });
+    }
+    return *channelWindow_;
+}
+
+// ---- Start-up
+
+void mdifrmMain::CheckLanguageItem(int language) {
+    mnuLangSel0->setChecked(language == kLangSimplifiedChinese);
+    mnuLangSel1->setChecked(language == kLangTraditionalChinese);
+    mnuLangSel2->setChecked(language == kLangEnglish);
+}
+
+void mdifrmMain::SoftInit(QWidget* splash) {
+    // Whatever happens below, the start-up picture does not stay on the screen.
+    auto closeSplash = qScopeGuard([this, splash] {
+        if (!isVisible()) show();
+        if (splash) {
+            splash->hide();
+            splash->close();
+        }
+    });
+    try {
+        LinkState& L = Link();
+        L.CurrentPort = ReadConfigPort();
+        // The first use of the serial control loads the memory editor, whose load step shows
+        // this window at its design size.
+        FrmMainHooks().showMainWindow = [this] {
+            if (isVisible()) return;
+            if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+            show();
+        };
+        FrmMain();
+        if (Services().probeConfiguredPort) Services().probeConfiguredPort();
+
+        L.BaudIndex = frmMain::kBaud9600Entry;
+        const QString defColor =
+            ReadProfileString(QStringLiteral("Setting"), QStringLiteral("DefColor"), QStringLiteral("0"), 30,
+                              SettingsFilePath());
+        ChGridColors().gridDef = ColorFromColorNumberText(defColor).value_or(QColor(Qt::black));
+
+        frmChMem& channels = channelWindow();
+        ChGridColors().vhfFre = channels.txtFreBand[0]->palette().color(QPalette::Text);
+        ChGridColors().uhfFre = channels.txtFreBand[2]->palette().color(QPalette::Text);
+
+        LoadBandBoxesFromSettings();
+        FreBandSol(0);
+        WriteProfileString(QStringLiteral("Soft"), QStringLiteral("Update"), QStringLiteral("0"), SettingsFilePath());
+
+        Shell().CurrentFilePath = Shell().DefaultFilePath;
+        setStatusAddress(Shell().CurrentFilePath);
+
+        GenerateDatFolder();
+        SetSoftFace();
+        channels.InitChMem();
+        channelSubWindow_->showMaximized();
+
+        const bool locked = ReadChannelLock();
+        mnuChLock->setChecked(locked);
+        mnuLockFace->setChecked(locked);
+        LockFaceOperate(mnuChLock->isChecked());
+
+        ChannelMemory().clearNames();
+        NewFileSol();
+
+        resizeAroundCentre(this, TwipsSize(kWorkWidth, kWorkHeight));
+        show();
+    } catch (const std::exception&) {
+        ReportError(QStringLiteral("mdifrmMain->SoftInit"));
+    }
+}
+
+void mdifrmMain::SetSoftFace() {
+    const std::pair<QAction*, int> items[] = {
+        {mnuFile->menuAction(), 20}, {mnuFileNew, 21}, {mnuFileOpen, 22}, {mnuFileSave, 23},
+        {mnuFileSaveAs, 24}, {mnuPrintFile, 43}, {mnuExit, 25}, {mnuProgram->menuAction(), 26},
+        {mnuReadFre, 27}, {mnuWriteFre, 28}, {mnuReadWriteFre, 48}, {mnuAddFre, 44}, {mnuTestMode, 40},
+        {mnuTestFre, 41}, {mnuBatchTestVal, 42}, {mnuOption->menuAction(), 29}, {mnuModel, 39},
+        {mnuFunc, 30}, {mnuDtmf, 45}, {mnuKeySet, 46}, {mnuMcuVer, 49}, {mnuChLock, 47},
+        {mnuSet->menuAction(), 31}, {mnuLockFace, 58}, {mnuCommunicate, 32},
+        {mnuLangSetting->menuAction(), 33}, {mnuLangSel0, 34}, {mnuLangSel1, 57}, {mnuLangSel2, 35},
+        {mnuHelp->menuAction(), 36}, {mnuHelpTopic, 37}, {mnuAboutSoft, 38},
+    };
+    for (const auto& [action, text] : items) action->setText(SoftFaceText(text));
+
+    const std::pair<const char*, int> buttons[] = {{"FileNew", 0}, {"FileOpen", 1}, {"FileSave", 2},
+                                                   {"Read", 3},    {"Write", 4},    {"Com", 5},
+                                                   {"Print", 8},   {"Help", 6},     {"Exit", 7}};
+    for (const auto& [key, text] : buttons)
+        if (QAction* a = toolButton(QString::fromLatin1(key))) a->setText(SoftFaceText(text));
+
+    setWindowTitle(SoftFaceText(kTextCaption));
+    statusNotice->setText(SoftFaceText(kTextReady));
+    setStatusCom(Link().CurrentPort);
+    setStatusAddress(Shell().CurrentFilePath);
+}
+
+// ---- Toolbar and simple commands
+
+void mdifrmMain::tlbMdiFrmMain_ButtonClick(const QString& key) {
+    if (key == QLatin1String("FileNew")) {
+        NewFile();
+    } else if (key == QLatin1String("FileOpen")) {
+        OpenFile(QString());
+    } else if (key == QLatin1String("FileSave")) {
+        commitToneEdit();
+        SaveFile();
+    } else if (key == QLatin1String("Read")) {
+        ReadCommand();
+    } else if (key == QLatin1String("Write")) {
+        WriteCommand();
+    } else if (key == QLatin1String("Com")) {
+        PortCommand();
+    } else if (key == QLatin1String("Help")) {
+        Help();
+    } else if (key == QLatin1String("Exit")) {
+        ExitSoft(true);
+    }
+}
+
+void mdifrmMain::commitToneEdit() {
+    if (channelWindow_) channelWindow_->cboGridChCtdcs_LostFocus();
+}
+
+void mdifrmMain::ReadCommand() {
+    Link().ExitTryCom = kFalse;
+    if (Services().showProgressWindow) Services().showProgressWindow(this, false);
+}
+
+void mdifrmMain::WriteCommand() {
+    commitToneEdit();
+    Link().ExitTryCom = kFalse;
+    if (Services().showProgressWindow) Services().showProgressWindow(this, true);
+}
+
+void mdifrmMain::PortCommand() {
+    if (Services().showPortDialog) Services().showPortDialog(this);
+    setStatusCom(Link().CurrentPort);
+}
+
+void mdifrmMain::Help() {
+    int& language = CurrentLanguage();
+    if (language < kLangSimplifiedChinese || language > kLangEnglish) language = kLangEnglish;
+    const QString file = ProgramFile(helpFileName(language));
+    // The help files are not shipped; say so rather than do nothing.
+    if (!QFileInfo::exists(file)) {
+        MsgBox(helpMissingText(language) + QDir::toNativeSeparators(file), MsgButtons::Ok, MsgIcon::Exclamation,
+               SoftFaceText(kTextNotice), this);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+void mdifrmMain::AboutCommand() {
+    // Application-modal without an owner; it closes itself with its button.
+    auto* about = new frmAboutSoft;
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->setWindowModality(Qt::ApplicationModal);
+    about->show();
+}
+
+void mdifrmMain::ExitSoft(bool) {
+    close();
+}
+
+// ---- File commands
+
+QString mdifrmMain::dialogFolder() const {
+    const QFileInfo current(Shell().CurrentFilePath);
+    return Shell().CurrentFilePath.isEmpty() ? ProgramFolder() : current.absolutePath();
+}
+
+void mdifrmMain::NewFile() {
+    ShellState& S = Shell();
+    S.MsgBoxAnswer = askYesNo(kTextClearQuestion) ? kMsgYes : kMsgNo;
+    if (S.MsgBoxAnswer != kMsgYes) return;
+    S.CurrentFilePath = S.DefaultFilePath;
+    setStatusAddress(S.CurrentFilePath);
+    NewFileSol();
+}
+
+void mdifrmMain::NewFileSol() {
+    FlashBytes& flash = FlashImage();
+    std::array<uint8_t, kKeptLast - kKeptFirst + 1> kept{};
+    std::copy(flash.begin() + kKeptFirst, flash.begin() + kKeptLast + 1, kept.begin());
+    InitTempArray();
+    std::copy(kept.begin(), kept.end(), flash.begin() + kKeptFirst);
+    if (ChMemViewHooks().hideToneBox) ChMemViewHooks().hideToneBox();
+    SoftDisplay();
+}
+
+void mdifrmMain::InitTempArray() {
+    if (ReadDatFile(ProgramFile(kTemplateFileName)) != DatFileResult::Ok)
+        ReportError(QStringLiteral("mdifrmMain->InitTempArray"));
+}
+
+void mdifrmMain::OpenFile(const QString& path) {
+    QString file = path;
+    if (file.isEmpty()) {
+        file = GetOpenFileName(QString(), dialogFolder(), kDatFilter, this);
+        if (file.isEmpty()) return;
+        // Opening replaces every channel and setting: the same question as New.
+        if (!askYesNo(kTextClearQuestion)) return;
+    }
+    const DatFileResult result = ReadDatFile(file);
+    if (result != DatFileResult::Ok) {
+        ReportError(QStringLiteral("mdifrmMain->OpenFile"));
+        ShowDatFileError(result);
+        return;
+    }
+    SoftDisplay();
+    Shell().CurrentFilePath = file;
+    setStatusAddress(file);
+}
+
+void mdifrmMain::SaveFile() {
+    activateWindow();
+    ShellState& S = Shell();
+    S.MsgBoxAnswer = askYesNo(kTextSaveQuestion) ? kMsgYes : kMsgNo;
+    if (S.MsgBoxAnswer == kMsgYes) SaveAsFile();
+}
+
+void mdifrmMain::SaveAsFile() {
+    const QString file = GetSaveFileName(QString(), dialogFolder(), kDatFilter, kDatSuffix, this);
+    if (file.isEmpty()) return;
+    ChInfoToIicDat();
+    const DatFileResult result = WriteDatFile(file);
+    if (result != DatFileResult::Ok) {
+        // The previous file stays the current one.
+        ReportError(QStringLiteral("mdifrmMain->SaveAsFile"));
+        ShowDatFileError(result);
+        return;
+    }
+    Shell().CurrentFilePath = file;
+    setStatusAddress(file);
+}
+
+void mdifrmMain::GenerateDatFolder() {
+    ShellState& S = Shell();
+    const QDir program(ProgramFolder());
+    if (!program.exists(kDataFolderName) && !program.mkpath(kDataFolderName))
+        ReportError(QStringLiteral("mdifrmMain->GenerateDatFolder"));
+    S.DefaultFilePath = QDir(program.filePath(kDataFolderName)).filePath(kDefaultDatFileName);
+    S.CurrentFilePath = S.DefaultFilePath;
+    setStatusAddress(S.CurrentFilePath);
+}
+
+// ---- Interface lock
+
+void mdifrmMain::LockFaceOperate(bool lock) {
+    Shell().ChLockState = lock ? kShowLock : kShowNo;
+    statusNotice->setText(SoftFaceText(lock ? kTextLocked : kTextReady));
+    if (lock)
+        tmrChLockBlink->start();
+    else
+        tmrChLockBlink->stop();
+    if (channelWindow_) channelWindow_->ShowLocked(lock);
+}
+
+void mdifrmMain::lockItemClicked(QAction* item) {
+    // The item's own toggle has already moved its mark; its twin follows.
+    const bool lock = item->isChecked();
+    mnuLockFace->setChecked(lock);
+    mnuChLock->setChecked(lock);
+    LockFaceOperate(lock);
+    WriteProfileString(QStringLiteral("Setting"), QStringLiteral("ChannelLock"), Shell().ChLockState,
+                       SettingsFilePath());
+}
+
+void mdifrmMain::tmrChLock_Timer() {
+    if (mnuChLock->isChecked() && statusNotice->text() == SoftFaceText(kTextReady)) {
+        statusNotice->setText(SoftFaceText(kTextLocked));
+        tmrChLockBlink->start();
+    }
+}
+
+void mdifrmMain::tmrChLockBlink_Timer() {
+    if (!mnuChLock->isChecked()) return;
+    int& phase = Shell().LockBlinkPhase;
+    phase = (phase + 1) % 2;
+    const QString shown = statusNotice->text();
+    if (shown == SoftFaceText(kTextLocked) || shown == SoftFaceText(kTextReady) || shown.isEmpty())
+        statusNotice->setText(SoftFaceText(phase == 0 ? kTextReady : kTextLocked));
+}
+
+// ---- Language
+
+void mdifrmMain::languageItemClicked(int language) {
+    if (CurrentLanguage() == language) return;
+    CheckLanguageItem(language);
+    CurrentLanguage() = language;
+    SwiLangFace(language);
+}
+
+void mdifrmMain::SwiLangFace(int language) {
+    WriteProfileString(QStringLiteral("Setting"), QStringLiteral("Language"), QString::number(language),
+                       SettingsFilePath());
+    MsgBox(SoftFaceText(kTextLanguageChanged), MsgButtons::Ok, MsgIcon::Question, kLanguageChangedTitle, this);
+    if (startNewInstance) startNewInstance();
+    Shell().ExitWithoutPrompt = true;
+    close();
+}
+
+// ---- Exit
+
+void mdifrmMain::closeEvent(QCloseEvent* event) {
+    ShellState& S = Shell();
+    if (S.AppClosing == 1) {
+        event->accept();
+        return;
+    }
+    // The memory editor cannot close while its transfer holds the port: the exit waits for it.
+    if (Link().ComRunning == kTrue) {
+        event->ignore();
+        return;
+    }
+    const bool yes = S.ExitWithoutPrompt || askYesNo(kTextExitQuestion);
+    if (!yes) {
+        event->ignore();
+        return;
+    }
+    S.AppClosing = 1;
+    closeProgramWindows();
+    event->accept();
+}
+
+void mdifrmMain::closeProgramWindows() {
+    for (const char* name : kExitOrder) {
+        const QString windowName = QString::fromLatin1(name);
+        if (windowName == QLatin1String("frmChMem")) {
+            if (channelSubWindow_) channelSubWindow_->close();
+            continue;
+        }
+        if (windowName == QLatin1String("frmMain")) {
+            if (FrmMainLoaded()) FrmMain().close();
+            continue;
+        }
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget* w : windows)
+            if (w != this && w->objectName() == windowName) w->close();
+    }
+}
+
+}  // namespace k6

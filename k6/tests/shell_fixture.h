@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "k6/channels/ChannelMemory.h"
+#include "k6/link/Images.h"
+#include "k6/link/LinkState.h"
+#include "k6/link/Profile.h"
+#include "k6/platform/IniFile.h"
+#include "k6/service/MemEditorData.h"
+#include "k6/service/frmMain.h"
+#include "k6/shell/DefaultFiles.h"
+#include "k6/shell/ShellServices.h"
+#include "k6/shell/ShellState.h"
+#include "k6/shell/SoftFaceText.h"
+#include "k6/shell/mdifrmMain.h"
+#include "k6/tests/ScriptedDialogs.h"
+
+namespace k6::test {
+
+// A program folder of its own (settings file, template, data folder) and the shell's
+// program-wide state back at its start.
+class ShellFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        resetAll();
+        ProgramFolder() = dir.path();
+        SettingsFilePath() = ProgramFile(kSettingsFileName);
+    }
+    void TearDown() override {
+        window.reset();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmAboutSoft")) delete w;
+        resetAll();
+        ProgramFolder().clear();
+        SettingsFilePath().clear();
+    }
+    static void resetAll() {
+        ResetFrmMain();
+        ResetShellState();
+        ResetLinkState();
+        ResetImages();
+        ResetChannelMemory();
+        FrmMainHooks() = {};
+        Services() = {};
+        CurrentLanguage() = kLangEnglish;
+        InitSoftFaceTexts();
+    }
+
+    void settings(const QByteArray& text) {
+        QFile f(SettingsFilePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+    QString setting(const QString& section, const QString& key) {
+        return IniReadValue(SettingsFilePath(), section, key).value_or(QStringLiteral("<absent>"));
+    }
+    void writeTemplate() { ASSERT_TRUE(WriteDefaultDataFiles(dir.path())); }
+
+    // The main window after the timed start-up, in the language of the settings file.
+    mdifrmMain& startMainWindow(int language = kLangEnglish) {
+        CurrentLanguage() = language;
+        InitSoftFaceTexts();
+        window = std::make_unique<mdifrmMain>();
+        window->startNewInstance = [this] { ++restarts; };
+        window->CheckLanguageItem(CurrentLanguage());
+        window->SoftInit(nullptr);
+        return *window;
+    }
+    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<mdifrmMain> window;
+    int restarts = 0;
+};
+
+}  // namespace k6::test
