@@ -28,7 +28,9 @@
 #include "k6/link/DatFile.h"
 #include "k6/link/Images.h"
 #include "k6/link/LinkState.h"
+#include "k6/link/PortChoice.h"
 #include "k6/link/Profile.h"
+#include "k6/link/frmToolCom.h"
 #include "k6/link/ReportError.h"
 #include "k6/platform/Dialogs.h"
 #include "k6/platform/Twips.h"
@@ -57,6 +59,7 @@ const QString kLanguageChangedTitle = QStringLiteral("Message");
 const QString kDatFilter = QStringLiteral("NData File(*.NDat)");
 const QString kDatSuffix = QStringLiteral("NDat");
 const QString kComPrefix = QStringLiteral("COM");
+constexpr qint16 kBaud9600Entry = 6;  // the baud list's "9600"
 
 // Window sizes in twips: as designed, and the working size start-up gives the frame.
 constexpr int kDesignWidth = 4680;
@@ -127,12 +130,15 @@ mdifrmMain::mdifrmMain(QWidget* parent) : QMainWindow(parent) {
     tmrChLockBlink->setInterval(kLockBlinkMs);
     connect(tmrChLockBlink, &QTimer::timeout, this, &mdifrmMain::tmrChLockBlink_Timer);
 
+    SetPortPanelHook([this](const QString& text) { statusCom->setText(text); });
+
     startNewInstance = [] { QProcess::startDetached(QCoreApplication::applicationFilePath(), {}); };
     resize(TwipsSize(kDesignWidth, kDesignHeight));
 }
 
 mdifrmMain::~mdifrmMain() {
-    if (FrmMainHooks().showMainWindow) FrmMainHooks().showMainWindow = nullptr;
+    FrmMainHooks().showMainWindow = nullptr;
+    SetPortPanelHook(nullptr);
 }
 
 // ---- Building the window
@@ -368,10 +374,11 @@ void mdifrmMain::SoftInit(QWidget* splash) {
             if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
             show();
         };
+        InstallLinkServices();
         FrmMain();
-        if (Services().probeConfiguredPort) Services().probeConfiguredPort();
+        ProbeConfiguredPort();
 
-        L.BaudIndex = frmMain::kBaud9600Entry;
+        L.BaudIndex = kBaud9600Entry;
         const QString defColor =
             ReadProfileString(QStringLiteral("Setting"), QStringLiteral("DefColor"), QStringLiteral("0"), 30,
                               SettingsFilePath());
@@ -472,7 +479,7 @@ void mdifrmMain::WriteCommand() {
 }
 
 void mdifrmMain::PortCommand() {
-    if (Services().showPortDialog) Services().showPortDialog(this);
+    ShowToolComDialog(this);
     setStatusCom(Link().CurrentPort);
 }
 
