@@ -219,7 +219,7 @@ bool ChannelGridPane::EditorLetsThrough(int column, QChar c) const {
 
 void ChannelGridPane::TypeIntoEditor(QChar c) {
     ShowCellEditor();
-    if (!txtMemChannel->isVisible() || !EditorLetsThrough(editColumn_, c)) return;
+    if (txtMemChannel->isHidden() || !EditorLetsThrough(editColumn_, c)) return;
     txtMemChannel->setText(QString(c));
     txtMemChannel->setCursorPosition(1);
 }
@@ -415,13 +415,13 @@ void ChannelGridPane::CommitOptionList() {
 }
 
 bool ChannelGridPane::IsEditorShown() const {
-    return txtMemChannel->isVisible() || cboQtDqt->isVisible() || cboPowerScan->isVisible();
+    return !txtMemChannel->isHidden() || !cboQtDqt->isHidden() || !cboPowerScan->isHidden();
 }
 
 bool ChannelGridPane::CommitPendingEdit() {
     for (QWidget* editor : {static_cast<QWidget*>(txtMemChannel), static_cast<QWidget*>(cboQtDqt),
                             static_cast<QWidget*>(cboPowerScan)}) {
-        if (editor->isVisible()) {
+        if (!editor->isHidden()) {
             CommitEditor(editor);
             ChannelGrid->setFocus();
             return true;
@@ -444,7 +444,7 @@ bool ChannelGridPane::eventFilter(QObject* watched, QEvent* event) {
         // move to another control of the window.
         const bool leaves = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
                             reason != Qt::MenuBarFocusReason;
-        if (editor && editor != ChannelGrid && editor->isVisible() && leaves) CommitEditor(editor);
+        if (editor && editor != ChannelGrid && !editor->isHidden() && leaves) CommitEditor(editor);
     }
     return QWidget::eventFilter(watched, event);
 }

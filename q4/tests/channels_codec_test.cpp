@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "q4/channels/ChannelFields.h"
@@ -384,6 +385,37 @@ TEST_F(ChannelImage, ReadingARowNormalisesTheImage) {
         "A3",      "0.44600", "145.50000", "D754I", "None", "Low", "Del", "Narrow",
         "       ", "Off",     "Both",      "Off",   "Off",  "8",   ">>"};
     EXPECT_EQ(row, expected3);
+}
+
+// Images from files and the radio can hold anything: the refresh shows every byte pattern and
+// leaves the image in the normal form.
+TEST_F(ChannelImage, RandomImagesRefreshIntoTheNormalForm) {
+    std::mt19937 random(4711);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 20; ++round) {
+        for (uint8_t& b : RadioImage()) b = static_cast<uint8_t>(byte(random));
+        // Many records with valid digits, so that most channels are in use.
+        for (int n = 1; n <= kChannelCount; n += 2) ChannelRecordBytes(n)[0] = 0x43;
+        ChannelGridModel grid;
+        grid.refreshFromImage();
+        for (int n = 1; n <= kChannelCount; ++n) {
+            auto rec = ChannelRecordBytes(n);
+            const bool empty = grid.cell(n, kColRxFreq).isEmpty();
+            EXPECT_EQ(empty, ReadFrequencyBcd(std::span<const uint8_t, 4>(rec.data(), 4)).isNone());
+            if (empty) {
+                EXPECT_TRUE(std::all_of(rec.begin(), rec.end(), [](uint8_t b) { return b == 0xFF; }));
+                continue;
+            }
+            EXPECT_TRUE(IsChannelNameText(grid.cell(n, kColName)));
+            EXPECT_TRUE(GetToneCodeList().contains(grid.cell(n, kColDecode)));
+            if (grid.cell(n, kColTxFreq).isEmpty()) {
+                EXPECT_EQ(rec[kRecEncodeTone], 0xFF);
+                EXPECT_TRUE(grid.cell(n, kColEncode).isEmpty());
+            }
+            for (int c = kColTxPower; c <= kColMore; ++c)
+                EXPECT_FALSE(grid.cell(n, c).isEmpty()) << n << " " << c;
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -209,6 +210,38 @@ TEST_F(ChannelGridTest, OptionListsWriteTheirBitsAndSkipHiddenColumns) {
     Key(pane->cboPowerScan, Qt::Key_Return);
     EXPECT_EQ(ChannelRecordBytes(4)[13], 0x02);
     EXPECT_EQ(Cell(4, kColBcl), QStringLiteral("QT/DQT"));
+}
+
+TEST_F(ChannelGridTest, AnOptionTextOutsideTheListLeavesTheCellShowingTheRecord) {
+    TypeRx(4, QStringLiteral("145.5"));
+    // A text of the other language, as a paste can bring.
+    pane->model().setCell(4, kColTxPower, QStringLiteral("高"));
+    pane->model().setCell(4, kColOption, QStringLiteral("扰频"));
+    ChannelRecordBytes(4)[12] = 0x06;
+    for (int column : {kColTxPower, kColOption}) {
+        pane->SetCurrentCell(4, column);
+        Key(grid(), Qt::Key_Return);
+        ASSERT_TRUE(pane->cboPowerScan->isVisible());
+        EXPECT_EQ(pane->cboPowerScan->currentIndex(), -1);
+        Key(pane->cboPowerScan, Qt::Key_Return);
+    }
+    // Power: any other text clears the bit; Option: any other text writes nothing.
+    EXPECT_EQ(ChannelRecordBytes(4)[12], 0x02);
+    EXPECT_EQ(Cell(4, kColTxPower), QStringLiteral("Low"));
+    EXPECT_EQ(Cell(4, kColOption), QStringLiteral("Scramble"));
+}
+
+TEST_F(ChannelGridTest, ARightClickOnTheTextEditorAsksForTheEditMenu) {
+    TypeRx(4, QStringLiteral("145.5"));
+    pane->SetCurrentCell(4, kColName);
+    Key(grid(), Qt::Key_Return);
+    QSignalSpy menu(pane, &ChannelGridPane::editMenuRequested);
+    // What the window system sends for a right click.
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            pane->txtMemChannel->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(pane->txtMemChannel, &click);
+    EXPECT_EQ(menu.count(), 1);
+    EXPECT_TRUE(pane->txtMemChannel->isVisible());
 }
 
 TEST_F(ChannelGridTest, TheNameEditorTakesOnlyNameCharactersAndSevenOfThem) {
