@@ -3,6 +3,11 @@
 #include <QSerialPort>
 #include <QStringList>
 
+#ifdef Q_OS_UNIX
+#include <sys/ioctl.h>
+#include <termios.h>
+#endif
+
 #include "k6/platform/PortName.h"
 
 namespace k6 {
@@ -97,7 +102,14 @@ void MSComm::clearInBuffer() {
 int MSComm::outBufferCount() {
     if (!port_->isOpen()) return 0;
     if (port_->bytesToWrite() > 0) port_->waitForBytesWritten(0);
-    return static_cast<int>(port_->bytesToWrite());
+    int pending = static_cast<int>(port_->bytesToWrite());
+#ifdef Q_OS_UNIX
+    // Qt's buffer empties as soon as the driver takes the bytes; the reply clock must start
+    // only when they have left, so the driver's own output queue counts as well.
+    int queued = 0;
+    if (::ioctl(static_cast<int>(port_->handle()), TIOCOUTQ, &queued) == 0 && queued > 0) pending += queued;
+#endif
+    return pending;
 }
 
 void MSComm::clearOutBuffer() {
