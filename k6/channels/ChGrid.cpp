@@ -226,6 +226,7 @@ void ChNameCharShow(int ch) {
 }
 
 void ShowChTblGrid() {
+    if (state().hooks.gridReloaded) state().hooks.gridReloaded();
     IicDatToChInfo();
     ChGrid* g = ChannelGrid();
     if (!g) return;

@@ -53,6 +53,7 @@ private:
 struct ChMemHooks {
     std::function<void()> initOpt;      // settings pages from the image (frmChMem.InitOpt)
     std::function<void()> hideToneBox;  // hide the floating tone box cboGridChCtdcs
+    std::function<void()> gridReloaded; // the grid is about to be filled anew from the image
 };
 ChMemHooks& ChMemViewHooks();
 void SetChannelGrid(ChGrid* grid);

@@ -1,32 +1,165 @@
 #include "k6/channels/frmChMem.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
-#include <QHBoxLayout>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "k6/channels/BandLimits.h"
 #include "k6/channels/ChGrid.h"
+#include "k6/channels/ChGridEdit.h"
 #include "k6/channels/ChInfoDef.h"
 #include "k6/channels/ChannelMemory.h"
 #include "k6/channels/ToneLists.h"
+#include "k6/link/Images.h"
+#include "k6/link/ReportError.h"
+#include "k6/platform/Twips.h"
 #include "k6/shell/ShellState.h"
 #include "k6/shell/SoftFaceText.h"
 
 namespace k6 {
 namespace {
 
-constexpr int kTabTextFirst = 410;  // tab captions 410..414
+// Interface texts.
+constexpr int kTextTabFirst = 410;  // tab captions 410..414
+constexpr int kTextModelEntry = 356;
+constexpr int kTextLblModel = 371;
+constexpr int kTextLblFrequency = 372;
+constexpr int kTextCustomVariant = 373;
+constexpr int kTextOptFreBandFirst = 420;
+constexpr int kTextLblBandFreFirst = 422;
+constexpr int kTextCmdPcFirst = 620;
+constexpr int kTextFraPcFirst = 680;
+
 constexpr int kAllChannelGroups = -1;
+constexpr int kBandBoxMaxLength = 9;
+constexpr int kGroupBScrollRow = 200;  // brought into view first, so group B ends at the top
+constexpr int kGroupBFirstRow = kChGroupSize + 1;
+constexpr qint32 kTxPresentFrom = 100;  // a TX value at least this large is a frequency
+constexpr int kSelectedVariant = 7;
+constexpr std::array<const char*, frmChMem::kFrequencyVariants - 1> kFrequencyVariantTexts{
+    "134 - 174 MHz", "136 - 174 MHz", "136 - 150 MHz", "150 - 174 MHz", "200 - 260 MHz",
+    "245 - 246 MHz", "320 - 400 MHz", "400 - 470 MHz", "400 - 480 MHz", "400 - 440 MHz",
+    "440 - 480 MHz", "470 - 520 MHz", "400 - 520 MHz", "120 - 520 MHz"};
+
 const QColor kVhfBoxColor{0, 0, 255};
 const QColor kUhfBoxColor{192, 64, 0};
-constexpr int kBandBoxMaxLength = 9;
+const QColor kGroupAHighlight{109, 213, 251};
+const QColor kGroupBHighlight{253, 203, 245};
+const QColor kClickSelectionColor{255, 0, 255};
+
+bool isLocked() {
+    return Shell().ChLockState == kShowLock;
+}
+
+// Focus changes the user makes; a popup opening or another program's window taking over
+// are no leaving of the control.
+bool isUserFocusChange(const QEvent* event) {
+    const auto reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+// The grid's in-place editor: asks BeforeEdit whether the cell may be edited, offers the
+// option column's list or a text box, and hands the committed entry to AfterEdit once the
+// editor has closed.
+class ChGridEditDelegate : public QStyledItemDelegate {
+public:
+    explicit ChGridEditDelegate(frmChMem* window) : QStyledItemDelegate(window), window_(window) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        bool cancel = false;
+        window_->vsfgGridCh_BeforeEdit(index.row() + 1, index.column() + 1, cancel);
+        if (cancel) return nullptr;
+        QWidget* editor = nullptr;
+        if (window_->editComboList().isEmpty()) {
+            auto* line = new QLineEdit(parent);
+            line->setAlignment(Qt::AlignCenter);
+            editor = line;
+        } else {
+            auto* list = new QComboBox(parent);
+            list->addItems(window_->editComboList());
+            editor = list;
+        }
+        editor->installEventFilter(const_cast<ChGridEditDelegate*>(this));
+        editor_ = editor;
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (auto* list = qobject_cast<QComboBox*>(editor))
+            list->setCurrentIndex(std::max(0, list->findText(text)));
+        else if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setText(text);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        QString text;
+        if (auto* list = qobject_cast<QComboBox*>(editor))
+            text = list->currentText();
+        else if (auto* line = qobject_cast<QLineEdit*>(editor))
+            text = line->text();
+        model->setData(index, text, Qt::EditRole);
+        const int r = index.row() + 1;
+        const int c = index.column() + 1;
+        QPointer<frmChMem> window(window_);
+        QMetaObject::invokeMethod(
+            window_, [window, r, c] { if (window) window->vsfgGridCh_AfterEdit(r, c); }, Qt::QueuedConnection);
+    }
+
+    // Closes the open editor without storing its text.
+    void cancelEdit() {
+        if (editor_) emit closeEditor(editor_, QAbstractItemDelegate::NoHint);
+        editor_ = nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto type = event->type();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+            window_->pressIsDoubleClick()) {
+            cancelEdit();
+            window_->editorDoubleClicked();
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
+private:
+    frmChMem* window_;
+    mutable QPointer<QWidget> editor_;
+};
+
+ChGridEditDelegate* editDelegateOf(ChGrid* grid) {
+    return static_cast<ChGridEditDelegate*>(grid->itemDelegate());
+}
+
+QTableWidgetItem* gridItem(ChGrid* grid, int r, int c) {
+    return static_cast<QTableWidget*>(grid)->item(r - 1, c - 1);
+}
 
 }  // namespace
 
+// ---- Load
+
 frmChMem::frmChMem(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmChMem"));
+    resize(TwipsSize(13005, 9840));
     sstabSetMode = new QTabWidget(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -37,59 +170,175 @@ frmChMem::frmChMem(QWidget* parent) : QWidget(parent) {
         auto* pageLayout = new QVBoxLayout(page);
         pageLayout->setContentsMargins(0, 0, 0, 0);
         pageLayout->addWidget(fraSysSet[static_cast<std::size_t>(i)]);
-        sstabSetMode->addTab(page, SoftFaceText(kTabTextFirst + i));
+        sstabSetMode->addTab(page, QString());
     }
-
-    QWidget* channelPage = fraSysSet[0];
-    auto* channelLayout = new QVBoxLayout(channelPage);
-    auto* bands = new QHBoxLayout;
-    for (int i = 0; i < kBandBoxes; ++i) {
-        auto* box = new QLineEdit(channelPage);
-        box->setAlignment(Qt::AlignCenter);
-        box->setMaxLength(kBandBoxMaxLength);
-        box->setReadOnly(true);
-        QPalette p = box->palette();
-        p.setColor(QPalette::Text, i < 2 ? kVhfBoxColor : kUhfBoxColor);
-        box->setPalette(p);
-        txtFreBand[static_cast<std::size_t>(i)] = box;
-        bands->addWidget(box);
-    }
-    bands->addStretch();
-    channelLayout->addLayout(bands);
-    vsfgGridCh = new ChGrid(channelPage);
-    channelLayout->addWidget(vsfgGridCh);
-    SetChannelGrid(vsfgGridCh);
+    buildChannelPage(fraSysSet[0]);
 
     SetBandBoxesListener([this](const BandBoxTexts& texts) {
         for (std::size_t i = 0; i < texts.size(); ++i) txtFreBand[i]->setText(texts[i]);
     });
+    ChMemViewHooks().hideToneBox = [this] { dropToneBox(); };
+    ChMemViewHooks().gridReloaded = [this] { dropToneBox(); };
+    InitFace();
 }
 
 frmChMem::~frmChMem() {
     SetBandBoxesListener(nullptr);
+    ChMemViewHooks().hideToneBox = nullptr;
+    ChMemViewHooks().gridReloaded = nullptr;
     if (ChannelGrid() == vsfgGridCh) SetChannelGrid(nullptr);
+}
+
+void frmChMem::buildChannelPage(QWidget* page) {
+    // Model frame.
+    fraPc[0] = new QGroupBox(page);
+    fraPc[0]->setGeometry(TwipsRect(30, 0, 12855, 1245));
+    lblModel = new QLabel(fraPc[0]);
+    lblModel->setGeometry(TwipsRect(720, 570, 1125, 285));
+    lblModel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cboModel = new QComboBox(fraPc[0]);
+    cboModel->setGeometry(TwipsRect(1860, 510, 1845, 300));
+    connect(cboModel, &QComboBox::activated, this, [this](int) { cboModel_Click(); });
+    cmdPc[0] = new QPushButton(fraPc[0]);
+    cmdPc[0]->setGeometry(TwipsRect(5130, 450, 2625, 405));
+    cmdPc[1] = new QPushButton(fraPc[0]);
+    cmdPc[1]->setGeometry(TwipsRect(9060, 420, 2625, 405));
+    chkDelChA = new QCheckBox(QStringLiteral("A"), fraPc[0]);
+    chkDelChA->setGeometry(TwipsRect(11730, 360, 975, 285));
+    chkDelChA->setChecked(true);
+    chkDelChB = new QCheckBox(QStringLiteral("B"), fraPc[0]);
+    chkDelChB->setGeometry(TwipsRect(11730, 600, 975, 285));
+    chkDelChB->setChecked(true);
+    cmdPc[4] = new QPushButton(fraPc[0]);
+    cmdPc[4]->setGeometry(TwipsRect(12660, 1080, 135, 105));
+
+    // Channel frame: group buttons, band boxes, grid.
+    fraPc[1] = new QGroupBox(page);
+    fraPc[1]->setGeometry(TwipsRect(30, 1260, 12870, 6030));
+    const std::array<QRect, 2> optPlaces{TwipsRect(120, 180, 1515, 375), TwipsRect(1650, 180, 1575, 375)};
+    for (int i = 0; i < 2; ++i) {
+        auto* button = new QRadioButton(fraPc[1]);
+        button->setGeometry(optPlaces[static_cast<std::size_t>(i)]);
+        button->setAutoExclusive(false);
+        QFont f = button->font();
+        f.setPointSize(12);
+        f.setBold(true);
+        button->setFont(f);
+        QPalette p = button->palette();
+        p.setColor(QPalette::WindowText, i == 0 ? kGroupAColor : kGroupBColor);
+        button->setPalette(p);
+        connect(button, &QRadioButton::clicked, this, [this, i] { optFreBand_Click(i); });
+        optFreBand[static_cast<std::size_t>(i)] = button;
+    }
+    const std::array<QRect, 2> labelPlaces{TwipsRect(3240, 270, 1785, 225), TwipsRect(8100, 270, 1725, 225)};
+    for (std::size_t i = 0; i < 2; ++i) {
+        lblBandFre[i] = new QLabel(fraPc[1]);
+        lblBandFre[i]->setGeometry(labelPlaces[i]);
+        lblBandFre[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    const std::array<int, kBandBoxes> boxLefts{5070, 6660, 9870, 11460};
+    for (int i = 0; i < kBandBoxes; ++i) {
+        auto* box = new QLineEdit(fraPc[1]);
+        box->setGeometry(TwipsRect(boxLefts[static_cast<std::size_t>(i)], 210, 1245, 315));
+        box->setAlignment(Qt::AlignCenter);
+        box->setMaxLength(kBandBoxMaxLength);
+        QPalette p = box->palette();
+        p.setColor(QPalette::Text, i < 2 ? kVhfBoxColor : kUhfBoxColor);
+        box->setPalette(p);
+        connect(box, &QLineEdit::textEdited, this, [this, i] { txtFreBand_Change(i); });
+        box->installEventFilter(this);
+        txtFreBand[static_cast<std::size_t>(i)] = box;
+    }
+    for (const QRect& dash : {TwipsRect(6360, 360, 240, 15), TwipsRect(11160, 330, 240, 15)}) {
+        auto* line = new QFrame(fraPc[1]);
+        line->setFrameShape(QFrame::HLine);
+        line->setGeometry(dash);
+    }
+
+    vsfgGridCh = new ChGrid(fraPc[1]);
+    vsfgGridCh->setGeometry(TwipsRect(30, 570, 12780, 5430));
+    vsfgGridCh->setItemDelegate(new ChGridEditDelegate(this));
+    SetChannelGrid(vsfgGridCh);
+    connect(vsfgGridCh, &QTableWidget::cellClicked, this,
+            [this](int row, int col) { vsfgGridCh_Click(row + 1, col + 1); });
+    connect(vsfgGridCh, &QTableWidget::cellDoubleClicked, this, [this](int, int) {
+        editDelegateOf(vsfgGridCh)->cancelEdit();
+        vsfgGridCh_DblClick();
+    });
+    connect(vsfgGridCh->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int) { vsfgGridCh_Click(0, 0); });
+    connect(vsfgGridCh->verticalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int) { vsfgGridCh_Click(0, 0); });
+    connect(vsfgGridCh->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { gridScrolled(); });
+    connect(vsfgGridCh->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { gridScrolled(); });
+
+    cboGridChCtdcs = new QComboBox(vsfgGridCh->viewport());
+    cboGridChCtdcs->setEditable(true);
+    cboGridChCtdcs->setInsertPolicy(QComboBox::NoInsert);
+    cboGridChCtdcs->setMaxVisibleItems(20);
+    cboGridChCtdcs->setGeometry(TwipsRect(2100, 2490, 1005, 300));
+    cboGridChCtdcs->hide();
+    cboGridChCtdcs->installEventFilter(this);
+    cboGridChCtdcs->lineEdit()->installEventFilter(this);
+
+    // Settings controls no user reaches.
+    fraNoVisiable = new QFrame(page);
+    fraNoVisiable->hide();
+    lblFrequency = new QLabel(fraNoVisiable);
+    cboFrequency = new QComboBox(fraNoVisiable);
+    cmdPrintChannel = new QPushButton(page);
+    cmdPrintChannel->setGeometry(TwipsRect(4260, 11790, 1000, 400));
+}
+
+void frmChMem::InitFace() {
+    for (int i = 0; i < kPageCount; ++i) sstabSetMode->setTabText(i, SoftFaceText(kTextTabFirst + i));
+    for (std::size_t i = 0; i < optFreBand.size(); ++i) {
+        optFreBand[i]->setText(SoftFaceText(kTextOptFreBandFirst + static_cast<int>(i)));
+        lblBandFre[i]->setText(SoftFaceText(kTextLblBandFreFirst + static_cast<int>(i)));
+        fraPc[i]->setTitle(SoftFaceText(kTextFraPcFirst + static_cast<int>(i)));
+    }
+    lblModel->setText(SoftFaceText(kTextLblModel));
+    lblFrequency->setText(SoftFaceText(kTextLblFrequency));
+    for (std::size_t i = 0; i < cmdPc.size(); ++i)
+        if (cmdPc[i]) cmdPc[i]->setText(SoftFaceText(kTextCmdPcFirst + static_cast<int>(i)));
 }
 
 void frmChMem::InitChMem() {
     ChInfoInitFace(this);
-    GenCtdcsList();
+    const QStringList tones = GenCtdcsList();
+    cboGridChCtdcs->clear();
+    cboGridChCtdcs->addItems(tones);
     ReadChInfo();
     SetChGrid();
     InitChTable(kAllChannelGroups, kAllChannelGroups);
     ChGridBackColor = vsfgGridCh->palette().color(QPalette::Base);
     ChGridSelColor = vsfgGridCh->palette().color(QPalette::Highlight);
+    ChInfoModel();
 }
 
-void frmChMem::cboGridChCtdcs_LostFocus() {
-    ChInfoToIicDat();
+void frmChMem::ChInfoModel() {
+    {
+        const QSignalBlocker block(cboModel);
+        cboModel->clear();
+        cboModel->addItem(SoftFaceText(kTextModelEntry));
+        cboModel->setCurrentIndex(0);
+    }
+    cboModel_Click();  // the list's own Click on selecting the entry
+    cboFrequency->clear();
+    for (const char* text : kFrequencyVariantTexts) cboFrequency->addItem(QString::fromLatin1(text));
+    cboFrequency->addItem(SoftFaceText(kTextCustomVariant));
+    cboFrequency->setCurrentIndex(kSelectedVariant);
 }
 
-void frmChMem::ShowLocked(bool locked) {
-    QPalette p = vsfgGridCh->palette();
-    p.setColor(QPalette::Highlight, locked ? ChGridBackColor : ChGridSelColor);
-    vsfgGridCh->setPalette(p);
-    for (QWidget* frame : fraSysSet) frame->setEnabled(!locked);
+void frmChMem::cboModel_Click() {
+    if (cboModel->currentIndex() < 0) {
+        if (cboModel->count() == 0) return;
+        cboModel->setCurrentIndex(0);
+    }
+    FlashImage()[kModelByteAddr] = static_cast<uint8_t>(cboModel->currentIndex());
 }
+
+// ---- Window
 
 void frmChMem::closeEvent(QCloseEvent* event) {
     if (Shell().AppClosing != 1) {
@@ -97,6 +346,421 @@ void frmChMem::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+}
+
+void frmChMem::showEvent(QShowEvent* event) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->installEventFilter(this);
+    QWidget::showEvent(event);
+}
+
+void frmChMem::keepMaximised() {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || Shell().AppClosing == 1 || sub->isMaximized()) return;
+    QTimer::singleShot(0, sub, [sub] {
+        if (!sub->isMaximized()) sub->showMaximized();
+    });
+}
+
+bool frmChMem::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (watched == parentWidget() && type == QEvent::WindowStateChange) {
+        keepMaximised();
+        return false;
+    }
+    for (int i = 0; i < kBandBoxes; ++i)
+        if (watched == txtFreBand[static_cast<std::size_t>(i)] && type == QEvent::FocusOut &&
+            isUserFocusChange(event))
+            txtFreBand_LostFocus(i);
+    if (watched == cboGridChCtdcs || watched == cboGridChCtdcs->lineEdit()) {
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && pressIsDoubleClick()) {
+            dropToneBox();
+            editorDoubleClicked();
+            return true;
+        }
+        if (type == QEvent::FocusIn && isUserFocusChange(event)) cboGridChCtdcs_GotFocus();
+        // Focus moving between the box and its own text field is no leaving of the box.
+        if (type == QEvent::FocusOut && isUserFocusChange(event) && !cboGridChCtdcs->isAncestorOf(focusWidget()) &&
+            focusWidget() != cboGridChCtdcs)
+            cboGridChCtdcs_LostFocus();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- Band boxes and group buttons
+
+void frmChMem::txtFreBand_Change(int i) {
+    QLineEdit* box = txtFreBand[static_cast<std::size_t>(i)];
+    const QString checked = BandBoxChangeCheck(i, box->text());
+    if (checked != box->text()) box->setText(checked);
+}
+
+void frmChMem::txtFreBand_LostFocus(int i) {
+    for (std::size_t k = 0; k < BandBoxes().size(); ++k) BandBoxes()[k] = txtFreBand[k]->text();
+    FreBandSol(i);
+    SoftDisplay();
+}
+
+void frmChMem::optFreBand_Click(int i) {
+    const int rows = vsfgGridCh->rowCount();
+    auto bringToTop = [this, rows](int row) {
+        if (rows <= 0 || vsfgGridCh->columnCount() <= 0) return;
+        vsfgGridCh->scrollTo(vsfgGridCh->model()->index(std::min(row, rows) - 1, 0),
+                             QAbstractItemView::PositionAtTop);
+    };
+    if (i == 0) {
+        bringToTop(1);
+    } else {
+        bringToTop(kGroupBScrollRow);
+        bringToTop(kGroupBFirstRow);
+    }
+    optFreBand[static_cast<std::size_t>(i)]->setChecked(false);
+}
+
+// ---- Lock look
+
+void frmChMem::setSelectionColor(const QColor& color) {
+    QPalette p = vsfgGridCh->palette();
+    p.setColor(QPalette::Highlight, color);
+    vsfgGridCh->setPalette(p);
+}
+
+void frmChMem::ShowLocked(bool locked) {
+    setSelectionColor(locked ? ChGridBackColor : ChGridSelColor);
+    for (QWidget* frame : fraSysSet) frame->setEnabled(!locked);
+}
+
+// ---- Grid
+
+void frmChMem::setEditMode(int mode) {
+    editMode_ = mode;
+    vsfgGridCh->setEditTriggers(mode == 0 ? QAbstractItemView::NoEditTriggers
+                                          : QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+}
+
+void frmChMem::openEditor(int r, int c) {
+    QTableWidgetItem* it = gridItem(vsfgGridCh, r, c);
+    if (!it) return;
+    vsfgGridCh->setCurrentItem(it);
+    clickOpenedEditor_.start();
+    vsfgGridCh->editItem(it);
+}
+
+bool frmChMem::pressIsDoubleClick() const {
+    return clickOpenedEditor_.isValid() && clickOpenedEditor_.elapsed() < QApplication::doubleClickInterval();
+}
+
+void frmChMem::editorDoubleClicked() {
+    clickOpenedEditor_.invalidate();
+    vsfgGridCh_DblClick();
+}
+
+void frmChMem::resetRowColors() {
+    const int rows = vsfgGridCh->rowCount();
+    for (int r = 1; r <= rows; ++r) {
+        if (QTableWidgetItem* label = vsfgGridCh->verticalHeaderItem(r - 1)) label->setData(Qt::BackgroundRole, {});
+        for (int c = 1; c <= vsfgGridCh->columnCount(); ++c)
+            if (QTableWidgetItem* it = gridItem(vsfgGridCh, r, c)) it->setData(Qt::BackgroundRole, {});
+    }
+    cboGridChCtdcs->setPalette(QPalette());
+}
+
+void frmChMem::highlightRow(int r) {
+    const QColor& color = r <= kChGroupSize ? kGroupAHighlight : kGroupBHighlight;
+    if (QTableWidgetItem* label = vsfgGridCh->verticalHeaderItem(r - 1)) label->setBackground(color);
+    for (int c = 1; c <= vsfgGridCh->columnCount(); ++c)
+        if (QTableWidgetItem* it = gridItem(vsfgGridCh, r, c)) it->setBackground(color);
+    QPalette p = cboGridChCtdcs->palette();
+    p.setColor(QPalette::Base, color);
+    p.setColor(QPalette::Button, color);
+    cboGridChCtdcs->setPalette(p);
+}
+
+void frmChMem::emptyChannelRow(int r) {
+    auto& row = ChannelMemory().row(r);
+    for (int i = 1; i <= ChInfo().colCount; ++i) {
+        row[static_cast<std::size_t>(i)] = kNoFreq;
+        vsfgGridCh->setCurrentCell(r - 1, i - 1);
+        vsfgGridCh->setCellText(r, i, QString());
+        vsfgGridCh->setCellForeColor(r, i, ChGridColors().gridDef);
+    }
+    ChannelMemory().rxTone(r).clear();
+    ChannelMemory().txTone(r).clear();
+}
+
+void frmChMem::removeTxSide(int r) {
+    vsfgGridCh->setCurrentCell(r - 1, kColTx - 1);
+    ChannelMemory().row(r)[kColTx] = kNoFreq;
+    vsfgGridCh->setCellText(r, kColTx, QString());
+    vsfgGridCh->setCellForeColor(r, kColTx, ChGridColors().gridDef);
+    vsfgGridCh->setCurrentCell(r - 1, kColTxTone - 1);
+    vsfgGridCh->setCellText(r, kColTxTone, QString());
+    vsfgGridCh->setCellForeColor(r, kColTxTone, ChGridColors().gridDef);
+    ChannelMemory().txTone(r).clear();
+}
+
+void frmChMem::vsfgGridCh_BeforeEdit(int r, int c, bool& cancel) {
+    dropToneBox();
+    editComboList_.clear();
+    // A locked interface edits nothing, and tone cells are edited only through the tone box.
+    if (isLocked() || r <= 0 || c <= 0 || r > vsfgGridCh->rowCount() || c > vsfgGridCh->columnCount()) {
+        cancel = true;
+        return;
+    }
+    setEditMode(c <= kColTx ? 2 : (c == kColRxTone || c == kColTxTone) ? 0 : 1);
+    const auto& row = ChannelMemory().row(r);
+    if (row[kColRx] == kNoFreq) {
+        cancel = c != kColRx;  // an empty row accepts only an RX frequency
+        return;
+    }
+    if (c == kColRxTone || c == kColTxTone) {
+        cancel = true;
+        return;
+    }
+    const QString key = ChInfo().key(c);
+    if (!IsFixedColumnKey(key)) editComboList_ = key.split(u'|');
+}
+
+void frmChMem::vsfgGridCh_AfterEdit(int r, int c) {
+    if (isLocked() || r < 1 || r > vsfgGridCh->rowCount() || c < 1 || c > vsfgGridCh->columnCount()) return;
+    const ChInfoDefinition& def = ChInfo();
+    auto& row = ChannelMemory().row(r);
+    const QString t = vsfgGridCh->cellText(r, c);
+
+    if (c == kColName) {
+        row[kColTouched] = 1;
+        ChNameEdit(r);
+        return;
+    }
+    if (c == kColRx || c == kColTx) {
+        const FreqEntry entry = ParseChannelFrequency(t, FreBandLimit());
+        if (entry.kind == FreqEntry::Refused) {
+            // The cell shows its stored value again; the channel stays as it was.
+            const qint32 old = row[static_cast<std::size_t>(c)];
+            vsfgGridCh->setCellText(r, c, old == kNoFreq ? QString() : FreqMHzText(old));
+            return;
+        }
+        row[kColTouched] = 1;
+        if (entry.kind == FreqEntry::NotANumber) {
+            if (c == kColRx) {
+                emptyChannelRow(r);
+                vsfgGridCh->setCurrentCell(r - 1, kColRx - 1);
+            } else {
+                removeTxSide(r);
+            }
+        } else {
+            const qint32 v = entry.value;
+            const QColor& color = FreBandLimit().vhfAccepts(v) ? ChGridColors().vhfFre : ChGridColors().uhfFre;
+            row[static_cast<std::size_t>(c)] = v;
+            vsfgGridCh->setCellText(r, c, FreqMHzText(v));
+            vsfgGridCh->setCellForeColor(r, c, color);
+            if (c == kColRx) {
+                if (vsfgGridCh->cellText(r, kColRxTone).isEmpty()) {
+                    // A new channel: no tones, TX as RX, every option at its default, a name.
+                    vsfgGridCh->setCellText(r, kColRxTone, NoneText());
+                    ChannelMemory().rxTone(r) = vsfgGridCh->cellText(r, kColRxTone);
+                    if (vsfgGridCh->cellText(r, kColTx).isEmpty()) {
+                        vsfgGridCh->setCellText(r, kColTx, vsfgGridCh->cellText(r, kColRx));
+                        vsfgGridCh->setCurrentCell(r - 1, kColTx - 1);
+                        vsfgGridCh->setCellForeColor(r, kColTx, color);
+                        vsfgGridCh->setCellText(r, kColTxTone, vsfgGridCh->cellText(r, kColRxTone));
+                        ChannelMemory().txTone(r) = vsfgGridCh->cellText(r, kColTxTone);
+                        row[kColTx] = row[kColRx];
+                    }
+                    const auto defaults = def.optionDefaults();
+                    for (int i = kColFirstOption; i <= def.colCount; ++i) {
+                        if (i != kColName) {
+                            const qint32 value = defaults[static_cast<std::size_t>(i)];
+                            row[static_cast<std::size_t>(i)] = value;
+                            vsfgGridCh->setCellText(r, i, def.descriptor(i, value + kChInfoDescRowFirstText));
+                        } else if (vsfgGridCh->cellText(r, kColName).isEmpty()) {
+                            vsfgGridCh->setCellText(r, kColName, NewChannelName(r));
+                            ChNameEdit(r);
+                        }
+                    }
+                }
+                vsfgGridCh->setCurrentCell(r - 1, kColTx - 1);
+            } else {
+                vsfgGridCh->setCurrentCell(r - 1, kColTxTone - 1);
+                if (ChannelMemory().txTone(r).isEmpty())
+                    vsfgGridCh->setCellText(r, kColTxTone, vsfgGridCh->cellText(r, kColRxTone));
+                ChannelMemory().txTone(r) = vsfgGridCh->cellText(r, kColTxTone);
+                vsfgGridCh->setCurrentCell(r - 1, kColRxTone - 1);
+            }
+        }
+    } else {
+        row[kColTouched] = 1;
+        row[static_cast<std::size_t>(c)] = static_cast<qint32>(editComboList_.indexOf(t));
+    }
+    ChInfoToIicDat();
+}
+
+void frmChMem::ChNameEdit(int r) {
+    if (r < 1 || r > kChannelCount) {
+        ReportError(QStringLiteral("frmChMem->ChNameEdit"));
+        return;
+    }
+    StoreChannelName(r, vsfgGridCh->cellText(r, kColName));
+    ChNameCharShow(r);
+}
+
+void frmChMem::vsfgGridCh_Click(int mr, int mc) {
+    resetRowColors();
+    setSelectionColor(kClickSelectionColor);
+    if (isLocked() || mr <= 0 || mc <= 0 || mr > vsfgGridCh->rowCount() || mc > vsfgGridCh->columnCount()) {
+        dropToneBox();
+        return;
+    }
+    if (toneEditCol_ == kColRxTone || toneEditCol_ == kColTxTone) {
+        cboGridChCtdcs_LostFocus();
+        vsfgGridCh->setCurrentCell(mr - 1, mc - 1);
+    }
+    toneEditRow_ = 0;
+    toneEditCol_ = 0;
+    highlightRow(mr);
+    setSelectionColor(kClickSelectionColor);
+    setEditMode((mc <= kColTx || mc == kColName) ? 2 : (mc == kColRxTone || mc == kColTxTone) ? 0 : 1);
+    dropToneBox();
+
+    const auto& row = ChannelMemory().row(mr);
+    if (row[kColRx] == kNoFreq) {
+        openEditor(mr, kColRx);  // a click anywhere on an empty row starts the RX entry
+        return;
+    }
+    if (mc == kColRxTone) {
+        openToneBox(mr, kColRxTone);
+        return;
+    }
+    if (mc == kColTxTone) {
+        if (row[kColTx] == kNoFreq) {
+            vsfgGridCh->setCurrentCell(mr - 1, kColTx - 1);
+            return;
+        }
+        openToneBox(mr, kColTxTone);
+        return;
+    }
+    openEditor(vsfgGridCh->currentRow() + 1, vsfgGridCh->currentColumn() + 1);
+}
+
+void frmChMem::vsfgGridCh_DblClick() {
+    const int r = vsfgGridCh->currentRow() + 1;
+    const int c = vsfgGridCh->currentColumn() + 1;
+    if (isLocked() || r <= 0 || c <= 0) return;
+    setEditMode((c <= kColTx || c == kColName) ? 2 : 1);
+    auto& row = ChannelMemory().row(r);
+    if (row[kColRx] == kNoFreq || c == kColRx) return;
+    row[kColTouched] = 1;
+    switch (c) {
+        case kColTx: {
+            if (row[kColTx] >= kTxPresentFrom) return;
+            row[kColTx] = row[kColRx];
+            vsfgGridCh->setCellText(r, kColTx, vsfgGridCh->cellText(r, kColRx));
+            vsfgGridCh->setCurrentCell(r - 1, kColTx - 1);
+            vsfgGridCh->setCellForeColor(
+                r, kColTx, FreBandLimit().vhfAccepts(row[kColTx]) ? ChGridColors().vhfFre : ChGridColors().uhfFre);
+            vsfgGridCh->setCellText(r, kColTxTone, vsfgGridCh->cellText(r, kColRxTone));
+            ChannelMemory().txTone(r) = vsfgGridCh->cellText(r, kColTxTone);
+            break;
+        }
+        case kColRxTone:
+            if (row[kColTx] == kNoFreq) return;
+            vsfgGridCh->setCellText(r, kColRxTone, vsfgGridCh->cellText(r, kColTxTone));
+            ChannelMemory().rxTone(r) = vsfgGridCh->cellText(r, kColRxTone);
+            break;
+        case kColTxTone:
+            if (row[kColTx] == kNoFreq) return;
+            vsfgGridCh->setCellText(r, kColTxTone, vsfgGridCh->cellText(r, kColRxTone));
+            ChannelMemory().txTone(r) = vsfgGridCh->cellText(r, kColTxTone);
+            break;
+        case kColName:
+            if (vsfgGridCh->cellText(r, kColName).isEmpty()) {
+                vsfgGridCh->setCellText(r, kColName, PlainChannelName(r));
+                ChNameEdit(r);
+            }
+            break;
+        default: {
+            qint32& value = row[static_cast<std::size_t>(c)];
+            if (value == kNoFreq) return;
+            value = NextOptionValue(value, ChInfo().choiceCount(c).value_or(0));
+            vsfgGridCh->setCellText(r, c, ChInfo().descriptor(c, value + kChInfoDescRowFirstText));
+            break;
+        }
+    }
+}
+
+// ---- Floating tone box
+
+void frmChMem::openToneBox(int r, int c) {
+    vsfgGridCh->setCurrentCell(r - 1, c - 1);
+    const QRect cell = vsfgGridCh->visualItemRect(gridItem(vsfgGridCh, r, c));
+    cboGridChCtdcs->setGeometry(cell.left(), cell.top(), cell.width(), cell.height());
+    toneEditRow_ = r;
+    toneEditCol_ = c;
+    cboGridChCtdcs->setEditText(c == kColRxTone ? ChannelMemory().rxTone(r) : ChannelMemory().txTone(r));
+    cboGridChCtdcs->show();
+    cboGridChCtdcs->raise();
+    clickOpenedEditor_.start();
+    cboGridChCtdcs->setFocus(Qt::MouseFocusReason);
+}
+
+void frmChMem::cboGridChCtdcs_GotFocus() {
+    const int r = vsfgGridCh->currentRow() + 1;
+    const int c = vsfgGridCh->currentColumn() + 1;
+    if (r >= 1 && c == kColRxTone) cboGridChCtdcs->setEditText(ChannelMemory().rxTone(r));
+    if (r >= 1 && c == kColTxTone) cboGridChCtdcs->setEditText(ChannelMemory().txTone(r));
+    resetRowColors();
+    setSelectionColor(kClickSelectionColor);
+    if (r < 1) return;
+    highlightRow(r);
+    setSelectionColor(kClickSelectionColor);
+}
+
+void frmChMem::cboGridChCtdcs_LostFocus() {
+    if (committingTone_ || (toneEditCol_ != kColRxTone && toneEditCol_ != kColTxTone)) return;
+    const int r = toneEditRow_;
+    const int c = toneEditCol_;
+    if (r < 1 || r > vsfgGridCh->rowCount()) {
+        dropToneBox();
+        return;
+    }
+    committingTone_ = true;
+    toneEditRow_ = 0;
+    toneEditCol_ = 0;
+
+    const std::optional<QString> tone = NormaliseToneEntry(cboGridChCtdcs->currentText());
+    QString& slot = c == kColRxTone ? ChannelMemory().rxTone(r) : ChannelMemory().txTone(r);
+    if (tone) {
+        cboGridChCtdcs->setEditText(*tone);
+        slot = *tone;
+    } else {
+        slot = NoneText();
+    }
+    vsfgGridCh->setCellText(r, c, slot);
+    if (c == kColRxTone) {
+        ChannelMemory().txTone(r) = ChannelMemory().rxTone(r);
+        vsfgGridCh->setCellText(r, kColTxTone, vsfgGridCh->cellText(r, kColRxTone));
+    }
+    // A row emptied meanwhile stays empty, and a channel without TX gets no TX tone.
+    if (vsfgGridCh->cellText(r, kColRx).isEmpty())
+        emptyChannelRow(r);
+    else if (vsfgGridCh->cellText(r, kColTx).isEmpty())
+        removeTxSide(r);
+
+    cboGridChCtdcs->hide();
+    ChInfoToIicDat();
+    committingTone_ = false;
+}
+
+void frmChMem::dropToneBox() {
+    toneEditRow_ = 0;
+    toneEditCol_ = 0;
+    cboGridChCtdcs->hide();
+}
+
+void frmChMem::gridScrolled() {
+    if (!cboGridChCtdcs->isVisible()) return;
+    // The box no longer lies over its cell: what was typed is kept, then the box goes.
+    cboGridChCtdcs_LostFocus();
+    dropToneBox();
 }
 
 }  // namespace k6
