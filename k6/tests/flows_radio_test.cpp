@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -297,6 +298,167 @@ TEST_F(FlowsRadio, NoSecondTransferWhileAFlowRuns) {
     EXPECT_FALSE(secondRead);
     EXPECT_TRUE(pagesWritten().empty());
     EXPECT_EQ(framesOf(emu::kReadDataPage).size(), kUserPageSet.size());
+}
+
+TEST_F(FlowsRadio, FactoryReadTakesTheFactoryPages) {
+    const QByteArray radioData = RandomBytes(14 * 1024);
+    radio.setFlash(kDataFirst, radioData);
+    ASSERT_TRUE(ReadFlow());
+    for (int p = 0; p < kPageCount; ++p) {
+        const bool read = InSet(kFactoryPageSet, p);
+        EXPECT_EQ(host.ticked[p], read) << p;
+        if (read) {
+            EXPECT_EQ(ImagePage(p), radioData.mid((p - 50) * 1024, 1024)) << p;
+        }
+    }
+    EXPECT_EQ(Link().ComErr, kFalse);
+}
+
+TEST_F(FlowsRadio, FirmwareUpdateDecision) {
+    struct Case {
+        const char* what;
+        const char* radioId;
+        uint8_t firmFlag;
+        bool autoUpdate;
+        bool wrSelect;
+        bool registered;
+        bool update;
+    };
+    const Case cases[] = {
+        {"radio has the newest", "10360668660000000066", 0x00, true, false, true, false},
+        {"radio is older", "10360568660000000066", 0x00, true, false, true, true},
+        {"radio asks for software", "10360668660000000066", 0xFF, true, false, true, true},
+        {"implausible date", "10300668660000000066", 0x00, true, false, true, true},
+        {"radio is newer", "10360768660000000066", 0x00, true, false, true, false},
+        {"selected version forced", "10360668660000000066", 0x00, true, true, true, true},
+        {"auto-update off", "10360568660000000066", 0x00, false, true, true, false},
+        {"code without versions", "10360568660000000066", 0x00, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        radio.setRadioId(QByteArray::fromHex(c.radioId));
+        radio.setFirmFlag(c.firmFlag);
+        radio.clearLog();
+        ClearSoftVersionTables();
+        if (c.registered) InitSoftVersionTable();
+        int loads = 0;
+        SetFlashSoftHooks({[&] { return c.wrSelect; }, [&](int) {
+                               ++loads;
+                               return true;
+                           }});
+        Flows().AutoUpdateSoft = c.autoUpdate ? kTrue : kFalse;
+        ASSERT_TRUE(WriteFlow());
+        const std::vector<int> pages = pagesWritten();
+        const auto soft = std::count_if(pages.begin(), pages.end(), [](int p) { return p >= 7 && p <= 49; });
+        EXPECT_EQ(soft, c.update ? 43 : 0);
+        EXPECT_EQ(pages.size(), kFactoryPageSet.size() + static_cast<std::size_t>(soft));
+        EXPECT_EQ(loads > 0, c.update);
+        for (int p = 7; p <= 49; ++p) EXPECT_EQ(host.ticked[p], c.update) << p;
+    }
+}
+
+TEST_F(FlowsRadio, LoadedSoftwareWithLowBatteryThresholdBringsItsOwnAlignment) {
+    radio.setRadioId(QByteArray::fromHex("10360568660000000066"));
+    const QByteArray data = RandomBytes(14 * 1024);
+    SetImage(kDataFirst, data);
+    QByteArray loaded = RandomBytes(kFlashSize);
+    loaded[0xE907] = 0x20;
+    SetFlashSoftHooks({nullptr, [&](int) {
+                           SetImage(0, loaded);
+                           return true;
+                       }});
+    Flows().AutoUpdateSoft = kTrue;
+    ASSERT_TRUE(WriteFlow());
+    const QByteArray after = radio.flash();
+    EXPECT_EQ(after.mid(0xC800, 0x2000), data.left(0x2000));
+    EXPECT_EQ(after.mid(0xEC00, 0x400), data.mid(0x2400, 0x400));
+    EXPECT_EQ(after.mid(0xE800, 0x400), loaded.mid(0xE800, 0x400));
+    EXPECT_EQ(after.mid(0xF800, 0x400), loaded.mid(0xF800, 0x400));
+}
+
+TEST_F(FlowsRadio, ProgressWindowStaysWhileItRuns) {
+    WriteProfileString(QStringLiteral("Soft"), QStringLiteral("Update"), QStringLiteral("0"), SettingsFilePath());
+    frmCommun& w = FrmCommun();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Communicate"));
+    EXPECT_EQ(w.cmdRead->text(), QStringLiteral("&Read"));
+    EXPECT_EQ(w.chkStopCom->text(), QStringLiteral("Stop Communication"));
+    int closeTries = 0;
+    bool stayed = true, lightOn = true, buttonOff = true;
+    QTimer during;
+    during.setInterval(40);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (Flows().ComBusy != kTrue) return;
+        ++closeTries;
+        w.close();
+        QTest::keyClick(&w, Qt::Key_Escape);
+        stayed = stayed && w.isVisible() && FrmCommunLoaded();
+        if (!Flows().flowRunning) return;
+        lightOn = lightOn && !w.imgGreen->isHidden();
+        buttonOff = buttonOff && !w.cmdRead->isEnabled();
+    });
+    during.start();
+    runCommun(CommunMode::Read);
+    during.stop();
+    EXPECT_GT(closeTries, 0);
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(lightOn);
+    EXPECT_TRUE(buttonOff);
+    expectClosedAfterRun(w);
+
+    // Idle, it closes and is unloaded; the next use loads it afresh.
+    w.show();
+    w.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(FrmCommunLoaded());
+}
+
+TEST_F(FlowsRadio, AutoUpdateBoxFollowsTheSettingAndTheOpener) {
+    {
+        frmCommun& w = FrmCommun();  // [Soft] Update absent: allowed
+        EXPECT_TRUE(w.chkAutoUpdate->isChecked());
+        EXPECT_EQ(Flows().AutoUpdateSoft, kTrue);
+        w.chkAutoUpdate->click();
+        EXPECT_EQ(Flows().AutoUpdateSoft, kFalse);
+        EXPECT_EQ(IniReadValue(SettingsFilePath(), QStringLiteral("Soft"), QStringLiteral("Update")), QStringLiteral("0"));
+
+        w.PrepareFor(CommunMode::Read);
+        EXPECT_TRUE(w.chkAutoUpdate->isHidden());
+        EXPECT_TRUE(w.cmdWrite->isHidden());
+        EXPECT_FALSE(w.cmdRead->isHidden());
+        QTest::mouseDClick(w.fraOne, Qt::LeftButton);
+        EXPECT_FALSE(w.chkAutoUpdate->isHidden());
+        w.chkAutoUpdate->click();
+        EXPECT_EQ(Flows().AutoUpdateSoft, kTrue);
+        EXPECT_EQ(IniReadValue(SettingsFilePath(), QStringLiteral("Soft"), QStringLiteral("Update")), QStringLiteral("1"));
+
+        Link().ExitTryCom = kTrue;
+        w.chkStopCom->setChecked(true);
+        w.PrepareFor(CommunMode::Write);
+        EXPECT_FALSE(w.chkAutoUpdate->isHidden());
+        EXPECT_TRUE(w.cmdRead->isHidden());
+        EXPECT_FALSE(w.chkStopCom->isChecked());
+        EXPECT_EQ(Link().ExitTryCom, kFalse);
+        w.chkStopCom->click();
+        EXPECT_EQ(Link().ExitTryCom, kTrue);
+    }
+    ResetFrmCommun();
+    WriteProfileString(QStringLiteral("Soft"), QStringLiteral("Update"), QStringLiteral("0"), SettingsFilePath());
+    EXPECT_FALSE(FrmCommun().chkAutoUpdate->isChecked());
+    EXPECT_EQ(Flows().AutoUpdateSoft, kFalse);
+}
+
+TEST_F(FlowsRadio, AlignmentBoxesSetTheStopRequestAndTheBaudRate) {
+    SetHighBaud(true);
+    EXPECT_EQ(Link().BaudIndex, 8);
+    EXPECT_EQ(host.baudEntry, 8);
+    EXPECT_EQ(comm.settings(), QStringLiteral("19200,n,8,2"));
+    SetHighBaud(false);
+    EXPECT_EQ(Link().BaudIndex, 6);
+    EXPECT_EQ(comm.settings(), QStringLiteral("9600,n,8,2"));
+    SetExitTryCom(true);
+    EXPECT_EQ(Link().ExitTryCom, kTrue);
+    SetExitTryCom(false);
+    EXPECT_EQ(Link().ExitTryCom, kFalse);
 }
 
 }  // namespace
