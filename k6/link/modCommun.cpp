@@ -19,6 +19,8 @@ constexpr int kProbePollBudget = 10;
 constexpr int kBudgetAfterFirstBytes = 50;
 constexpr int kPollsTakenPerArrival = 50;
 constexpr int kPollsTakenPerArrivalProbing = 10;
+constexpr int kBitsPerByteOnLine = 11;  // start, 8 data and 2 stop bits
+constexpr int kSendDrainSlackMs = 1000;
 
 const QString kTX = QStringLiteral("TX");
 const QString kRX = QStringLiteral("RX");
@@ -80,6 +82,24 @@ bool ScriptFitsLimits() {
         } else {
             return true;
         }
+    }
+}
+
+// Waits until the frame has left the port. A port whose output never drains (a line held by
+// flow control, a driver that stopped) fails the frame after twice the frame's wire time and
+// a second, rather than holding the program forever.
+void WaitForSend(MSComm& comm, int bytes) {
+    const CommSettings s = ParseCommSettings(comm.settings());
+    const qint64 wireMs = static_cast<qint64>(bytes) * kBitsPerByteOnLine * 1000 / (s.ok ? s.baud : 9600);
+    const qint64 limit = 2 * wireMs + kSendDrainSlackMs;
+    Clock& clock = CurrentClock();
+    const qint64 start = clock.nowMs();
+    while (comm.outBufferCount() != 0) {
+        if (clock.nowMs() - start > limit) {
+            Link().ComErr = kTrue;
+            return;
+        }
+        DelayNms(2);
     }
 }
 
@@ -174,9 +194,9 @@ void ProtocolCom() {
             comm.clearInBuffer();
             if (!L.TxDatBuf.isEmpty()) {
                 comm.output(L.TxDatBuf);
-                while (comm.outBufferCount() != 0) DelayNms(2);
+                WaitForSend(comm, static_cast<int>(L.TxDatBuf.size()));
             }
-            if (!L.RxExpToken.isEmpty()) RxComDat(static_cast<int>(L.RxExpToken.size()));
+            if (L.ComErr != kTrue && !L.RxExpToken.isEmpty()) RxComDat(static_cast<int>(L.RxExpToken.size()));
         } else if (tok == kRF || tok == kWF) {
             const int a = TokenValue(TokenAt(++L.ComTokenPos));
             const int b = TokenValue(TokenAt(++L.ComTokenPos));

@@ -244,6 +244,16 @@ TEST_F(ComEngine, ShorterScriptEndsAtItsOwnEn) {
     EXPECT_EQ(b.comm.sent[0], Hex("09"));
 }
 
+TEST_F(ComEngine, OutputThatNeverDrainsFailsTheFrame) {
+    b.comm.stuckOutput = true;
+    b.comm.peer = Answer(Hex("5a13"));
+    const qint64 start = b.clock.now;
+    run(QStringLiteral("TX5A31RX5A13TX5A32EN"));
+    EXPECT_EQ(Link().ComErr, kTrue);
+    EXPECT_EQ(b.comm.sent.size(), 1);
+    EXPECT_LT(b.clock.now - start, 1100);  // 2 x 2.3 ms on the line at 9600 baud, and a second
+}
+
 TEST_F(ComEngine, ReservedFrequencyTokensAreSkipped) {
     run(QStringLiteral("RF010203TX07EN"));
     ASSERT_EQ(b.comm.sent.size(), 1);

@@ -70,6 +70,7 @@ public:
     std::function<std::vector<Arrival>(const QByteArray& sent, qint64 now)> peer;
     QList<QByteArray> sent;
     bool openFails = false;
+    bool stuckOutput = false;  // the output never drains
     int openCount = 0;
     int closeCount = 0;
 
@@ -95,7 +96,7 @@ public:
         const qint64 now = clock_.nowMs();
         std::erase_if(pending_, [now](const Arrival& a) { return a.at <= now; });
     }
-    int outBufferCount() override { return 0; }
+    int outBufferCount() override { return stuckOutput ? 1 : 0; }
     void clearOutBuffer() override {}
     void output(const QByteArray& bytes) override {
         sent.append(bytes);
