@@ -1,0 +1,188 @@
+#include <QFile>
+#include <QFileInfo>
+
+#include "k6/channels/BandLimits.h"
+#include "k6/link/DatFile.h"
+#include "k6/tests/shell_fixture.h"
+
+namespace k6::test {
+namespace {
+
+// Bytes of the data areas that no channel view rewrites.
+constexpr std::size_t kOptionByte = 0xEC10;
+constexpr std::size_t kAlignByte = 0xF900;
+
+class FileCommandTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        settings("[Setting]\r\nFirRun=0\r\nLanguage=3\r\n");
+        writeTemplate();
+        startMainWindow();
+        dialogs.shownTexts.clear();
+    }
+    // A data file whose option and alignment bytes carry the marks.
+    QString dataFile(const QString& name, uint8_t option, uint8_t align) {
+        const FlashBytes kept = FlashImage();
+        FlashImage()[kOptionByte] = option;
+        FlashImage()[kAlignByte] = align;
+        EXPECT_EQ(WriteDatFile(path(name)), DatFileResult::Ok);
+        FlashImage() = kept;
+        return path(name);
+    }
+};
+
+TEST_F(FileCommandTest, NewAnsweredNoChangesNothing) {
+    FlashImage()[kOptionByte] = 0x5A;
+    const FlashBytes before = FlashImage();
+    Shell().CurrentFilePath = path("a.NDat");
+    dialogs.msgAnswers = {MsgResult::No};
+    window->mnuFileNew->trigger();
+    EXPECT_EQ(dialogs.shownTexts, QStringList{"All data will be cleared,continue?"});
+    EXPECT_EQ(FlashImage(), before);
+    EXPECT_EQ(Shell().CurrentFilePath, path("a.NDat"));
+    EXPECT_EQ(Shell().MsgBoxAnswer, kMsgNo);
+}
+
+// Yes keeps the band limits and the model byte and takes everything else from the template.
+TEST_F(FileCommandTest, NewKeepsBandLimitsAndModel) {
+    for (std::size_t a = 0xE700; a <= 0xE710; ++a) FlashImage()[a] = static_cast<uint8_t>(a);
+    FlashImage()[kOptionByte] = 0x5A;
+    FlashImage()[0xC800] = 0x14;
+    FlashImage()[0xF800] = 0x33;
+    FlashBytes expected{};
+    FillNewRadioData(expected);
+    dialogs.msgAnswers = {MsgResult::Yes};
+    window->tlbMdiFrmMain_ButtonClick("FileNew");
+    for (std::size_t a = 0xE700; a <= 0xE710; ++a) EXPECT_EQ(FlashImage()[a], static_cast<uint8_t>(a)) << a;
+    for (std::size_t a : {std::size_t{0xC800}, kOptionByte, std::size_t{0xF800}, std::size_t{0xE711}})
+        EXPECT_EQ(FlashImage()[a], expected[a]) << a;
+    EXPECT_EQ(Shell().CurrentFilePath, Shell().DefaultFilePath);
+    EXPECT_EQ(window->statusAddressText(), "File Name:" + Shell().DefaultFilePath);
+}
+
+TEST_F(FileCommandTest, OpenCancelledChangesNothing) {
+    const FlashBytes before = FlashImage();
+    const QString current = Shell().CurrentFilePath;
+    const QString panel = window->statusAddressText();
+    window->mnuFileOpen->trigger();  // no file answer: cancelled
+    EXPECT_TRUE(dialogs.shownTexts.isEmpty());
+    EXPECT_EQ(FlashImage(), before);
+    EXPECT_EQ(Shell().CurrentFilePath, current);
+    EXPECT_EQ(window->statusAddressText(), panel);
+}
+
+// Opening replaces the channels and settings, so it asks first; No leaves everything.
+TEST_F(FileCommandTest, OpenAsksBeforeReplacingTheData) {
+    const QString file = dataFile("radio.NDat", 0x21, 0x42);
+    const FlashBytes before = FlashImage();
+    dialogs.fileAnswers = {file};
+    dialogs.msgAnswers = {MsgResult::No};
+    window->mnuFileOpen->trigger();
+    EXPECT_EQ(dialogs.shownTexts, QStringList{"All data will be cleared,continue?"});
+    EXPECT_EQ(FlashImage(), before);
+
+    dialogs.fileAnswers = {file};
+    dialogs.msgAnswers = {MsgResult::Yes};
+    window->tlbMdiFrmMain_ButtonClick("FileOpen");
+    EXPECT_EQ(FlashImage()[kOptionByte], 0x21);
+    EXPECT_EQ(FlashImage()[kAlignByte], 0x42);
+    EXPECT_EQ(Shell().CurrentFilePath, file);
+    EXPECT_EQ(window->statusAddressText(), "File Name:" + file);
+}
+
+TEST_F(FileCommandTest, OpenOfABadFileIsRefused) {
+    QFile bad(path("bad.NDat"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray(100, 'x'));
+    bad.close();
+    const FlashBytes before = FlashImage();
+    const QString current = Shell().CurrentFilePath;
+    for (const QString& file : {path("bad.NDat"), path("missing.NDat")}) {
+        dialogs.shownTexts.clear();
+        dialogs.fileAnswers = {file};
+        dialogs.msgAnswers = {MsgResult::Yes};
+        window->OpenFile(QString());
+        EXPECT_EQ(dialogs.shownTexts.last(), "Wrong file type!");
+        EXPECT_EQ(FlashImage(), before);
+        EXPECT_EQ(Shell().CurrentFilePath, current);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("missing.NDat")));
+}
+
+// Save always asks, and Yes goes through the Save As dialog; a round trip through the file
+// brings the data areas back.
+TEST_F(FileCommandTest, SaveAndOpenRoundTrip) {
+    FlashImage()[kOptionByte] = 0x77;
+    FlashImage()[kAlignByte] = 0x88;
+    dialogs.msgAnswers = {MsgResult::No};
+    window->mnuFileSave->trigger();
+    EXPECT_EQ(dialogs.shownTexts, QStringList{"TempData has changed,Do you want to save it now?"});
+    EXPECT_FALSE(QFileInfo::exists(path("saved.NDat")));
+
+    dialogs.msgAnswers = {MsgResult::Yes};
+    dialogs.fileAnswers = {path("saved.NDat")};
+    window->tlbMdiFrmMain_ButtonClick("FileSave");
+    ASSERT_TRUE(QFileInfo::exists(path("saved.NDat")));
+    EXPECT_EQ(QFileInfo(path("saved.NDat")).size(), kDatFileBytes);
+    EXPECT_EQ(Shell().CurrentFilePath, path("saved.NDat"));
+    EXPECT_EQ(window->statusAddressText(), "File Name:" + path("saved.NDat"));
+
+    const FlashBytes saved = FlashImage();
+    FlashImage()[kOptionByte] = 0;
+    FlashImage()[kAlignByte] = 0;
+    window->OpenFile(path("saved.NDat"));
+    EXPECT_EQ(FlashImage()[kOptionByte], 0x77);
+    EXPECT_EQ(FlashImage()[kAlignByte], 0x88);
+    EXPECT_TRUE(std::equal(saved.begin() + kDatArea1First, saved.begin() + kDatArea1First + kDatArea1Bytes,
+                           FlashImage().begin() + kDatArea1First));
+}
+
+// A failed save says so (text 86) and the previous file stays the current one.
+TEST_F(FileCommandTest, FailedSaveAsKeepsThePreviousName) {
+    Shell().CurrentFilePath = path("before.NDat");
+    dialogs.fileAnswers = {path("no-such-folder/after.NDat")};
+    window->mnuFileSaveAs->trigger();
+    EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(86)});
+    EXPECT_EQ(Shell().CurrentFilePath, path("before.NDat"));
+    EXPECT_FALSE(QFileInfo::exists(path("no-such-folder/after.NDat")));
+
+    dialogs.shownTexts.clear();
+    window->SaveAsFile();  // cancelled dialog: nothing
+    EXPECT_TRUE(dialogs.shownTexts.isEmpty());
+    EXPECT_EQ(Shell().CurrentFilePath, path("before.NDat"));
+}
+
+// Restoring the factory defaults opens the shipped file without a dialog and makes it current.
+TEST_F(FileCommandTest, FactoryDefaultsBecomeTheCurrentFile) {
+    FlashImage()[kOptionByte] = 0x99;
+    window->OpenFile(ProgramFile(kDefRadioSetFileName));
+    EXPECT_TRUE(dialogs.shownTexts.isEmpty());
+    EXPECT_EQ(FlashImage()[kOptionByte], 0);
+    EXPECT_EQ(Shell().CurrentFilePath, ProgramFile(kDefRadioSetFileName));
+}
+
+TEST_F(FileCommandTest, MissingTemplateKeepsTheDataAreas) {
+    QFile::remove(ProgramFile(kTemplateFileName));
+    FlashImage()[kOptionByte] = 0x31;
+    window->NewFileSol();
+    EXPECT_EQ(FlashImage()[kOptionByte], 0x31);
+}
+
+TEST(ShellDefaults, NewRadioData) {
+    FlashBytes image{};
+    FillNewRadioData(image);
+    EXPECT_TRUE(std::all_of(image.begin() + 0xC800, image.begin() + 0xD000, [](uint8_t b) { return b == 0xFF; }));
+    EXPECT_TRUE(std::all_of(image.begin() + 0xD800, image.begin() + 0xE000, [](uint8_t b) { return b == 0xFF; }));
+    const std::optional<BandLimits> limits = ReadBandLimits(image);
+    ASSERT_TRUE(limits.has_value());
+    EXPECT_EQ(*limits, (BandLimits{13600000, 17400000, 40000000, 47000000}));
+    EXPECT_EQ(image[0xE710], 0);
+    EXPECT_EQ(image[0xE721], 170);
+    EXPECT_EQ(image[0xE72A], 80);
+    EXPECT_EQ(image[0xEC58], 10);
+    EXPECT_EQ(image[0x0000], 0);  // outside the data areas: untouched
+}
+
+}  // namespace
+}  // namespace k6::test

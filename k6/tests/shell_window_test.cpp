@@ -1,0 +1,252 @@
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include "k6/channels/ChGrid.h"
+#include "k6/channels/frmChMem.h"
+#include "k6/shell/frmAboutSoft.h"
+#include "k6/tests/shell_fixture.h"
+
+namespace k6::test {
+namespace {
+
+class MainWindowTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        settings("[Setting]\r\nFirRun=0\r\nLanguage=3\r\nChannelLock=ShowNo\r\n");
+        writeTemplate();
+    }
+    mdifrmMain& start(int language = kLangEnglish) {
+        mdifrmMain& w = startMainWindow(language);
+        dialogs.shownTexts.clear();
+        dialogs.shownTitles.clear();
+        return w;
+    }
+};
+
+TEST_F(MainWindowTest, MenusAndToolbarInTheLanguage) {
+    mdifrmMain& w = start(kLangSimplifiedChinese);
+    EXPECT_EQ(w.mnuFile->title(), QStringLiteral("文件(&F)"));
+    EXPECT_EQ(w.mnuLockFace->text(), QStringLiteral("锁定界面(&D)"));
+    EXPECT_EQ(w.mnuLangSel1->text(), QStringLiteral("中文繁体(&T)"));
+    EXPECT_EQ(w.mnuFileNew->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(w.mnuWriteFre->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    EXPECT_EQ(w.mnuChLock->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+
+    // Hidden at design and shown by nothing.
+    for (QAction* hidden : {w.mnuPrintFile, w.mnuReadWriteFre, w.mnuAddFre, w.mnuTestMode, w.mnuTestFre,
+                            w.mnuBatchTestVal, w.mnuHelpTopic, w.mnuOption->menuAction(),
+                            w.mnuView->menuAction(), w.mnuWindow->menuAction()})
+        EXPECT_FALSE(hidden->isVisible()) << hidden->text().toStdString();
+
+    // New | Open Save | Read Write | Port | Exit, one separator between groups and at each end.
+    QStringList shown;
+    for (QAction* a : w.tlbMdiFrmMain->actions())
+        if (a->isVisible()) shown << (a->isSeparator() ? QStringLiteral("|") : a->data().toString());
+    EXPECT_EQ(shown.join(' '), "| FileNew | FileOpen FileSave | Read Write | Com | Exit |");
+    EXPECT_EQ(w.toolButton("FileNew")->text(), QStringLiteral("新建"));
+    EXPECT_EQ(w.toolButton("Help")->text(), QStringLiteral("帮助"));
+    EXPECT_FALSE(w.toolButton("Print")->isVisible());
+    EXPECT_EQ(w.statusComText(), QStringLiteral("COM1"));
+}
+
+// Read and Write hand over to the progress window; Write commits the grid's tone edit first.
+TEST_F(MainWindowTest, ReadAndWriteOpenTheProgressWindow) {
+    mdifrmMain& w = start();
+    QList<bool> shown;
+    Services().showProgressWindow = [&](QWidget* owner, bool write) {
+        EXPECT_EQ(owner, &w);
+        EXPECT_EQ(Link().ExitTryCom, kFalse);
+        shown << write;
+    };
+    Link().ExitTryCom = kTrue;
+    w.mnuReadFre->trigger();
+    Link().ExitTryCom = kTrue;
+    w.tlbMdiFrmMain_ButtonClick("Write");
+    w.tlbMdiFrmMain_ButtonClick("NoSuchKey");
+    EXPECT_EQ(shown, (QList<bool>{false, true}));
+}
+
+// Cancelling the port dialog still rewrites panel 2 with the port.
+TEST_F(MainWindowTest, PortDialogCancelledRewritesPanel) {
+    mdifrmMain& w = start();
+    Link().CurrentPort = 7;
+    QTimer::singleShot(0, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) static_cast<QDialog*>(modal)->reject();
+    });
+    w.tlbMdiFrmMain_ButtonClick("Com");
+    EXPECT_EQ(w.statusComText(), QStringLiteral("COM7"));
+}
+
+TEST_F(MainWindowTest, HelpSaysTheFileIsMissing) {
+    for (int language : {kLangTraditionalChinese, kLangEnglish}) {
+        mdifrmMain& w = start(language);
+        w.mnuHelpTopic->trigger();
+        ASSERT_EQ(dialogs.shownTexts.size(), 1);
+        EXPECT_TRUE(dialogs.shownTexts.first().endsWith(language == kLangEnglish ? "EngHelp.CHM" : "ChtHelp.CHM"))
+            << dialogs.shownTexts.first().toStdString();
+        window.reset();
+    }
+}
+
+// Locking disables every page frame, shows text 116 and stores the state; a second choice unlocks.
+TEST_F(MainWindowTest, LockToggleIsStored) {
+    mdifrmMain& w = start();
+    frmChMem& ch = w.channelWindow();
+    w.mnuLockFace->trigger();
+    EXPECT_TRUE(w.mnuLockFace->isChecked());
+    EXPECT_TRUE(w.mnuChLock->isChecked());
+    EXPECT_EQ(Shell().ChLockState, kShowLock);
+    EXPECT_EQ(setting("Setting", "ChannelLock"), kShowLock);
+    EXPECT_EQ(w.statusNoticeText(), "Interface Locked");
+    EXPECT_TRUE(w.tmrChLockBlink->isActive());
+    for (QWidget* frame : ch.fraSysSet) EXPECT_FALSE(frame->isEnabled());
+    EXPECT_EQ(ch.vsfgGridCh->palette().color(QPalette::Highlight), ch.ChGridBackColor);
+
+    w.mnuChLock->trigger();  // the twin item unlocks
+    EXPECT_FALSE(w.mnuLockFace->isChecked());
+    EXPECT_FALSE(w.mnuChLock->isChecked());
+    EXPECT_EQ(setting("Setting", "ChannelLock"), kShowNo);
+    EXPECT_EQ(w.statusNoticeText(), "Ready");
+    EXPECT_FALSE(w.tmrChLockBlink->isActive());
+    for (QWidget* frame : ch.fraSysSet) EXPECT_TRUE(frame->isEnabled());
+    EXPECT_EQ(ch.vsfgGridCh->palette().color(QPalette::Highlight), ch.ChGridSelColor);
+}
+
+TEST_F(MainWindowTest, LockTimersBlinkThePanel) {
+    mdifrmMain& w = start();
+    w.tmrChLock_Timer();  // unlocked: nothing
+    EXPECT_EQ(w.statusNoticeText(), "Ready");
+    w.mnuLockFace->trigger();
+    EXPECT_EQ(w.statusNoticeText(), "Interface Locked");
+    // From phase 0: text 116 stays one more tick, then the texts alternate.
+    const QStringList expected{"Interface Locked", "Ready", "Interface Locked", "Ready"};
+    QStringList seen;
+    for (int i = 0; i < 4; ++i) {
+        w.tmrChLockBlink_Timer();
+        seen << w.statusNoticeText();
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(w.statusNoticeText(), "Ready");
+    w.tmrChLock_Timer();  // locked and showing Ready: locked text at once
+    EXPECT_EQ(w.statusNoticeText(), "Interface Locked");
+}
+
+// Another language is stored, announced in English under "Message", and the program restarts
+// without the exit question.
+TEST_F(MainWindowTest, LanguageSwitchStoresAndRestarts) {
+    mdifrmMain& w = start(kLangSimplifiedChinese);
+    w.mnuLangSel1->trigger();
+    EXPECT_EQ(setting("Setting", "Language"), "2");
+    EXPECT_EQ(dialogs.shownTexts, QStringList{"Language has changed, you need to restart the software."});
+    EXPECT_EQ(dialogs.shownTitles, QStringList{"Message"});
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(CurrentLanguage(), kLangTraditionalChinese);
+    EXPECT_TRUE(w.mnuLangSel1->isChecked());
+    EXPECT_FALSE(w.mnuLangSel0->isChecked());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(Shell().AppClosing, 1);
+}
+
+TEST_F(MainWindowTest, ChoosingTheCurrentLanguageDoesNothing) {
+    mdifrmMain& w = start();
+    w.mnuLangSel2->trigger();
+    EXPECT_TRUE(dialogs.shownTexts.isEmpty());
+    EXPECT_EQ(restarts, 0);
+    EXPECT_TRUE(w.mnuLangSel2->isChecked());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(setting("Setting", "Language"), "3");
+}
+
+TEST_F(MainWindowTest, ExitAnsweredNoKeepsEverything) {
+    mdifrmMain& w = start();
+    FlashImage()[0xEC10] = 0x42;
+    dialogs.msgAnswers = {MsgResult::No};
+    w.mnuExit->trigger();
+    EXPECT_EQ(dialogs.shownTexts, QStringList{"Are you sure want to exit?"});
+    EXPECT_EQ(dialogs.shownTitles, QStringList{"Notice"});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.channelWindowLoaded());
+    EXPECT_TRUE(FrmMainLoaded());
+    EXPECT_EQ(Shell().AppClosing, 0);
+    EXPECT_EQ(FlashImage()[0xEC10], 0x42);
+}
+
+// Yes closes every window, the channel window and the memory editor included, and writes nothing.
+TEST_F(MainWindowTest, ExitAnsweredYesClosesEveryWindow) {
+    mdifrmMain& w = start();
+    const QByteArray before = [&] {
+        QFile f(SettingsFilePath());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    w.channelWindow().close();  // on its own the channel window refuses
+    EXPECT_TRUE(w.channelWindow().isVisible());
+
+    dialogs.msgAnswers = {MsgResult::Yes};
+    w.tlbMdiFrmMain_ButtonClick("Exit");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(Shell().AppClosing, 1);
+    EXPECT_FALSE(w.channelWindowLoaded());
+    EXPECT_FALSE(FrmMainLoaded());
+    QFile f(SettingsFilePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_F(MainWindowTest, ExitWaitsForARunningTransfer) {
+    mdifrmMain& w = start();
+    Link().ComRunning = kTrue;
+    w.close();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(dialogs.shownTexts.isEmpty());
+    Link().ComRunning = kFalse;
+}
+
+TEST_F(MainWindowTest, AboutBoxInEachLanguage) {
+    struct Case {
+        int language;
+        const char* caption;
+        const char* version;
+        const char* ok;
+    };
+    const Case cases[] = {{1, "关于", "中英文版: V1.0", "确定"},
+                          {2, "關於", "中英文版: V1.0", "確定"},
+                          {3, "About", "Version: V1.0", "OK"}};
+    for (const Case& c : cases) {
+        CurrentLanguage() = c.language;
+        Shell().UiFontName = QStringLiteral("Arial");
+        frmAboutSoft about;
+        EXPECT_EQ(about.windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(about.lblVersion->text(), QString::fromUtf8(c.version));
+        EXPECT_EQ(about.cmdOk->text(), QString::fromUtf8(c.ok));
+        EXPECT_EQ(about.lblTitle->font().pointSize(), 14);
+        EXPECT_EQ(about.lblTitle->font().family(), QStringLiteral("Arial"));
+        EXPECT_TRUE(about.lblDescription->text().isEmpty());
+    }
+}
+
+TEST_F(MainWindowTest, AboutCommandOpensAndClosesTheBox) {
+    mdifrmMain& w = start();
+    w.mnuAboutSoft->trigger();
+    frmAboutSoft* about = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* a = qobject_cast<frmAboutSoft*>(top); a && a->isVisible()) about = a;
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isModal());
+    EXPECT_EQ(about->parentWidget(), nullptr);
+    QPointer<frmAboutSoft> alive(about);
+    QTest::mouseClick(about->cmdOk, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+}
+
+}  // namespace
+}  // namespace k6::test
