@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "k6/channels/ChannelMemory.h"
 #include "k6/link/Images.h"
 #include "k6/link/LinkState.h"
+#include "k6/link/PortChoice.h"
 #include "k6/link/Profile.h"
 #include "k6/platform/IniFile.h"
 #include "k6/service/MemEditorData.h"
@@ -22,8 +26,31 @@
 #include "k6/shell/SoftFaceText.h"
 #include "k6/shell/mdifrmMain.h"
 #include "k6/tests/ScriptedDialogs.h"
+#include "sim/pty/PtyPair.h"
 
 namespace k6::test {
+
+// Serial ports for the start-up probe: the listed ones open (pseudo-terminals), all others fail.
+class PortsOnly {
+public:
+    explicit PortsOnly(std::initializer_list<int> usable) {
+        for (int n = kPortFirst; n <= kPortLast; ++n) {
+            const QByteArray name = "K6_COM" + QByteArray::number(n);
+            if (std::find(usable.begin(), usable.end(), n) != usable.end()) {
+                ptys_.push_back(std::make_unique<sim::PtyPair>());
+                qputenv(name, ptys_.back()->slaveName().toLocal8Bit());
+            } else {
+                qputenv(name, "/nonexistent/k6-port");
+            }
+        }
+    }
+    ~PortsOnly() {
+        for (int n = kPortFirst; n <= kPortLast; ++n) qunsetenv("K6_COM" + QByteArray::number(n));
+    }
+
+private:
+    std::vector<std::unique_ptr<sim::PtyPair>> ptys_;
+};
 
 // A program folder of its own (settings file, template, data folder) and the shell's
 // program-wide state back at its start.
@@ -47,6 +74,7 @@ protected:
         ResetFrmMain();
         ResetShellState();
         ResetLinkState();
+        ResetPortStatus();
         ResetImages();
         ResetChannelMemory();
         FrmMainHooks() = {};
@@ -79,6 +107,7 @@ protected:
 
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
+    PortsOnly noPorts{};
     std::unique_ptr<mdifrmMain> window;
     int restarts = 0;
 };

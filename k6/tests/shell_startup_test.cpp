@@ -18,6 +18,7 @@ namespace {
 
 using StartupTest = ShellFixture;
 
+
 TEST(ShellLocale, LanguageOfTheSystemLocale) {
     struct Case {
         QLocale locale;
@@ -118,6 +119,7 @@ TEST_F(StartupTest, CaptionFontOfTheLanguage) {
 TEST_F(StartupTest, TimedStartUpShowsTheMainWindow) {
     settings("[Setting]\r\nFirRun=0\r\nLanguage=1\r\n[Config]\r\nCOM=3\r\n[Soft]\r\nUpdate=1\r\n");
     writeTemplate();
+    PortsOnly ports{1, 3};
     FlashImage()[0xC800] = 0x12;  // a channel byte the template replaces
     auto* splash = new frmSplash;
     splash->setAttribute(Qt::WA_DeleteOnClose);
@@ -183,6 +185,16 @@ TEST_F(StartupTest, BrokenSettingsFileStillStarts) {
     EXPECT_EQ(Shell().ChLockState, kShowNo);
     EXPECT_EQ(ChGridColors().gridDef, QColor(Qt::black));
     EXPECT_EQ(window->statusNoticeText(), QStringLiteral("Ready"));
+}
+
+// The configured port cannot be opened: the first usable one is taken, stored and shown.
+TEST_F(StartupTest, UnusablePortIsReplaced) {
+    settings("[Setting]\r\nFirRun=0\r\n[Config]\r\nCOM=5\r\n");
+    PortsOnly ports{2};
+    mdifrmMain& w = startMainWindow();
+    EXPECT_EQ(Link().CurrentPort, 2);
+    EXPECT_EQ(setting("Config", "COM"), "2");
+    EXPECT_EQ(w.statusComText(), "COM2");
 }
 
 TEST_F(StartupTest, PortNumberOutsideItsRange) {
