@@ -11,7 +11,9 @@
 #include "k6/link/Profile.h"
 #include "k6/link/frmToolCom.h"
 #include "k6/platform/IniFile.h"
+#include "k6/link/modCommun.h"
 #include "k6/service/MemEditorData.h"
+#include "k6/service/SoftVersionTable.h"
 #include "k6/service/frmMain.h"
 #include "k6/shell/SoftFaceText.h"
 #include "k6/tests/link_fakes.h"
@@ -146,6 +148,20 @@ TEST_F(PortFixture, DialogOkStoresTheTickedPortAndCancelKeepsTheOld) {
         EXPECT_EQ(configCom(), QStringLiteral("12"));
         EXPECT_EQ(editor.cmdPort->text(), QStringLiteral("端口 12"));
     }
+}
+
+TEST_F(PortFixture, MemoryEditorLoadProbesTheConfiguredPortAndRegistersTheSoftware) {
+    comm.present = {4};
+    WriteConfigPort(2);
+    ClearSoftVersionTables();
+    InstallLinkServices();
+    FrmMainHooks().showMainWindow = nullptr;
+    frmMain& editor = FrmMain();
+    SetPortDialogHook(nullptr);
+    EXPECT_EQ(Link().CurrentPort, 4);  // port 2 failed: the first port that opens is taken
+    EXPECT_EQ(configCom(), QStringLiteral("4"));
+    EXPECT_EQ(editor.cmdPort->text(), QStringLiteral("端口 4"));
+    EXPECT_EQ(SoftIdTable(102, 2), QStringLiteral("1036066866"));
 }
 
 // The real serial control: a pseudo-terminal stands for the one port present.
