@@ -104,8 +104,10 @@ public:
         const QString text = index.data(Qt::DisplayRole).toString();
         if (auto* list = qobject_cast<QComboBox*>(editor))
             list->setCurrentIndex(std::max(0, list->findText(text)));
-        else if (auto* line = qobject_cast<QLineEdit*>(editor))
+        else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             line->setText(text);
+            line->selectAll();
+        }
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
@@ -115,16 +117,12 @@ public:
         else if (auto* line = qobject_cast<QLineEdit*>(editor))
             text = line->text();
         model->setData(index, text, Qt::EditRole);
-        const int r = index.row() + 1;
-        const int c = index.column() + 1;
-        QPointer<frmChMem> window(window_);
-        QMetaObject::invokeMethod(
-            window_, [window, r, c] { if (window) window->vsfgGridCh_AfterEdit(r, c); }, Qt::QueuedConnection);
+        window_->queueAfterEdit(index.row() + 1, index.column() + 1);
     }
 
     // Closes the open editor without storing its text.
     void cancelEdit() {
-        if (editor_) emit closeEditor(editor_, QAbstractItemDelegate::NoHint);
+        if (editor_ && editor_->isVisible()) emit closeEditor(editor_, QAbstractItemDelegate::NoHint);
         editor_ = nullptr;
     }
 
@@ -275,6 +273,7 @@ void frmChMem::buildChannelPage(QWidget* page) {
     cboGridChCtdcs = new QComboBox(vsfgGridCh->viewport());
     cboGridChCtdcs->setEditable(true);
     cboGridChCtdcs->setInsertPolicy(QComboBox::NoInsert);
+    cboGridChCtdcs->setCompleter(nullptr);  // "23" must stay 23, not complete to a listed tone
     cboGridChCtdcs->setMaxVisibleItems(20);
     cboGridChCtdcs->setGeometry(TwipsRect(2100, 2490, 1005, 300));
     cboGridChCtdcs->hide();
@@ -373,7 +372,11 @@ bool frmChMem::eventFilter(QObject* watched, QEvent* event) {
             txtFreBand_LostFocus(i);
     if (watched == cboGridChCtdcs || watched == cboGridChCtdcs->lineEdit()) {
         if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && pressIsDoubleClick()) {
+            // Hiding the focused box hands the focus on, which may move the current cell.
+            const int r = toneEditRow_;
+            const int c = toneEditCol_;
             dropToneBox();
+            if (r > 0) vsfgGridCh->setCurrentCell(r - 1, c - 1);
             editorDoubleClicked();
             return true;
         }
@@ -443,6 +446,18 @@ void frmChMem::openEditor(int r, int c) {
     vsfgGridCh->setCurrentItem(it);
     clickOpenedEditor_.start();
     vsfgGridCh->editItem(it);
+}
+
+void frmChMem::queueAfterEdit(int r, int c) {
+    pendingAfterEdit_ = {r, c};
+    QMetaObject::invokeMethod(this, &frmChMem::flushAfterEdit, Qt::QueuedConnection);
+}
+
+void frmChMem::flushAfterEdit() {
+    if (!pendingAfterEdit_) return;
+    const auto [r, c] = *pendingAfterEdit_;
+    pendingAfterEdit_.reset();
+    vsfgGridCh_AfterEdit(r, c);
 }
 
 bool frmChMem::pressIsDoubleClick() const {
@@ -604,6 +619,7 @@ void frmChMem::ChNameEdit(int r) {
 }
 
 void frmChMem::vsfgGridCh_Click(int mr, int mc) {
+    flushAfterEdit();
     resetRowColors();
     setSelectionColor(kClickSelectionColor);
     if (isLocked() || mr <= 0 || mc <= 0 || mr > vsfgGridCh->rowCount() || mc > vsfgGridCh->columnCount()) {
@@ -638,10 +654,11 @@ void frmChMem::vsfgGridCh_Click(int mr, int mc) {
         openToneBox(mr, kColTxTone);
         return;
     }
-    openEditor(vsfgGridCh->currentRow() + 1, vsfgGridCh->currentColumn() + 1);
+    openEditor(mr, mc);
 }
 
 void frmChMem::vsfgGridCh_DblClick() {
+    flushAfterEdit();
     const int r = vsfgGridCh->currentRow() + 1;
     const int c = vsfgGridCh->currentColumn() + 1;
     if (isLocked() || r <= 0 || c <= 0) return;

@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -92,6 +94,10 @@ public:
     // text), and a press arriving this soon after a click opened an editor is a double click.
     const QStringList& editComboList() const { return editComboList_; }
     bool pressIsDoubleClick() const;
+    // An edit committed by the editor; AfterEdit runs once the editor has closed (or, at the
+    // latest, before the next click is handled, as the grid finishes an edit before a click).
+    void queueAfterEdit(int r, int c);
+    void flushAfterEdit();
     void editorDoubleClicked();
 
 protected:
@@ -122,6 +128,7 @@ private:
     int toneEditCol_ = 0;
     int editMode_ = 0;
     QStringList editComboList_;
+    std::optional<std::pair<int, int>> pendingAfterEdit_;
     QElapsedTimer clickOpenedEditor_;
     bool committingTone_ = false;
 };
