@@ -20,4 +20,9 @@ QString BuildCaption();
 // Help file named at start-up: AppFolder + "Q4Help_e.chm".
 QString& HelpFile();
 
+// The registry of the program: organisation "Velmark", application "Q4".
+constexpr const char* kSettingsOrganisation = "Velmark";
+constexpr const char* kSettingsApplication = "Q4";
+constexpr const char* kLanguageValueName = "Language";
+
 }  // namespace q4

@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include "q4/shell/AppState.h"
+
 namespace q4 {
 
 bool IsUsableCloneHandshake(const QByteArray& text) {
@@ -20,8 +22,8 @@ bool IsUsableCloneHandshake(const QByteArray& text) {
 }
 
 QByteArray CloneHandshakeText() {
-    const QByteArray configured =
-        QSettings().value(QLatin1String(kCloneHandshakeSettingsKey)).toString().toLatin1();
+    const QSettings settings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
+    const QByteArray configured = settings.value(QLatin1String(kCloneHandshakeSettingsKey)).toString().toLatin1();
     if (IsUsableCloneHandshake(configured)) return configured;
     return QByteArray(kCloneHandshake, kCloneHandshakeLength);
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 
+#include "q4/shell/AppState.h"
+
 class QAction;
 class QActionGroup;
 class QLabel;
@@ -176,10 +178,5 @@ private:
 
 // The program's main window while one exists (the last constructed), else null.
 frmMain* MainWindow();
-
-// The registry of the program: organisation "Velmark", application "Q4".
-constexpr const char* kSettingsOrganisation = "Velmark";
-constexpr const char* kSettingsApplication = "Q4";
-constexpr const char* kLanguageValueName = "Language";
 
 }  // namespace q4

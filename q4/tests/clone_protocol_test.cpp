@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "q4/shell/AppState.h"
 #include "q4/shell/CloneProtocol.h"
 
 namespace q4 {
@@ -49,7 +50,8 @@ TEST(CloneHandshake, SettingsOverrideOnlyWithAUsableText) {
         {"ABCDEFG", true},   {"ABCDEF", false},  {"ABCDEFGH", false}, {"RABCDEF", false},
         {"WABCDEF", false},  {"EABCDEF", false}, {"\x06" "ABCDEF", false}, {"ABC\tEFG", false},
     };
-    QSettings settings;
+    QSettings settings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
+    ASSERT_TRUE(settings.fileName().contains(QLatin1String("qttest"))) << settings.fileName().toStdString();
     for (const Case& c : cases) {
         settings.setValue(QLatin1String(kCloneHandshakeSettingsKey), QString::fromLatin1(c.stored));
         const QByteArray expected = c.usable ? QByteArray(c.stored) : QByteArray(kCloneHandshake);

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -388,6 +389,35 @@ TEST_F(CloneTransfer, DebugModeLogsEveryFrameAndWaitsForTheWindowToClose) {
     ASSERT_TRUE(done.wait(kTransferTimeoutMs));
     EXPECT_TRUE(done.first().first().toBool());
     EXPECT_EQ(Count(Frame::End), 2);
+}
+
+TEST_F(CloneTransfer, APortThatCannotOpenIsReportedAndTheMainWindowComesBack) {
+    qputenv("Q4_COM3", "/dev/q4-no-such-port");
+    machine = std::make_unique<CloneMachine>();
+    QSignalSpy enabled(machine.get(), &CloneMachine::mainWindowEnabled);
+    QSignalSpy done(machine.get(), &CloneMachine::finished);
+    machine->TransferDatas();
+    ASSERT_TRUE(done.wait(kTransferTimeoutMs));
+    EXPECT_FALSE(done.first().first().toBool());
+    ASSERT_EQ(dialogs.shownTexts.size(), 1);
+    EXPECT_TRUE(dialogs.shownTexts.first().contains(QStringLiteral("/dev/q4-no-such-port")));
+    EXPECT_EQ(dialogs.shownTitles, QStringList{QString()});
+    ASSERT_EQ(enabled.size(), 2);
+    EXPECT_FALSE(enabled.at(0).first().toBool());
+    EXPECT_TRUE(enabled.at(1).first().toBool());
+}
+
+TEST_F(CloneTransfer, TheHandshakeFromTheSettingsIsTheOneSent) {
+    QSettings settings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
+    ASSERT_TRUE(settings.fileName().contains(QLatin1String("qttest")));
+    settings.setValue(QLatin1String(kCloneHandshakeSettingsKey), QStringLiteral("ZK-7 Go"));
+    settings.sync();
+    radio.setHandshake("ZK-7 Go");
+    const bool ok = Transfer(TransferDirection::Read);
+    settings.remove(QLatin1String(kCloneHandshakeSettingsKey));
+    EXPECT_TRUE(ok);
+    ASSERT_EQ(Frames(Frame::Handshake).size(), 1u);
+    EXPECT_EQ(Frames(Frame::Handshake).front().received, QByteArray("ZK-7 Go"));
 }
 
 TEST(ClonePercent, RoundsHalvesToEvenThenCutsToTens) {
