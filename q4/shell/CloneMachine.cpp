@@ -162,7 +162,7 @@ void CloneMachine::OnReadyRead() {
     if (MSComm1.bytesAvailable() < RThreshold) return;
     tmrOvertime.stop();
     settling_ = true;
-    tmrSettle.start(replySettleMs);
+    tmrSettle.start(kReplySettleMs);
 }
 
 void CloneMachine::ReceiveStep() {

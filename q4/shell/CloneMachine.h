@@ -43,8 +43,6 @@ public:
     ~CloneMachine() override;
 
     TransferDirection direction = TransferDirection::Read;
-    // Tests against an unpaced radio shorten this; surplus bytes of such a radio come at once.
-    int replySettleMs = kReplySettleMs;
 
     // Opens the port and starts from the handshake; returns at once.
     void TransferDatas();

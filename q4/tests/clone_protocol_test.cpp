@@ -1,4 +1,6 @@
 #include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -50,8 +52,11 @@ TEST(CloneHandshake, SettingsOverrideOnlyWithAUsableText) {
         {"ABCDEFG", true},   {"ABCDEF", false},  {"ABCDEFGH", false}, {"RABCDEF", false},
         {"WABCDEF", false},  {"EABCDEF", false}, {"\x06" "ABCDEF", false}, {"ABC\tEFG", false},
     };
+    QTemporaryDir dir;  // a settings folder of its own: tests run in parallel processes
+    ASSERT_TRUE(dir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     QSettings settings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
-    ASSERT_TRUE(settings.fileName().contains(QLatin1String("qttest"))) << settings.fileName().toStdString();
+    ASSERT_TRUE(settings.fileName().startsWith(dir.path())) << settings.fileName().toStdString();
     for (const Case& c : cases) {
         settings.setValue(QLatin1String(kCloneHandshakeSettingsKey), QString::fromLatin1(c.stored));
         const QByteArray expected = c.usable ? QByteArray(c.stored) : QByteArray(kCloneHandshake);
@@ -60,6 +65,8 @@ TEST(CloneHandshake, SettingsOverrideOnlyWithAUsableText) {
     settings.remove(QLatin1String(kCloneHandshakeSettingsKey));
     EXPECT_EQ(CloneHandshakeText(), QByteArray(kCloneHandshake));
     EXPECT_TRUE(IsUsableCloneHandshake(QByteArray(kCloneHandshake)));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
 }  // namespace

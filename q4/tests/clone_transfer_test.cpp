@@ -9,12 +9,15 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <set>
 
@@ -36,7 +39,6 @@ using FaultRule = sim::Q4Radio::FaultRule;
 
 constexpr int kPort = 3;
 constexpr int kTransferTimeoutMs = 20000;
-constexpr int kSettleMs = 1;
 constexpr int kReadArea = kCloneReadRecordCount * kRecordSize;
 
 // Band record of the radio: UHF 400-470, VHF 136-174 (2-byte BCD of MHz x 10).
@@ -64,6 +66,9 @@ QStringList ProgressLines(const QString& log) {
 class CloneTransfer : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A settings folder of its own: tests run in parallel processes.
+        ASSERT_TRUE(settingsDir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
         ASSERT_TRUE(radio.start());
         qputenv("Q4_COM3", radio.portName().toLocal8Bit());
         ComPortNumber() = kPort;
@@ -85,13 +90,22 @@ protected:
     void TearDown() override {
         qunsetenv("Q4_COM3");
         DebugMode() = 0;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        if (HasFailure()) {
+            // What crossed the line, for a failure that only shows on a busy machine.
+            for (const auto& f : radio.frameLog())
+                std::fprintf(stderr, "radio: %-15s %s -> %s %s\n", sim::FrameName(f.kind),
+                             f.received.left(8).toHex(' ').constData(), f.reply.left(8).toHex(' ').constData(),
+                             qPrintable(f.note));
+            if (machine) std::fprintf(stderr, "program log:\n%s\n", qPrintable(machine->cloneLog()));
+        }
     }
 
     // Runs one Read or Write command's transfer to its unload; true on success.
     bool Transfer(TransferDirection direction) {
         machine = std::make_unique<CloneMachine>();
         machine->direction = direction;
-        machine->replySettleMs = kSettleMs;
         QSignalSpy done(machine.get(), &CloneMachine::finished);
         QObject::connect(machine.get(), &CloneMachine::comStatusChanged,
                          [this](const QString& text) { panel = text; });
@@ -120,6 +134,7 @@ protected:
         return out;
     }
 
+    QTemporaryDir settingsDir;
     sim::Q4Radio radio;
     test::ScriptedDialogs dialogs;
     std::unique_ptr<CloneMachine> machine;
@@ -369,7 +384,6 @@ TEST_F(CloneTransfer, DebugModeLogsEveryFrameAndWaitsForTheWindowToClose) {
     DebugMode() = -1;
     machine = std::make_unique<CloneMachine>();
     machine->direction = TransferDirection::Read;
-    machine->replySettleMs = kSettleMs;
     QSignalSpy ended(machine.get(), &CloneMachine::endStepDone);
     QSignalSpy done(machine.get(), &CloneMachine::finished);
     machine->TransferDatas();
@@ -409,7 +423,7 @@ TEST_F(CloneTransfer, APortThatCannotOpenIsReportedAndTheMainWindowComesBack) {
 
 TEST_F(CloneTransfer, TheHandshakeFromTheSettingsIsTheOneSent) {
     QSettings settings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
-    ASSERT_TRUE(settings.fileName().contains(QLatin1String("qttest")));
+    ASSERT_TRUE(settings.fileName().startsWith(settingsDir.path()));
     settings.setValue(QLatin1String(kCloneHandshakeSettingsKey), QStringLiteral("ZK-7 Go"));
     settings.sync();
     radio.setHandshake("ZK-7 Go");
