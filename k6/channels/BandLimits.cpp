@@ -135,11 +135,13 @@ FreBandOutcome SolveFreBand(const BandBoxTexts& input, int changed) {
     // 4. Bands overlapping (tested on the values before the repair): all defaults.
     if (s[1] > s[2]) boxes = BandBoxDefaults();
 
-    // 6. The limits are what the boxes now show.
+    // 6. The limits are what the boxes now show. Only the changed box was range-tested, so a
+    // limit that eight BCD digits cannot hold (a hand-edited settings file) fails the whole
+    // check rather than leaving an erased limit in the image.
     std::array<qint32, kBandLimitCount> limits{};
     for (std::size_t k = 0; k < kBandLimitCount; ++k) {
         const auto units = ScaledDecimal(boxes[k], 5);
-        if (!units || !fitsInt32(*units)) return out;
+        if (!units || *units < 0 || *units > kBcdFreqMax) return out;
         limits[k] = static_cast<qint32>(*units);
     }
     out.ok = true;

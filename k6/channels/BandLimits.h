@@ -69,7 +69,7 @@ QString BandBoxChangeCheck(int box, const QString& text);
 
 // Outcome of validating the four boxes after box `changed` was edited.
 struct FreBandOutcome {
-    bool ok = false;     // false: a box held no usable number; boxes hold the defaults
+    bool ok = false;     // false: a box held no usable or storable number; boxes hold the defaults
     BandBoxTexts boxes;  // the texts the boxes show afterwards
     BandLimits limits;   // the limits to apply (valid when ok)
 };

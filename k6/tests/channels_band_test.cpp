@@ -83,8 +83,11 @@ TEST(ChannelsBandBoxes, SolveFreBandCases) {
 }
 
 TEST(ChannelsBandBoxes, SolveFreBandFailures) {
+    // Only the changed box is range-tested; a limit that eight BCD digits cannot hold (from a
+    // hand-edited settings file) fails as well instead of erasing its place in the image.
     for (const BandBoxTexts& in : {boxes("abc", "174", "400", "470"), boxes("40000", "174", "400", "470"),
-                                   boxes("136", "x", "400", "470")}) {
+                                   boxes("136", "x", "400", "470"), boxes("136", "174", "400", "1000"),
+                                   boxes("136", "-5", "400", "470")}) {
         const FreBandOutcome o = SolveFreBand(in, 0);
         EXPECT_FALSE(o.ok);
         EXPECT_EQ(o.boxes, BandBoxDefaults());
@@ -157,6 +160,19 @@ TEST_F(ChannelsBandApply, ShowFreRangeOfAnErasedAreaKeepsThePreviousLimits) {
     EXPECT_EQ(FreBandLimit(), (BandLimits{13600000, 17400000, 40000000, 47000000}));
     EXPECT_TRUE(std::all_of(FlashImage().begin() + kBandLimitBase, FlashImage().begin() + kBandLimitBase + 16,
                             [](uint8_t b) { return b == 0xFF; }));
+}
+
+TEST_F(ChannelsBandApply, UnstorableLimitFromSettingsLeavesImageAndLimitsAlone) {
+    BandBoxes() = boxes("136", "174", "400", "470");
+    FreBandSol(0);
+    const auto before = area();
+    WriteProfileString("Setting", "FreBandFre3", "1000.00000", SettingsFilePath());
+    LoadBandBoxesFromSettings();
+    FreBandSol(0);
+    EXPECT_EQ(BandBoxes(), BandBoxDefaults());
+    EXPECT_EQ(FreBandLimit(), (BandLimits{13600000, 17400000, 40000000, 47000000}));
+    EXPECT_EQ(area(), before);
+    EXPECT_EQ(ReadProfileString("Setting", "FreBandFre3", "", 15, SettingsFilePath()), "1000.00000");
 }
 
 TEST_F(ChannelsBandApply, LoadsBoxesFromSettingsWithStartUpDefaults) {
