@@ -1,11 +1,24 @@
 #include "q4/channels/ChannelEditor.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 #include "q4/channels/ChannelEditState.h"
+#include "q4/channels/ChannelFields.h"
+#include "q4/channels/ChannelGridModel.h"
 #include "q4/channels/ChannelGridPane.h"
+#include "q4/channels/ChannelPanel.h"
+#include "q4/channels/ChannelTexts.h"
+#include "q4/channels/frmSelColumns.h"
+#include "q4/platform/Dialogs.h"
+#include "q4/platform/Twips.h"
 #include "q4/shell/RadioImage.h"
 #include "q4/shell/frmMain.h"
 
@@ -16,32 +29,245 @@ namespace {
 constexpr int kManualSettingAddress = 0x0831;
 constexpr int kManualSettingBit = 4;
 
+// Channel buttons: captions CH-Up ... Clear, one under another in the button pane.
+constexpr int kCmdButtonTextIds[] = {1711, 1712, 1713, 1714, 1715};
+constexpr int kCmdButtonLeft = 120;
+constexpr int kCmdButtonFirstTop = 360;
+constexpr int kCmdButtonStep = 600;
+constexpr int kCmdButtonWidth = 1095;
+constexpr int kCmdButtonHeight = 375;
+constexpr int kTextInsertLosesLast = 1710;
+
+const QString kTitle = QStringLiteral("Q4");
+
 }  // namespace
 
-ChannelGridPane* InstallChannelEditor(frmMain& window) {
-    auto* pane = new ChannelGridPane;
+ChannelEditor::ChannelEditor(frmMain& window) : QObject(&window), window_(window) {
+    pane = new ChannelGridPane;
     window.SetChannelGrid(pane);
-    window.hooks.setupChannelGrid = [pane] {
+    panel = new ChannelPanel(*pane, window.PicGUI);
+    auto* panelLayout = new QVBoxLayout(window.PicGUI);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(panel);
+    for (int i = 0; i < static_cast<int>(CmdButtons.size()); ++i) {
+        CmdButtons[i] = new QPushButton(window.PicButtons);
+        CmdButtons[i]->setGeometry(
+            TwipsRect(kCmdButtonLeft, kCmdButtonFirstTop + i * kCmdButtonStep, kCmdButtonWidth, kCmdButtonHeight));
+        connect(CmdButtons[i], &QPushButton::clicked, this, [this, i] { CmdButtons_Click(i); });
+    }
+    clipboard_.record.fill(0);
+
+    window.hooks.setupChannelGrid = [this] {
         ResetChannelState();
         pane->SetCurrentCell(1, kColRxFreq);
     };
-    window.hooks.commitPendingEdit = [pane] { pane->CommitPendingEdit(); };
-    window.hooks.applyLanguage = [pane] { pane->ApplyLanguage(); };
-    window.hooks.refreshChannelGrid = [pane, w = &window] {
-        w->mnuSet_Manual->setChecked(RadioImage()[kManualSettingAddress] >> kManualSettingBit & 1);
-        // The model buttons follow ModelCode; anything but '1' and '2' selects the simple model.
-        const int model = ModelCode() == kModelTwoFiveTone ? 2 : ModelCode() == kModelDtmf ? 1 : 0;
-        w->OptModel[model]->setChecked(true);
-        ModelCode() = static_cast<uint8_t>(kModelSimple + model);
-        pane->RefreshChannelGrid();
-    };
-    QObject::connect(pane, &ChannelGridPane::copyRequested, window.mnuEdit_Copy, &QAction::trigger);
-    QObject::connect(pane, &ChannelGridPane::pasteRequested, window.mnuEdit_Paste, &QAction::trigger);
-    QObject::connect(pane, &ChannelGridPane::clearRequested, window.mnuEdit_Clear, &QAction::trigger);
-    QObject::connect(pane, &ChannelGridPane::panelRequested, window.mnuSet_GUI, &QAction::trigger);
-    QObject::connect(pane, &ChannelGridPane::editMenuRequested, window.mnuEdit,
-                     [menu = window.mnuEdit](const QPoint& at) { menu->popup(at); });
-    return pane;
+    window.hooks.setupChannelPanel = [this] { panel->SetupLists(); };
+    window.hooks.commitPendingEdit = [this] { CommitPendingEdit(); };
+    window.hooks.applyLanguage = [this] { ApplyLanguage(); };
+    window.hooks.refreshChannelGrid = [this] { RefreshChannelGrid(); };
+    window.hooks.clearChannelGrid = [this] { ClearChannelGrid(); };
+    window.hooks.modelChanged = [this] { panel->FillSignalTypeList(); };
+    window.hooks.modelButtonReleased = [this](uint8_t previous) { ModelButtonReleased(previous); };
+    panel->closeRequested = [this] { mnuSet_GUI_Click(); };
+    panel->clearRequested = [this] { CmdButtons_Click(kChClear); };
+
+    connect(window.mnuEdit_Copy, &QAction::triggered, this, &ChannelEditor::mnuEdit_Copy_Click);
+    connect(window.mnuEdit_Paste, &QAction::triggered, this, &ChannelEditor::mnuEdit_Paste_Click);
+    connect(window.mnuEdit_Clear, &QAction::triggered, this, &ChannelEditor::mnuEdit_Clear_Click);
+    // The toolbar's Delete deletes the current channel; the menu item shown beside Clear does too.
+    connect(window.mnuEdit_Delete, &QAction::triggered, this, [this] {
+        CommitPendingEdit();
+        CmdButtons_Click(kChDelete);
+    });
+    connect(window.mnuSet_GUI, &QAction::triggered, this, &ChannelEditor::mnuSet_GUI_Click);
+    connect(window.mnuSet_SingleClick, &QAction::triggered, this, &ChannelEditor::mnuSet_SingleClick_Click);
+    connect(window.mnuView_Columns, &QAction::triggered, this, &ChannelEditor::mnuView_Columns_Click);
+    const std::pair<const char*, Command> toolCommands[] = {
+        {"MoveUp", kChUp}, {"MoveDown", kChDown}, {"Insert", kChInsert}, {"Delete", kChDelete}};
+    for (const auto& [key, command] : toolCommands) {
+        if (QAction* button = window.ToolButton(QString::fromLatin1(key)))
+            connect(button, &QAction::triggered, this, [this, c = command] { CmdButtons_Click(c); });
+    }
+
+    connect(pane, &ChannelGridPane::copyRequested, window.mnuEdit_Copy, &QAction::trigger);
+    connect(pane, &ChannelGridPane::pasteRequested, window.mnuEdit_Paste, &QAction::trigger);
+    connect(pane, &ChannelGridPane::clearRequested, window.mnuEdit_Clear, &QAction::trigger);
+    connect(pane, &ChannelGridPane::panelRequested, window.mnuSet_GUI, &QAction::trigger);
+    connect(pane, &ChannelGridPane::editMenuRequested, window.mnuEdit,
+            [menu = window.mnuEdit](const QPoint& at) { menu->popup(at); });
+}
+
+ChannelEditor* InstallChannelEditor(frmMain& window) {
+    return new ChannelEditor(window);
+}
+
+bool ChannelEditor::IsPanelShown() const {
+    return !window_.PicGUI->isHidden();
+}
+
+void ChannelEditor::CommitPendingEdit() {
+    if (pane->CommitPendingEdit()) return;
+    if (IsPanelShown()) panel->CommitLastField();
+}
+
+void ChannelEditor::ApplyLanguage() {
+    for (int i = 0; i < static_cast<int>(CmdButtons.size()); ++i) CmdButtons[i]->setText(Text(kCmdButtonTextIds[i]));
+    panel->ApplyLanguage();
+    pane->ApplyLanguage();
+}
+
+void ChannelEditor::RefreshChannelGrid() {
+    window_.mnuSet_Manual->setChecked(RadioImage()[kManualSettingAddress] >> kManualSettingBit & 1);
+    // The model buttons follow ModelCode; anything but '1' and '2' selects the simple model.
+    const int model = ModelCode() == kModelTwoFiveTone ? 2 : ModelCode() == kModelDtmf ? 1 : 0;
+    window_.OptModel_Click(model);
+    pane->RefreshChannelGrid();
+    if (IsPanelShown()) {
+        ChannelState().currentChannel = panel->TxtChannelGUI->text().toInt();
+        panel->InitGUI();
+    }
+}
+
+void ChannelEditor::ClearChannelGrid() {
+    for (int n = 1; n <= kChannelCount; ++n) pane->model().clearRow(n);
+    pane->SetCurrentCell(1, kColRxFreq);
+    if (IsPanelShown()) {
+        ChannelState().currentChannel = panel->TxtChannelGUI->text().toInt();
+        panel->InitGUI();
+    }
+}
+
+void ChannelEditor::ModelButtonReleased(uint8_t previousModel) {
+    const int n = ChannelState().currentChannel;
+    const ChannelField& type = Field(ChannelFieldId::SignalType);
+    // Only a change of model can take a channel's signalling type away.
+    if (previousModel != ModelCode() && n >= 1 && !pane->model().isCellEmpty(n, kColRxFreq)) {
+        const QString current = FieldText(type, n);
+        const QStringList offered = [&] {
+            QStringList texts{Text(txt::kNone), QStringLiteral("MSK")};
+            if (ModelCode() == kModelDtmf) texts << QStringLiteral("DTMF");
+            if (ModelCode() == kModelTwoFiveTone) texts << Text(txt::kTwoTone) << Text(txt::kFiveTone);
+            return texts;
+        }();
+        if (!offered.contains(current)) WriteFieldText(type, n, Text(txt::kNone));
+    }
+    if (IsPanelShown()) panel->ShowSignalType();
+}
+
+// ---- channel commands --------------------------------------------------------------------------
+
+int ChannelEditor::GridRow() const {
+    const QModelIndex current = pane->ChannelGrid->currentIndex();
+    return current.isValid() ? ChannelGridModel::channelOf(current) : 0;
+}
+
+void ChannelEditor::SelectChannelRow() {
+    const int n = ChannelState().currentChannel;
+    pane->SetCurrentCell(n, kColRxFreq);
+    const ChannelGridModel& m = pane->model();
+    pane->ChannelGrid->selectionModel()->select(
+        QItemSelection(m.indexOf(n, kColRxFreq), m.indexOf(n, kGridColumnCount - 1)),
+        QItemSelectionModel::ClearAndSelect);
+    pane->ChannelGrid->setFocus();
+}
+
+void ChannelEditor::CmdButtons_Click(int index) {
+    ChannelEditState& state = ChannelState();
+    const int n = state.currentChannel;
+    if (n < 1 || n > kChannelCount) return;
+    ChannelGridModel& grid = pane->model();
+    switch (index) {
+        case kChUp:
+            if (n <= 1) return;
+            SwapChannels(grid, n, n - 1);
+            state.currentChannel = n - 1;
+            break;
+        case kChDown:
+            if (n >= kChannelCount) return;
+            SwapChannels(grid, n, n + 1);
+            state.currentChannel = n + 1;
+            break;
+        case kChInsert:
+            if (!grid.isCellEmpty(kChannelCount, kColRxFreq) &&
+                MsgBox(Text(kTextInsertLosesLast), MsgButtons::YesNo, MsgIcon::None, kTitle, &window_,
+                       MsgResult::Yes) != MsgResult::Yes)
+                return;
+            InsertEmptyChannel(grid, n);
+            break;
+        case kChDelete:
+            DeleteChannel(grid, n);
+            break;
+        case kChClear:
+            ClearChannel(grid, n);
+            break;
+        default:
+            return;
+    }
+    SelectChannelRow();
+    // A button reachable below the panel moves the channel the panel shows.
+    if (IsPanelShown()) panel->InitGUI();
+}
+
+void ChannelEditor::mnuEdit_Copy_Click() {
+    const int r = GridRow();
+    CommitPendingEdit();
+    if (r < 1 || ChannelRecordBytes(r)[kRecRxFreq] == 0xFF) return;
+    window_.ChannelCopied = true;
+    clipboard_ = ReadChannelData(r);
+    pane->SetCurrentCell(r, kColRxFreq);
+    pane->ChannelGrid->setFocus();
+    window_.EnablePaste();
+}
+
+void ChannelEditor::mnuEdit_Paste_Click() {
+    const int r = GridRow();
+    CommitPendingEdit();
+    if (!window_.ChannelCopied || r < 1) return;
+    PasteChannel(pane->model(), r, clipboard_);
+    pane->SetCurrentCell(r, kColRxFreq);
+    pane->ChannelGrid->setFocus();
+}
+
+void ChannelEditor::mnuEdit_Clear_Click() {
+    const int r = GridRow();
+    CommitPendingEdit();
+    if (r < 1) return;
+    ClearChannel(pane->model(), r);
+}
+
+// ---- views -------------------------------------------------------------------------------------
+
+void ChannelEditor::mnuSet_GUI_Click() {
+    // The menu item's own check mark has already flipped when it was clicked; the panel's
+    // visibility tells which way the switch goes.
+    if (!window_.PicGUI->isHidden()) {
+        window_.mnuSet_GUI->setChecked(false);
+        window_.PicGUI->hide();
+        window_.SetEditCommandsEnabled(true);
+        pane->ChannelGrid->setFocus();
+    } else {
+        window_.mnuSet_GUI->setChecked(true);
+        window_.PicGUI->show();
+        window_.PicGUI->raise();
+        window_.SetEditCommandsEnabled(false);
+        panel->InitGUI();
+    }
+    ChannelState().guiLastField.clear();
+}
+
+void ChannelEditor::mnuSet_SingleClick_Click() {
+    ChannelEditState& state = ChannelState();
+    state.singleClickEdit = !state.singleClickEdit;
+    window_.mnuSet_SingleClick->setChecked(state.singleClickEdit);
+}
+
+void ChannelEditor::mnuView_Columns_Click() {
+    CommitPendingEdit();
+    frmSelColumns dialog(&window_);
+    ShowModal(dialog);
+    const auto& visible = ChannelState().gridColumnVisible;
+    for (int i = kColRxFreq; i < kGridColumnCount; ++i)
+        pane->SetColumnWidth(i, visible[i] ? pane->SavedColumnWidth(i) : 0);
 }
 
 }  // namespace q4

@@ -89,9 +89,19 @@ bool WriteFieldText(const ChannelField& field, int n, const QString& text) {
         }
     }
     if (!found && field.other == OtherText::LeavesField) return false;
+    WriteFieldValue(field, n, value);
+    return true;
+}
+
+void WriteFieldValue(const ChannelField& field, int n, uint8_t value) {
     uint8_t& b = ChannelRecordBytes(n)[field.byte];
     b = static_cast<uint8_t>((b & ~Mask(field)) | ((value << field.shift) & Mask(field)));
-    return true;
+}
+
+bool IsFieldChoiceText(const ChannelField& field, const QString& text) {
+    for (const FieldChoice& c : field.choices)
+        if (ChoiceText(c) == text) return true;
+    return false;
 }
 
 bool DtmfSelectiveCall() {

@@ -74,6 +74,10 @@ QString FieldText(const ChannelField& field, int n);
 // Stores the value whose text equals text, keeping every other bit of the byte. A text that is
 // none of the choices stores 0 or leaves the byte, by the field's rule. Returns whether it wrote.
 bool WriteFieldText(const ChannelField& field, int n, const QString& text);
+// Stores a value into the field's bits, keeping every other bit of the byte.
+void WriteFieldValue(const ChannelField& field, int n, uint8_t value);
+// Whether text is one of the field's choices in the current language.
+bool IsFieldChoiceText(const ChannelField& field, const QString& text);
 
 // The DTMF decode mode, bit 2 of image byte 0x833: Selective Call takes exactly 3 ID digits,
 // Code Squelch 3 to 10.

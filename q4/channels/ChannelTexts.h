@@ -12,6 +12,7 @@ constexpr int kOff = 1101;
 constexpr int kNone = 1104;
 constexpr int kTwoTone = 1052;
 constexpr int kFiveTone = 1053;
+constexpr int kClear = 1039;
 constexpr int kRxFreq = 1200;
 constexpr int kTxFreq = 1202;
 constexpr int kDecode = 1211;

@@ -127,6 +127,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     BuildPanes();
     BuildStatusBar();
     ConnectFileCommands();
+    ConnectCommands();
 }
 
 frmMain::~frmMain() {
@@ -179,6 +180,7 @@ void frmMain::BuildMenus() {
 
     mnuSet = bar->addMenu(QString());
     mnuSet_GUI = AddItem(mnuSet);
+    mnuSet_GUI->setCheckable(true);
     mnuSet_SingleClick = AddItem(mnuSet);
     mnuSet_SingleClick->setCheckable(true);
     mnuSet_Manual = AddItem(mnuSet);

@@ -42,6 +42,17 @@ struct MainWindowHooks {
     // channel labels stay), makes channel 1, column 1 current and refills the single-channel
     // panel when it is shown. The grid is not refreshed from the image.
     std::function<void()> clearChannelGrid;
+    // The Click step of a model button: ModelCode has its new value; the single-channel panel's
+    // signalling-type list follows it.
+    std::function<void()> modelChanged;
+    // A model button released by the user after its Click; previousModel is ModelCode before.
+    std::function<void(uint8_t previousModel)> modelButtonReleased;
+    // Settings windows of the Program menu, each shown modally with this window as owner.
+    std::function<void()> showOptionalFeatures;
+    std::function<void()> showFmPresets;
+    std::function<void()> showEmbeddedMessage;
+    // Shift+Ctrl+Alt right release on the toolbar: shows the memory-map window, or closes it.
+    std::function<void()> toggleMemoryMap;
 };
 
 // The main window: menus, toolbar, status bar and the panes the channel editor lives in.
@@ -70,6 +81,33 @@ public:
     void mnuSet_LanE_Click();
     void mnuSet_LanC_Click();
     void mnuHelp_About_Click();
+    // Program menu: the settings windows and, behind its login, the tuning window.
+    void mnuProgram_OPSign_Click();
+    void mnuProgram_ANI_Click();
+    void mnuProgram_EmbMsg_Click();
+    void mnuProgram_Advanced_Click();
+    // Settings > Manual: flips bit 4 of image byte 0x0831.
+    void mnuSet_Manual_Click();
+    // Click of OptModel(i), i 0-2: ModelCode := '0' + i, then the modelChanged hook. Selecting a
+    // button from the program runs it too.
+    void OptModel_Click(int i);
+    // View > Buttons and View > Status Window hide and restore the button and status panes.
+    void mnuView_Buttons_Click();
+    void mnuView_Status_Click();
+    // Mouse-down on the status bar: Ctrl+left runs Program > Advanced; Shift+Ctrl+right switches
+    // DebugMode. Other buttons and keys do nothing.
+    void staDateTime_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift);
+    // Mouse-up on the toolbar: commits a pending edit; Shift+Ctrl+Alt+right toggles the
+    // memory-map window.
+    void tlbActions_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift);
+    // The Edit menu with its items and toolbar positions 5-12 (Copy ... Delete); on enabling,
+    // Paste only when a channel has been copied.
+    void SetEditCommandsEnabled(bool enabled);
+    // Edit > Paste and the toolbar's "Paste" (Copy runs it).
+    void EnablePaste();
+    // Pane sizes in pixels: the button pane's width and the grid pane's height.
+    int ButtonPaneWidth() const;
+    int GridPaneHeight() const;
 
     // File menu (frmMainFile.cpp). New is public: the toolbar and the tuning window run it.
     void mnuFile_New_Click();
@@ -159,6 +197,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenus();
@@ -170,6 +209,9 @@ private:
     bool QueryClose();
     void ConnectFileCommands();
     void DisablePaste();
+    void ConnectCommands();
+    // The single-channel panel covers the button and grid panes down to the grid pane's edge.
+    void PlacePicGUI();
 
     std::map<QString, QAction*> toolButtons_;
     QWidget* channelGrid_ = nullptr;

@@ -33,7 +33,7 @@ protected:
         for (int n = 1; n <= 4; ++n)
             qputenv(QStringLiteral("Q4_COM%1").arg(n).toLatin1().constData(), "/dev/q4-no-such-port");
         window = std::make_unique<frmMain>();
-        pane = InstallChannelEditor(*window);
+        pane = InstallChannelEditor(*window)->pane;
         ASSERT_TRUE(window->Load());
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -72,12 +72,13 @@ TEST_F(ChannelMainWindowTest, TheGridTakesInputAndTheWindowsCommandsCommitIt) {
     // The grid's Ctrl+D and ">>" run the window's Clear and Use Alternate GUI items.
     QSignalSpy clear(window->mnuEdit_Clear, &QAction::triggered);
     QSignalSpy gui(window->mnuSet_GUI, &QAction::triggered);
-    pane->SetCurrentCell(1, kColTxPower);
-    emit pane->clearRequested();
     pane->SetCurrentCell(1, kColMore);
     QTest::keyClick(pane->ChannelGrid, Qt::Key_Return);
-    EXPECT_EQ(clear.count(), 1);
     EXPECT_EQ(gui.count(), 1);
+    window->mnuSet_GUI->trigger();  // back to the grid
+    pane->SetCurrentCell(1, kColTxPower);
+    emit pane->clearRequested();
+    EXPECT_EQ(clear.count(), 1);
 }
 
 TEST_F(ChannelMainWindowTest, RefreshShowsTheManualSettingAndTheModelAndLanguageRetextsTheGrid) {

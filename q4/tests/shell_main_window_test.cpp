@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, LanguageSwitchRetextsMenusToolbarAndGridHeader) {
 
 TEST_F(MainWindowTest, LanguageSwitchRetextsTheChannelGridHeader) {
     window = std::make_unique<frmMain>();
-    ChannelGridPane* pane = InstallChannelEditor(*window);
+    ChannelGridPane* pane = InstallChannelEditor(*window)->pane;
     ASSERT_TRUE(window->Load());
     window->show();
     auto header = [&](int section) {

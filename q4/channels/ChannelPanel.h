@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace q4 {
+
+class ChannelGridPane;
+
+// The single-channel panel: every field of CurrentChannel in labelled boxes and lists, the
+// second view of the channel memory beside the grid. Each list writes its field into the record
+// and the grid cell the moment it is chosen; each text box writes when it loses the focus or
+// when CommitPendingEdit runs the box changed last.
+class ChannelPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChannelPanel(ChannelGridPane& grid, QWidget* parent = nullptr);
+
+    // The ">>" button (back to the grid) and the Clear button (CH Clear of CurrentChannel).
+    std::function<void()> closeRequested;
+    std::function<void()> clearRequested;
+
+    // Start-up: the tone lists, the scrambler groups and the signalling decode entries.
+    void SetupLists();
+    // Captions and list texts in the current language; lists keep their length and selection,
+    // but the signalling-type list is refilled for ModelCode.
+    void ApplyLanguage();
+    // The signalling-type list for ModelCode: None, MSK, then DTMF ('1') or 2-Tone, 5-Tone ('2').
+    void FillSignalTypeList();
+    // Selects CurrentChannel's signalling type in the type list when the list offers it;
+    // nothing when the channel is empty or the type is not offered.
+    void ShowSignalType();
+
+    // Fills the panel for CurrentChannel (1 when below 1).
+    void InitGUI();
+    // Empties and disables the fields of an empty channel; writes nothing.
+    void ClearGuiPanel();
+    // Runs the commit step of the box named by GuiLastField (the panel's part of
+    // CommitPendingEdit).
+    void CommitLastField();
+
+    // Commit steps of the text boxes.
+    void Text1_LostFocus();
+    void TxtChannelGUI_LostFocus();
+    void TxtRxFreqGUI_LostFocus();
+    void TxtTxFreqGUI_LostFocus();
+    void TxtChNameGUI_LostFocus();
+    // The ID-code store: writes the box's text as CurrentChannel's signalling ID code unless it
+    // equals EditOldText. Other windows put a text into TxtSignalGUI first and run it.
+    void TxtSignalGUI_LostFocus();
+    // Moves the panel to channel n (the up-down's Change step).
+    void UDChannelGUI_Change(int n);
+
+    QLabel* LblChannelGUI;
+    QLineEdit* Text1;
+    QLineEdit* TxtChannelGUI;
+    QWidget* UDChannelGUI;
+    QToolButton* UDChannelUp;
+    QToolButton* UDChannelDown;
+    QPushButton* CmdClearGUI;
+    QPushButton* CmdCloseGUI;
+    QLabel* LblChNameGUI;
+    QLineEdit* TxtChNameGUI;
+    QLabel* LblRxFreqGUI;
+    QLineEdit* TxtRxFreqGUI;
+    QLabel* LblTxFreqGUI;
+    QLineEdit* TxtTxFreqGUI;
+    QGroupBox* FraQTDQTGUI;
+    QLabel* LblDecodeGUI;
+    QComboBox* CboDecodeGUI;
+    QLabel* LblEncodeGUI;
+    QComboBox* CboEncodeGUI;
+    QLabel* lblScanGUI;
+    QComboBox* CboScanGUI;
+    QLabel* LblPowerGUI;
+    QComboBox* CboTxPowerGUI;
+    QLabel* LblWNGUI;
+    QComboBox* CboWNGUI;
+    QLabel* LblBCLGUI;
+    QComboBox* CboBCLGUI;
+    QLabel* LblPttIDGUI;
+    QComboBox* CboPttIDGUI;
+    QLabel* LblVoxGUI;
+    QComboBox* CboVoxGUI;
+    QLabel* LblOptionGUI;
+    QComboBox* CboOptionGUI;
+    QLabel* LblSCRGroupGUI;
+    QComboBox* CboSCRGroupGUI;
+    QGroupBox* fraSignalGUI;
+    std::array<QLabel*, 5> LblSignalGUI;
+    std::array<QComboBox*, 3> CboSignalGUI;
+    QLineEdit* TxtSignalGUI;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    // A list's Click step: writes the chosen entry into CurrentChannel's record and grid cell.
+    void ListClick(QComboBox* list);
+    void CboSignalGUI_Click(int index);
+    // Program selections run the list's Click step, as a user's choice does. A text the list
+    // does not hold changes nothing.
+    void SetListText(QComboBox* list, const QString& text);
+    void SetListIndex(QComboBox* list, int index);
+    void SetFieldsEnabled(bool enabled);
+    void ShowSignalControls(bool decode, bool autoResponse, bool idCode);
+    bool TextBoxKeyPress(QLineEdit* box, class QKeyEvent* e);
+    bool LabelKeyPress(class QKeyEvent* e);
+    void CommitBox(QLineEdit* box);
+    bool IsChannelEmpty() const;
+
+    ChannelGridPane& grid_;
+    QString guiChannelOldText_;  // GuiChannelOldText: the label when it got the focus
+    int busy_ = 0;               // a fill or commit is running: focus changes commit nothing
+};
+
+}  // namespace q4

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace q4 {
+
+// The access code of the tuning window is a setting of the installation (registry value
+// kTuningAccessCodeValue); kDefaultTuningAccessCode stands in while none is stored.
+constexpr const char* kTuningAccessCodeValue = "TuningAccessCode";
+constexpr const char* kDefaultTuningAccessCode = "527463";
+QString TuningAccessCode();
+
+// Opens the tuning window modally with the given owner and returns when it closes. The tuning
+// window installs it; until then a right code opens nothing.
+using TuningWindowOpener = std::function<void(QWidget& owner)>;
+void SetTuningWindowOpener(TuningWindowOpener opener);
+
+// The login in front of the tuning window: a masked box for the access code, OK and Cancel.
+class frmLogin : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmLogin(QWidget* owner = nullptr);
+
+    // True after the right code, false after Cancel.
+    bool LoginSucceeded = false;
+
+    void CmdOk_Click();
+    void CmdCancel_Click();
+
+    QLabel* lblLabels;
+    QLineEdit* txtPassword;
+    QPushButton* CmdOk;
+    QPushButton* CmdCancel;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace q4
