@@ -142,14 +142,7 @@ void ChannelEditor::ModelButtonReleased(uint8_t previousModel) {
     const ChannelField& type = Field(ChannelFieldId::SignalType);
     // Only a change of model can take a channel's signalling type away.
     if (previousModel != ModelCode() && n >= 1 && !pane->model().isCellEmpty(n, kColRxFreq)) {
-        const QString current = FieldText(type, n);
-        const QStringList offered = [&] {
-            QStringList texts{Text(txt::kNone), QStringLiteral("MSK")};
-            if (ModelCode() == kModelDtmf) texts << QStringLiteral("DTMF");
-            if (ModelCode() == kModelTwoFiveTone) texts << Text(txt::kTwoTone) << Text(txt::kFiveTone);
-            return texts;
-        }();
-        if (!offered.contains(current)) WriteFieldText(type, n, Text(txt::kNone));
+        if (!SignalTypeListTexts(ModelCode()).contains(FieldText(type, n))) WriteFieldText(type, n, Text(txt::kNone));
     }
     if (IsPanelShown()) panel->ShowSignalType();
 }

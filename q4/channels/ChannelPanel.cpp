@@ -106,6 +106,13 @@ bool IsEnter(int key) {
 
 }  // namespace
 
+QStringList SignalTypeListTexts(uint8_t model) {
+    QStringList texts{Text(txt::kNone), kMskText};
+    if (model == kModelDtmf) texts << kDtmfText;
+    if (model == kModelTwoFiveTone) texts << Text(txt::kTwoTone) << Text(txt::kFiveTone);
+    return texts;
+}
+
 ChannelPanel::ChannelPanel(ChannelGridPane& grid, QWidget* parent) : QWidget(parent), grid_(grid) {
     BuildControls();
 }
@@ -273,9 +280,7 @@ void ChannelPanel::ApplyLanguage() {
 void ChannelPanel::FillSignalTypeList() {
     QComboBox* list = CboSignalGUI[0];
     list->clear();
-    list->addItems({Text(txt::kNone), kMskText});
-    if (ModelCode() == kModelDtmf) list->addItem(kDtmfText);
-    if (ModelCode() == kModelTwoFiveTone) list->addItems({Text(txt::kTwoTone), Text(txt::kFiveTone)});
+    list->addItems(SignalTypeListTexts(ModelCode()));
 }
 
 void ChannelPanel::ShowSignalType() {

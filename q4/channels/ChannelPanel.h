@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 
 class QComboBox;
@@ -16,6 +18,10 @@ class QToolButton;
 namespace q4 {
 
 class ChannelGridPane;
+
+// The signalling types a model offers, in list order: None, MSK, then DTMF ('1') or 2-Tone and
+// 5-Tone ('2'), in the current language.
+QStringList SignalTypeListTexts(uint8_t model);
 
 // The single-channel panel: every field of CurrentChannel in labelled boxes and lists, the
 // second view of the channel memory beside the grid. Each list writes its field into the record
