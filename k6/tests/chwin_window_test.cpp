@@ -9,11 +9,13 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <map>
 #include <memory>
 
 #include "k6/channels/BandLimits.h"
@@ -25,11 +27,22 @@
 #include "k6/channels/NameCodec.h"
 #include "k6/channels/ToneLists.h"
 #include "k6/channels/frmChMem.h"
+#include "k6/link/ComFrames.h"
+#include "k6/link/DatFile.h"
+#include "k6/link/FlashTransfer.h"
 #include "k6/link/Images.h"
+#include "k6/link/LinkState.h"
 #include "k6/link/Profile.h"
+#include "k6/link/RdWrFlows.h"
+#include "k6/link/frmCommun.h"
+#include "k6/platform/MSComm.h"
+#include "k6/service/SoftVersionTable.h"
 #include "k6/shell/ShellState.h"
 #include "k6/shell/SoftFaceText.h"
 #include "k6/tests/ScriptedDialogs.h"
+#include "k6/tests/link_fakes.h"
+#include "sim/k6radio/PlausibleRadio.h"
+#include "sim/k6radio/RadioEmulator.h"
 
 namespace k6 {
 namespace {
@@ -478,6 +491,100 @@ TEST_F(ChwinWindow, StaysOpenAndMaximisedUntilTheExit) {
     EXPECT_TRUE(w->close());
     sub->setWidget(nullptr);
     w->setParent(nullptr);
+}
+
+// The window over a radio emulator on a pseudo-terminal, reached through the user's progress
+// window as Program > Read and Write run it.
+class ChwinRadio : public ChwinWindow {
+protected:
+    static constexpr int kPort = 15;
+    void SetUp() override {
+        ChwinWindow::SetUp();
+        ResetLinkState();
+        ResetFlowState();
+        InitComCode();
+        BuildPageScrTables();
+        ClearSoftVersionTables();
+        InitSoftVersionTable();
+        WriteProfileString(QStringLiteral("Soft"), QStringLiteral("Update"), QStringLiteral("0"), SettingsFilePath());
+        ASSERT_TRUE(radio.start());
+        emu::FillPlausibleRadio(radio);
+        qputenv("K6_COM15", radio.slaveName().toLocal8Bit());
+        Link().CurrentPort = kPort;
+        comm.setSettings(QStringLiteral("9600,n,8,2"));
+    }
+    void TearDown() override {
+        ResetFrmCommun();
+        radio.stop();
+        qunsetenv("K6_COM15");
+        ResetFlowState();
+        ResetLinkState();
+        ChwinWindow::TearDown();
+    }
+    bool runCommun(CommunMode mode) {
+        frmCommun& c = FrmCommun();
+        c.PrepareFor(mode);
+        c.show();
+        (mode == CommunMode::Read ? c.cmdRead : c.cmdWrite)->click();
+        return dialogs.shownTexts.isEmpty();
+    }
+    // What the user sees of a channel, and what the radio keeps of it.
+    QString rowTexts(int r) const {
+        QStringList t;
+        for (int c = 1; c <= grid()->dataCols(); ++c) t << cell(r, c);
+        return t.join(u'|');
+    }
+    QByteArray channelBytes(int ch) const {
+        return record(ch) + ImageBytes(ChNameSlotAddr(ch), static_cast<int>(kChNameSlotSize));
+    }
+
+    emu::RadioEmulator radio;
+    MSComm comm;
+    test::FakeHost host{comm};
+};
+
+TEST_F(ChwinRadio, ChannelsEditedInTheGridSurviveSaveOpenAndTheRadio) {
+    type(5, kColRx, QStringLiteral("146.523"));
+    typeTone(5, kColRxTone, QStringLiteral("D754i"));
+    click(5, kColRx);
+    type(5, kColTx, QStringLiteral("144.6"));
+    type(130, kColRx, QStringLiteral("446.00625"));
+    type(130, kColName, QStringLiteral("Rpt 2"));
+    typeTone(130, kColTxTone, QStringLiteral("118.8"));
+    doubleClick(130, 8);  // busy lock stepped to Carrier, reaching the image with the next encode
+    w->cboGridChCtdcs_LostFocus();
+
+    const std::array<int, 2> rows{5, 130};
+    std::map<int, QString> shown;
+    std::map<int, QByteArray> stored;
+    for (int r : rows) shown[r] = rowTexts(r);
+    ASSERT_EQ(shown[5], "146.5225|144.6|D754I|D754I|Off|Yes|High|Off|Wide|Off|ACH-005|Off|Off|Off|1|1|Off|Off");
+    ASSERT_EQ(shown[130],
+              "446.00625|446.00625|None|118.8|Off|Yes|High|Carrier|Wide|Off|Rpt 2  |Off|Off|Off|1|1|Off|Off");
+    ChInfoToIicDat();  // as the save does
+    for (int r : rows) stored[r] = channelBytes(r);
+    auto expectSame = [&](const char* after) {
+        for (int r : rows) {
+            EXPECT_EQ(rowTexts(r), shown[r]) << after << " row " << r;
+            EXPECT_EQ(channelBytes(r).toHex(' '), stored[r].toHex(' ')) << after << " row " << r;
+        }
+    };
+
+    const QString file = dir.filePath(QStringLiteral("edited.NDat"));
+    ASSERT_EQ(WriteDatFile(file), DatFileResult::Ok);
+    InitChTable(-1, -1);
+    ASSERT_EQ(cell(5, kColRx), "");
+    ASSERT_EQ(ReadDatFile(file), DatFileResult::Ok);
+    SoftDisplay();
+    expectSame("open");
+
+    ASSERT_TRUE(runCommun(CommunMode::Write)) << dialogs.shownTexts.join(u'|').toStdString();
+    for (int r : rows)
+        EXPECT_EQ(radio.flash(static_cast<int>(ChRecordAddr(r)), kChRecordSize), record(r)) << r;
+    InitChTable(-1, -1);
+    ASSERT_EQ(cell(130, kColRx), "");
+    ASSERT_TRUE(runCommun(CommunMode::Read)) << dialogs.shownTexts.join(u'|').toStdString();
+    expectSame("radio read");
 }
 
 }  // namespace
