@@ -166,46 +166,41 @@ void CloneMachine::OnReadyRead() {
 }
 
 void CloneMachine::ReceiveStep() {
-    if (TransferStopped || unloading_) {
-        settling_ = false;
-        return;
-    }
+    // settling_ stays set while the reply is judged, so a question asked meanwhile cannot
+    // let a second reply in.
+    const bool good = !TransferStopped && !unloading_ && TakeReply();
+    settling_ = false;
+    if (TransferStopped || unloading_) return;
+    if (good)
+        tmrSend.start(kSendIntervalMs);
+    else
+        Stop();
+}
+
+bool CloneMachine::TakeReply() {
     const QByteArray reply = MSComm1.read(ReplyLength);
     const bool surplus = MSComm1.bytesAvailable() > 0;
     if (Debugging()) CloneLog += QStringLiteral("RADIO: ") + CloneLogBytes(reply) + kCrLf;
     // A reply is only good at its exact length: extra bytes mean it is not the reply to this
     // frame, or the next reply would start with them.
-    if (reply.size() != ReplyLength || surplus) {
-        settling_ = false;
-        Stop();
-        return;
-    }
+    if (reply.size() != ReplyLength || surplus) return false;
     const auto byte = [&](int i) { return static_cast<uint8_t>(reply[i]); };
 
     switch (CloneState) {
         case kStateHandshake: {
             const uint8_t model = byte(ReplyLength - 1);
-            if (byte(0) != kReplyAck || !IsKnownModelCode(model)) {
-                settling_ = false;
-                Stop();
-                return;
-            }
+            if (byte(0) != kReplyAck || !IsKnownModelCode(model)) return false;
             if (direction == TransferDirection::Read) {
                 scratchModel_ = model;
             } else if (model != ModelCode()) {
                 // Escape or closing the box counts as OK: a dismissed warning must not write.
                 const MsgResult answer = MsgBoxDismissAs(Text(kTxtModelWrong), MsgButtons::OkCancel,
                                                          MsgIcon::Critical, kTitleWarning, MsgResult::Ok);
-                if (answer != MsgResult::Cancel) {
-                    TransferComplete = true;
-                    settling_ = false;
-                    Stop();
-                    return;
-                }
+                if (answer != MsgResult::Cancel) return UserStop();
             }
             NextBlock = kStateIdent;
             CloneState = kStateIdent;
-            break;
+            return true;
         }
         case kStateIdent:
             if (direction == TransferDirection::Write) {
@@ -213,41 +208,33 @@ void CloneMachine::ReceiveStep() {
                     if (byte(i) == RadioImage()[kBandLimitRecord + i]) continue;
                     const MsgResult answer =
                         MsgBox(Text(kTxtBandChanged), MsgButtons::OkCancel, MsgIcon::Critical, kTitleWarning);
-                    if (answer != MsgResult::Ok) {
-                        TransferComplete = true;
-                        settling_ = false;
-                        Stop();
-                        return;
-                    }
+                    if (answer != MsgResult::Ok) return UserStop();
                     break;
                 }
             }
             NextBlock = FirstBlock;
             CloneState = kStateAck;
-            break;
+            return true;
         case kStateAck:
-            if (byte(0) != kReplyAck) {
-                settling_ = false;
-                Stop();
-                return;
-            }
+            if (byte(0) != kReplyAck) return false;
             CloneState = NextBlock;
-            break;
+            return true;
         default:
             if (direction == TransferDirection::Read) {
                 const int address = CloneState * kRecordSize;
                 std::copy(reply.begin() + kReadReplyHeaderLength, reply.end(), scratch_.begin() + address);
             } else if (byte(0) != kReplyAck) {
-                settling_ = false;
-                Stop();
-                return;
+                return false;
             }
             AddProgress();
             AdvanceBlock();
-            break;
+            return true;
     }
-    settling_ = false;
-    tmrSend.start(kSendIntervalMs);
+}
+
+bool CloneMachine::UserStop() {
+    TransferComplete = true;
+    return false;
 }
 
 void CloneMachine::AdvanceBlock() {

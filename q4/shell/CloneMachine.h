@@ -75,6 +75,10 @@ private:
     void SendStep();
     void OnReadyRead();
     void ReceiveStep();
+    // Judges the reply and moves to the next state; false for a bad reply or a user stop.
+    bool TakeReply();
+    // The user's answer ends the transfer: no resend, no question.
+    bool UserStop();
     void EndStep();
     void Stop();
     void AdvanceBlock();

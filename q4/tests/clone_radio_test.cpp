@@ -120,3 +120,27 @@ TEST_F(RadioLine, AnIncompleteFrameIsDroppedAfterTheLineFallsQuiet) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tuning transfer's shape: 16-byte blocks, an acknowledgement exchange after each read
+// block, and an identification whose first 12 bytes are the radio's band limits.
+TEST_F(RadioLine, ServesSixteenByteBlocksWithAcknowledgementsBetween) {
+    const QByteArray bands = QByteArray::fromHex("40004900400049001360174013601740");
+    radio.setMemory(0x0D00, bands);
+    radio.setMemory(0x0810, QByteArray(16, '\x11'));
+    exchange(handshake(), 2);
+    EXPECT_EQ(exchange(Bytes({0x02}), 16), bands);
+    EXPECT_EQ(exchange(Bytes({0x06}), 1), Bytes({0x06}));
+    for (int block : {0xD0, 0x81, 0x82}) {
+        const QByteArray reply = exchange(Bytes({'R', block >> 4, (block << 4) & 0xFF, 0x10}), 20);
+        ASSERT_EQ(reply.size(), 20);
+        EXPECT_EQ(reply.mid(4), radio.memory(block * 16, 16));
+        EXPECT_EQ(exchange(Bytes({0x06}), 1), Bytes({0x06}));
+    }
+    const QByteArray tuning(16, '\x5C');
+    EXPECT_EQ(exchange(Bytes({'W', 0x0E, 0xE0, 0x10}) + tuning, 1), Bytes({0x06}));
+    EXPECT_EQ(radio.memory(0x0EE0, 16), tuning);
+}
+
+}  // namespace
