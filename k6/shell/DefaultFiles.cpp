@@ -101,7 +101,7 @@ QImage MakeSplashPicture(int language) {
 
     p.setPen(Qt::white);
     QFont title;
-    title.setPixelSize(24);
+    title.setPixelSize(20);
     title.setBold(true);
     p.setFont(title);
     const QRect titleBox(20, 60, kSplashSize.width() - 40, 120);

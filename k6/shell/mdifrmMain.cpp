@@ -29,6 +29,7 @@
 #include "k6/link/Images.h"
 #include "k6/link/LinkState.h"
 #include "k6/link/PortChoice.h"
+#include "k6/link/frmCommun.h"
 #include "k6/link/Profile.h"
 #include "k6/link/frmToolCom.h"
 #include "k6/link/ReportError.h"
@@ -36,7 +37,6 @@
 #include "k6/platform/Twips.h"
 #include "k6/service/MemEditorData.h"
 #include "k6/service/frmMain.h"
-#include "k6/shell/ShellServices.h"
 #include "k6/shell/ShellState.h"
 #include "k6/shell/SoftFaceText.h"
 #include "k6/shell/frmAboutSoft.h"
@@ -106,11 +106,6 @@ void resizeAroundCentre(QWidget* w, const QSize& size) {
 }
 
 }  // namespace
-
-ShellServices& Services() {
-    static ShellServices services;
-    return services;
-}
 
 mdifrmMain::mdifrmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("mdifrmMain"));
@@ -244,7 +239,10 @@ void mdifrmMain::buildMenus() {
     connect(mnuReadFre, &QAction::triggered, this, &mdifrmMain::ReadCommand);
     connect(mnuWriteFre, &QAction::triggered, this, &mdifrmMain::WriteCommand);
     connect(mnuReadWriteFre, &QAction::triggered, this, [this] {
-        if (Services().showProgressWindow) Services().showProgressWindow(this, false);
+        // As the window stands: no button or flag is set first.
+        frmCommun& w = FrmCommun();
+        if (w.parentWidget() != this) w.setParent(this, w.windowFlags());
+        w.exec();
     });
     connect(mnuCommunicate, &QAction::triggered, this, &mdifrmMain::PortCommand);
     connect(mnuLockFace, &QAction::triggered, this, [this] { lockItemClicked(mnuLockFace); });
@@ -261,6 +259,7 @@ void mdifrmMain::buildToolBar() {
     tlbMdiFrmMain->setObjectName(QStringLiteral("tlbMdiFrmMain"));
     tlbMdiFrmMain->setMovable(false);
     tlbMdiFrmMain->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tlbMdiFrmMain->setIconSize(QSize(24, 24));
     const QStyle* st = style();
     struct Button {
         const char* key;  // nullptr: a separator
@@ -278,7 +277,7 @@ void mdifrmMain::buildToolBar() {
         {"Read", QStyle::SP_ArrowUp, true},
         {"Write", QStyle::SP_ArrowDown, true},
         {nullptr, {}, true},
-        {"Com", QStyle::SP_DriveNetIcon, true},
+        {"Com", QStyle::SP_ComputerIcon, true},
         {nullptr, {}, false},
         {"Print", QStyle::SP_CustomBase, false},
         {nullptr, {}, true},
@@ -468,14 +467,12 @@ void mdifrmMain::commitToneEdit() {
 }
 
 void mdifrmMain::ReadCommand() {
-    Link().ExitTryCom = kFalse;
-    if (Services().showProgressWindow) Services().showProgressWindow(this, false);
+    ShowCommun(CommunMode::Read, this);
 }
 
 void mdifrmMain::WriteCommand() {
     commitToneEdit();
-    Link().ExitTryCom = kFalse;
-    if (Services().showProgressWindow) Services().showProgressWindow(this, true);
+    ShowCommun(CommunMode::Write, this);
 }
 
 void mdifrmMain::PortCommand() {
@@ -674,6 +671,10 @@ void mdifrmMain::closeProgramWindows() {
         const QString windowName = QString::fromLatin1(name);
         if (windowName == QLatin1String("frmChMem")) {
             if (channelSubWindow_) channelSubWindow_->close();
+            continue;
+        }
+        if (windowName == QLatin1String("frmCommun")) {
+            if (FrmCommunLoaded()) FrmCommun().close();
             continue;
         }
         if (windowName == QLatin1String("frmMain")) {

@@ -21,7 +21,7 @@
 #include "k6/service/MemEditorData.h"
 #include "k6/service/frmMain.h"
 #include "k6/shell/DefaultFiles.h"
-#include "k6/shell/ShellServices.h"
+#include "k6/link/frmCommun.h"
 #include "k6/shell/ShellState.h"
 #include "k6/shell/SoftFaceText.h"
 #include "k6/shell/mdifrmMain.h"
@@ -78,7 +78,7 @@ protected:
         ResetImages();
         ResetChannelMemory();
         FrmMainHooks() = {};
-        Services() = {};
+        ResetFrmCommun();
         CurrentLanguage() = kLangEnglish;
         InitSoftFaceTexts();
     }

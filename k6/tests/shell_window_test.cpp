@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
@@ -56,21 +57,36 @@ TEST_F(MainWindowTest, MenusAndToolbarInTheLanguage) {
     EXPECT_EQ(w.statusComText(), QStringLiteral("COM1"));
 }
 
-// Read and Write hand over to the progress window; Write commits the grid's tone edit first.
+// Read and Write hand over to the progress window, modal and owned by the main window, with
+// only the button of the command showing; Write commits the grid's tone edit first.
 TEST_F(MainWindowTest, ReadAndWriteOpenTheProgressWindow) {
     mdifrmMain& w = start();
-    QList<bool> shown;
-    Services().showProgressWindow = [&](QWidget* owner, bool write) {
-        EXPECT_EQ(owner, &w);
-        EXPECT_EQ(Link().ExitTryCom, kFalse);
-        shown << write;
+    struct Seen {
+        bool read = false, write = false, autoUpdate = false, owned = false;
+        qint16 exitTryCom = 1;
+    };
+    QList<Seen> seen;
+    auto inspect = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<frmCommun*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            seen << Seen{dialog->cmdRead->isVisible(), dialog->cmdWrite->isVisible(),
+                         dialog->chkAutoUpdate->isVisible(), dialog->parentWidget() == &w, Link().ExitTryCom};
+            static_cast<QDialog*>(dialog)->reject();
+        });
     };
     Link().ExitTryCom = kTrue;
+    inspect();
     w.mnuReadFre->trigger();
     Link().ExitTryCom = kTrue;
+    inspect();
     w.tlbMdiFrmMain_ButtonClick("Write");
     w.tlbMdiFrmMain_ButtonClick("NoSuchKey");
-    EXPECT_EQ(shown, (QList<bool>{false, true}));
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[0].read && !seen[0].write && !seen[0].autoUpdate && seen[0].owned);
+    EXPECT_TRUE(!seen[1].read && seen[1].write && seen[1].autoUpdate && seen[1].owned);
+    EXPECT_EQ(seen[0].exitTryCom, kFalse);
+    EXPECT_EQ(seen[1].exitTryCom, kFalse);
 }
 
 // Cancelling the port dialog still rewrites panel 2 with the port.
