@@ -123,6 +123,32 @@ TEST_F(RadioLink, IdentificationPassesAndRefuses) {
     }
 }
 
+TEST_F(RadioLink, MemoryReadAndLiveAdjustment) {
+    radio.setExtRam(0x0100, QByteArray::fromHex("a1b2c3d4"));
+    ComReadMemory(QStringLiteral("85"), QStringLiteral("0100"), QStringLiteral("0004"), 4);
+    ASSERT_EQ(Link().ComErr, kFalse);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(Link().RxDatBuf.data()), 4),
+              QByteArray::fromHex("a1b2c3d4"));
+    EXPECT_EQ(host.statusTexts.last(), QStringLiteral("Communication success"));
+
+    struct Case {
+        qint16 fineTune;
+        uint8_t value;
+        const char* payload;
+    };
+    for (const Case& c : {Case{1, 0x42, "dcdc42"}, Case{0, 7, "2a2a07"}}) {
+        radio.clearLog();
+        ComSendAdjValue(c.fineTune, c.value);
+        ASSERT_EQ(Link().ComErr, kFalse) << c.payload;
+        const std::vector<emu::RadioFrame> control = framesOf(emu::kControl);
+        ASSERT_EQ(control.size(), 2u) << c.payload;
+        EXPECT_EQ(control[0].bytes.mid(9, 3), QByteArray::fromHex(c.payload));
+        EXPECT_EQ(control[1].bytes.mid(9, 3),
+                  QByteArray(reinterpret_cast<const char*>(kEndSessionPayload.data()), 3));  // session ended
+        EXPECT_FALSE(radio.log().empty() || !control[1].rejected.isEmpty());
+    }
+}
+
 TEST_F(RadioLink, ReadOfTheUserPagesBringsThemByteForByte) {
     const QByteArray data = RandomBytes(14 * 1024);
     radio.setFlash(50 * 1024, data);
