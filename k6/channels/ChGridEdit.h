@@ -44,9 +44,9 @@ int NextOptionValue(int value, int count);
 void StoreChannelName(int ch, const QString& text);
 
 // The custom frequency range (CustomFreRange): lower, upper, lowest and highest allowed.
-constexpr qint32 kCustomFreLowest = 12000000;    // 120 MHz
-constexpr qint32 kCustomFreHighest = 52000000;   // 520 MHz, the accepted top
-constexpr qint32 kCustomFreCeiling = 55000000;   // 550 MHz, stored as the highest allowed value
+constexpr qint32 kCustomFreLowest = 12000000;   // 120 MHz
+constexpr qint32 kCustomFreHighest = 52000000;  // 520 MHz, the accepted top
+constexpr qint32 kCustomFreCeiling = 55000000;  // 550 MHz, stored as the highest allowed value
 using CustomFreRangeValues = std::array<qint32, 4>;
 CustomFreRangeValues& CustomFreRange();
 constexpr CustomFreRangeValues kCustomFreDefault{kCustomFreLowest, kCustomFreHighest, kCustomFreLowest,

@@ -81,7 +81,8 @@ class ChGridEditDelegate : public QStyledItemDelegate {
 public:
     explicit ChGridEditDelegate(frmChMem* window) : QStyledItemDelegate(window), window_(window) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
         bool cancel = false;
         window_->vsfgGridCh_BeforeEdit(index.row() + 1, index.column() + 1, cancel);
         if (cancel) return nullptr;
@@ -181,10 +182,12 @@ frmChMem::frmChMem(QWidget* parent) : QWidget(parent) {
 }
 
 frmChMem::~frmChMem() {
+    // Another channel window may have taken over the module's views since (tests make several).
+    if (ChannelGrid() != vsfgGridCh) return;
+    SetChannelGrid(nullptr);
     SetBandBoxesListener(nullptr);
     ChMemViewHooks().hideToneBox = nullptr;
     ChMemViewHooks().gridReloaded = nullptr;
-    if (ChannelGrid() == vsfgGridCh) SetChannelGrid(nullptr);
 }
 
 void frmChMem::buildChannelPage(QWidget* page) {
@@ -371,7 +374,8 @@ bool frmChMem::eventFilter(QObject* watched, QEvent* event) {
             isUserFocusChange(event))
             txtFreBand_LostFocus(i);
     if (watched == cboGridChCtdcs || watched == cboGridChCtdcs->lineEdit()) {
-        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && pressIsDoubleClick()) {
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+            pressIsDoubleClick()) {
             // Hiding the focused box hands the focus on, which may move the current cell.
             const int r = toneEditRow_;
             const int c = toneEditCol_;
@@ -382,8 +386,8 @@ bool frmChMem::eventFilter(QObject* watched, QEvent* event) {
         }
         if (type == QEvent::FocusIn && isUserFocusChange(event)) cboGridChCtdcs_GotFocus();
         // Focus moving between the box and its own text field is no leaving of the box.
-        if (type == QEvent::FocusOut && isUserFocusChange(event) && !cboGridChCtdcs->isAncestorOf(focusWidget()) &&
-            focusWidget() != cboGridChCtdcs)
+        if (type == QEvent::FocusOut && isUserFocusChange(event) &&
+            !cboGridChCtdcs->isAncestorOf(focusWidget()) && focusWidget() != cboGridChCtdcs)
             cboGridChCtdcs_LostFocus();
     }
     return QWidget::eventFilter(watched, event);
@@ -436,8 +440,9 @@ void frmChMem::ShowLocked(bool locked) {
 
 void frmChMem::setEditMode(int mode) {
     editMode_ = mode;
-    vsfgGridCh->setEditTriggers(mode == 0 ? QAbstractItemView::NoEditTriggers
-                                          : QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    vsfgGridCh->setEditTriggers(mode == 0
+                                    ? QAbstractItemView::NoEditTriggers
+                                    : QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
 }
 
 void frmChMem::openEditor(int r, int c) {
@@ -472,7 +477,8 @@ void frmChMem::editorDoubleClicked() {
 void frmChMem::resetRowColors() {
     const int rows = vsfgGridCh->rowCount();
     for (int r = 1; r <= rows; ++r) {
-        if (QTableWidgetItem* label = vsfgGridCh->verticalHeaderItem(r - 1)) label->setData(Qt::BackgroundRole, {});
+        if (QTableWidgetItem* label = vsfgGridCh->verticalHeaderItem(r - 1))
+            label->setData(Qt::BackgroundRole, {});
         for (int c = 1; c <= vsfgGridCh->columnCount(); ++c)
             if (QTableWidgetItem* it = gridItem(vsfgGridCh, r, c)) it->setData(Qt::BackgroundRole, {});
     }
@@ -564,7 +570,8 @@ void frmChMem::vsfgGridCh_AfterEdit(int r, int c) {
             }
         } else {
             const qint32 v = entry.value;
-            const QColor& color = FreBandLimit().vhfAccepts(v) ? ChGridColors().vhfFre : ChGridColors().uhfFre;
+            const QColor& color =
+                FreBandLimit().vhfAccepts(v) ? ChGridColors().vhfFre : ChGridColors().uhfFre;
             row[static_cast<std::size_t>(c)] = v;
             vsfgGridCh->setCellText(r, c, FreqMHzText(v));
             vsfgGridCh->setCellForeColor(r, c, color);
@@ -673,7 +680,8 @@ void frmChMem::vsfgGridCh_DblClick() {
             vsfgGridCh->setCellText(r, kColTx, vsfgGridCh->cellText(r, kColRx));
             vsfgGridCh->setCurrentCell(r - 1, kColTx - 1);
             vsfgGridCh->setCellForeColor(
-                r, kColTx, FreBandLimit().vhfAccepts(row[kColTx]) ? ChGridColors().vhfFre : ChGridColors().uhfFre);
+                r, kColTx,
+                FreBandLimit().vhfAccepts(row[kColTx]) ? ChGridColors().vhfFre : ChGridColors().uhfFre);
             vsfgGridCh->setCellText(r, kColTxTone, vsfgGridCh->cellText(r, kColRxTone));
             ChannelMemory().txTone(r) = vsfgGridCh->cellText(r, kColTxTone);
             break;

@@ -18,16 +18,16 @@ TEST(ChwinFrequencyEntry, SnapsClampsAndRepairsIntoABand) {
         qint32 expected;
     };
     const Case cases[] = {
-        {"146.523", kBands, 14652250},   // nearer raster value: 2.5 kHz
-        {"146.52", kBands, 14652000},    // exactly on the raster
-        {"433.00625", kBands, 43300625}, // 6.25 kHz raster
+        {"146.523", kBands, 14652250},    // nearer raster value: 2.5 kHz
+        {"146.52", kBands, 14652000},     // exactly on the raster
+        {"433.00625", kBands, 43300625},  // 6.25 kHz raster
         {" 438.5 ", kBands, 43850000},
-        {"50", kBands, MHz(136)},        // below VHF
+        {"50", kBands, MHz(136)},  // below VHF
         {"-5", kBands, MHz(136)},
-        {"180", kBands, MHz(400)},       // between the bands
-        {"173.999", kBands, 17399750},   // just under VH
-        {"600", kBands, 46999750},       // above UHF
-        {"5000", kBands, 46999750},      // clamped to 999 MHz first
+        {"180", kBands, MHz(400)},      // between the bands
+        {"173.999", kBands, 17399750},  // just under VH
+        {"600", kBands, 46999750},      // above UHF
+        {"5000", kBands, 46999750},     // clamped to 999 MHz first
         {"470", kBands, 46999750},
         {"470.005", BandLimits{MHz(136), MHz(174), MHz(400), 47000625}, 47000375},
     };
@@ -49,9 +49,9 @@ TEST(ChwinFrequencyEntry, TextsThatAreNoNumberOrCannotBeStored) {
         {"", kBands, FreqEntry::NotANumber},
         {"146.5.2", kBands, FreqEntry::NotANumber},
         {"1e3", kBands, FreqEntry::NotANumber},
-        {"30000", kBands, FreqEntry::Refused},                   // count beyond 32 bits
+        {"30000", kBands, FreqEntry::Refused},                    // count beyond 32 bits
         {"99999999999999999999999", kBands, FreqEntry::Refused},  // beyond any count
-        {"146", BandLimits{}, FreqEntry::Refused},               // no band applied yet
+        {"146", BandLimits{}, FreqEntry::Refused},                // no band applied yet
         {"146", BandLimits{MHz(136), MHz(136), MHz(136), MHz(136)}, FreqEntry::Refused},
     };
     for (const Case& c : cases)
@@ -64,13 +64,12 @@ TEST(ChwinToneEntry, FreeEntryParser) {
         const char* expected;  // nullptr: invalid
     };
     const Case cases[] = {
-        {"88.5", "88.5"},   {"88.50", "88.5"},  {"088.5", "88.5"},  {"100", "100.0"},
-        {"265", "265.0"},   {"60", "60.0"},     {"254.1", "254.1"}, {"266", "D266N"},
-        {"023", "D023N"},   {"23", nullptr},    {"D023", "D023N"},  {"D023n", "D023N"},
-        {"D023x", "D023N"}, {"D023i", "D023I"}, {"D023I", "D023I"}, {"023i", "D023I"},
-        {"023N", "D023N"},  {"d023", nullptr},  {"D088", nullptr},  {"None", nullptr},
-        {"", nullptr},      {"D02", nullptr},   {"-88.5", nullptr}, {"777", "D777N"},
-        {"59.9", nullptr},  {"754.5", "D754N"},
+        {"88.5", "88.5"},   {"88.50", "88.5"},  {"088.5", "88.5"},  {"100", "100.0"},   {"265", "265.0"},
+        {"60", "60.0"},     {"254.1", "254.1"}, {"266", "D266N"},   {"023", "D023N"},   {"23", nullptr},
+        {"D023", "D023N"},  {"D023n", "D023N"}, {"D023x", "D023N"}, {"D023i", "D023I"}, {"D023I", "D023I"},
+        {"023i", "D023I"},  {"023N", "D023N"},  {"d023", nullptr},  {"D088", nullptr},  {"None", nullptr},
+        {"", nullptr},      {"D02", nullptr},   {"-88.5", nullptr}, {"777", "D777N"},   {"59.9", nullptr},
+        {"754.5", "D754N"},
     };
     for (const Case& c : cases) {
         const std::optional<QString> got = NormaliseToneEntry(QString::fromLatin1(c.text));
@@ -106,7 +105,7 @@ TEST(ChwinCustomRange, Checks) {
         bool accepted;
     };
     const Case cases[] = {
-        {"136", "174", true}, {"150", "150", true}, {"120", "520", true}, {"100", "174", false},
+        {"136", "174", true},  {"150", "150", true},  {"120", "520", true},  {"100", "174", false},
         {"136", "530", false}, {"174", "136", false}, {"abc", "174", false}, {"136", "", false},
     };
     for (const Case& c : cases) {

@@ -339,6 +339,20 @@ TEST_F(ChwinWindow, APendingToneEntryIsNeverWrittenIntoReloadedData) {
     EXPECT_EQ(record(12).left(12), other.left(12));
 }
 
+TEST_F(ChwinWindow, LeavingTheToneBoxCommitsItsEntry) {
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    newChannel(19);
+    typeTone(19, kColRxTone, QStringLiteral("D432"));
+    ASSERT_TRUE(w->cboGridChCtdcs->hasFocus());
+    w->txtFreBand[0]->setFocus(Qt::MouseFocusReason);
+    settle();
+    EXPECT_FALSE(w->cboGridChCtdcs->isVisible());
+    EXPECT_EQ(cell(19, kColRxTone), "D432N");
+    EXPECT_EQ(cell(19, kColTxTone), "D432N");
+    EXPECT_EQ(record(19).mid(8, 4).toHex(' '), QByteArray("1a 29 1a 29"));
+}
+
 TEST_F(ChwinWindow, ToneCommitOnARowEmptiedMeanwhileLeavesItEmpty) {
     newChannel(13);
     typeTone(13, kColRxTone, QStringLiteral("88.5"));
@@ -506,7 +520,8 @@ protected:
         BuildPageScrTables();
         ClearSoftVersionTables();
         InitSoftVersionTable();
-        WriteProfileString(QStringLiteral("Soft"), QStringLiteral("Update"), QStringLiteral("0"), SettingsFilePath());
+        WriteProfileString(QStringLiteral("Soft"), QStringLiteral("Update"), QStringLiteral("0"),
+                           SettingsFilePath());
         ASSERT_TRUE(radio.start());
         emu::FillPlausibleRadio(radio);
         qputenv("K6_COM15", radio.slaveName().toLocal8Bit());
@@ -558,7 +573,8 @@ TEST_F(ChwinRadio, ChannelsEditedInTheGridSurviveSaveOpenAndTheRadio) {
     std::map<int, QString> shown;
     std::map<int, QByteArray> stored;
     for (int r : rows) shown[r] = rowTexts(r);
-    ASSERT_EQ(shown[5], "146.5225|144.6|D754I|D754I|Off|Yes|High|Off|Wide|Off|ACH-005|Off|Off|Off|1|1|Off|Off");
+    ASSERT_EQ(shown[5],
+              "146.5225|144.6|D754I|D754I|Off|Yes|High|Off|Wide|Off|ACH-005|Off|Off|Off|1|1|Off|Off");
     ASSERT_EQ(shown[130],
               "446.00625|446.00625|None|118.8|Off|Yes|High|Carrier|Wide|Off|Rpt 2  |Off|Off|Off|1|1|Off|Off");
     ChInfoToIicDat();  // as the save does
