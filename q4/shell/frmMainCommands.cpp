@@ -72,10 +72,11 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     }
     if (type == QEvent::MouseButtonRelease) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && (widget == tlbActions || widget->parentWidget() == tlbActions)) {
-            const auto* e = static_cast<QMouseEvent*>(event);
+        const auto* e = static_cast<QMouseEvent*>(event);
+        // A release a button ignores reaches the toolbar too; it counts once.
+        const bool onButton = widget == tlbActions && tlbActions->childAt(e->position().toPoint()) != nullptr;
+        if (widget && (widget == tlbActions || widget->parentWidget() == tlbActions) && !onButton)
             tlbActions_MouseUp(e->button(), e->modifiers());
-        }
     }
     if (type == QEvent::Resize && (watched == Picture1 || watched == picMain)) PlacePicGUI();
     return QMainWindow::eventFilter(watched, event);
