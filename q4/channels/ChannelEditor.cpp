@@ -51,8 +51,8 @@ ChannelEditor::ChannelEditor(frmMain& window) : QObject(&window), window_(window
     panelLayout->addWidget(panel);
     for (int i = 0; i < static_cast<int>(CmdButtons.size()); ++i) {
         CmdButtons[i] = new QPushButton(window.PicButtons);
-        CmdButtons[i]->setGeometry(
-            TwipsRect(kCmdButtonLeft, kCmdButtonFirstTop + i * kCmdButtonStep, kCmdButtonWidth, kCmdButtonHeight));
+        CmdButtons[i]->setGeometry(TwipsRect(kCmdButtonLeft, kCmdButtonFirstTop + i * kCmdButtonStep,
+                                             kCmdButtonWidth, kCmdButtonHeight));
         connect(CmdButtons[i], &QPushButton::clicked, this, [this, i] { CmdButtons_Click(i); });
     }
     clipboard_.record.fill(0);
@@ -111,7 +111,8 @@ void ChannelEditor::CommitPendingEdit() {
 }
 
 void ChannelEditor::ApplyLanguage() {
-    for (int i = 0; i < static_cast<int>(CmdButtons.size()); ++i) CmdButtons[i]->setText(Text(kCmdButtonTextIds[i]));
+    for (int i = 0; i < static_cast<int>(CmdButtons.size()); ++i)
+        CmdButtons[i]->setText(Text(kCmdButtonTextIds[i]));
     panel->ApplyLanguage();
     pane->ApplyLanguage();
 }
@@ -142,7 +143,8 @@ void ChannelEditor::ModelButtonReleased(uint8_t previousModel) {
     const ChannelField& type = Field(ChannelFieldId::SignalType);
     // Only a change of model can take a channel's signalling type away.
     if (previousModel != ModelCode() && n >= 1 && !pane->model().isCellEmpty(n, kColRxFreq)) {
-        if (!SignalTypeListTexts(ModelCode()).contains(FieldText(type, n))) WriteFieldText(type, n, Text(txt::kNone));
+        if (!SignalTypeListTexts(ModelCode()).contains(FieldText(type, n)))
+            WriteFieldText(type, n, Text(txt::kNone));
     }
     if (IsPanelShown()) panel->ShowSignalType();
 }

@@ -97,7 +97,8 @@ int LeadingNumber(const QString& text) {
 }
 
 QString LabelOf(int n) {
-    return n <= kChannelsPerBank ? QStringLiteral("A%1").arg(n) : QStringLiteral("B%1").arg(n - kChannelsPerBank);
+    return n <= kChannelsPerBank ? QStringLiteral("A%1").arg(n)
+                                 : QStringLiteral("B%1").arg(n - kChannelsPerBank);
 }
 
 bool IsEnter(int key) {
@@ -151,7 +152,8 @@ void ChannelPanel::BuildControls() {
     CmdCloseGUI->setGeometry(TwipsRect(8880, 240, 600, 375));
 
     LblChNameGUI = MakeLabel(FraGUI, 240, 810, 1935);
-    TxtChNameGUI = MakeBox(FraGUI, TwipsRect(240, 1080, 1935, 420), kChannelNameSize, QStringLiteral("[ -z]*"));
+    TxtChNameGUI =
+        MakeBox(FraGUI, TwipsRect(240, 1080, 1935, 420), kChannelNameSize, QStringLiteral("[ -z]*"));
     LblRxFreqGUI = MakeLabel(FraGUI, 240, 1680, 1935);
     TxtRxFreqGUI =
         MakeBox(FraGUI, TwipsRect(240, 1920, 1935, 420), kFrequencyMaxLength, QStringLiteral("[0-9.,]*"));
@@ -198,13 +200,15 @@ void ChannelPanel::BuildControls() {
     CboSignalGUI[1] = MakeList(fraSignalGUI, 1440, 1080, 1095);
     LblSignalGUI[4] = MakeLabel(fraSignalGUI, 120, 760, 2295);
     LblSignalGUI[4]->setText(kIdCodeCaption);
-    TxtSignalGUI = MakeBox(fraSignalGUI, TwipsRect(120, 1080, 2295, 285), kSignalIdMaxDigits, QStringLiteral("[0-9]*"));
+    TxtSignalGUI =
+        MakeBox(fraSignalGUI, TwipsRect(120, 1080, 2295, 285), kSignalIdMaxDigits, QStringLiteral("[0-9]*"));
     LblSignalGUI[1] = MakeLabel(fraSignalGUI, 240, 2160);
     TxtSignalGUI->hide();
     LblSignalGUI[1]->hide();
 
-    for (QLineEdit* box : {Text1, TxtRxFreqGUI, TxtTxFreqGUI, TxtChNameGUI, TxtSignalGUI}) box->installEventFilter(this);
-    const QComboBox* optionLists[] = {CboScanGUI, CboTxPowerGUI, CboWNGUI, CboBCLGUI, CboPttIDGUI,
+    for (QLineEdit* box : {Text1, TxtRxFreqGUI, TxtTxFreqGUI, TxtChNameGUI, TxtSignalGUI})
+        box->installEventFilter(this);
+    const QComboBox* optionLists[] = {CboScanGUI, CboTxPowerGUI, CboWNGUI,       CboBCLGUI,    CboPttIDGUI,
                                       CboVoxGUI,  CboOptionGUI,  CboSCRGroupGUI, CboDecodeGUI, CboEncodeGUI};
     for (const QComboBox* list : optionLists) {
         auto* l = const_cast<QComboBox*>(list);
@@ -222,8 +226,10 @@ void ChannelPanel::BuildControls() {
         Text1->setText(LabelOf(n));
         ChannelState().guiLastField = kFieldChannel;
     });
-    const std::pair<QLineEdit*, QString> changeSteps[] = {
-        {TxtRxFreqGUI, kFieldRx}, {TxtTxFreqGUI, kFieldTx}, {TxtChNameGUI, kFieldName}, {TxtSignalGUI, kFieldCode}};
+    const std::pair<QLineEdit*, QString> changeSteps[] = {{TxtRxFreqGUI, kFieldRx},
+                                                          {TxtTxFreqGUI, kFieldTx},
+                                                          {TxtChNameGUI, kFieldName},
+                                                          {TxtSignalGUI, kFieldCode}};
     for (const auto& [box, field] : changeSteps)
         connect(box, &QLineEdit::textChanged, this, [name = field] { ChannelState().guiLastField = name; });
 
@@ -254,12 +260,23 @@ void ChannelPanel::SetupLists() {
 
 void ChannelPanel::ApplyLanguage() {
     const std::pair<QLabel*, int> captions[] = {
-        {LblChannelGUI, txt::kCh},       {LblChNameGUI, txt::kChName},   {LblRxFreqGUI, txt::kRxFreq},
-        {LblTxFreqGUI, txt::kTxFreq},    {LblDecodeGUI, txt::kDecode},   {LblEncodeGUI, txt::kEncode},
-        {lblScanGUI, txt::kScanAdd},     {LblPowerGUI, txt::kTxPower},   {LblWNGUI, txt::kWN},
-        {LblBCLGUI, txt::kBcl},          {LblVoxGUI, txt::kVox},         {LblOptionGUI, txt::kOption},
-        {LblSCRGroupGUI, txt::kScrambler}, {LblSignalGUI[0], kTextType}, {LblSignalGUI[1], txt::kEncode},
-        {LblSignalGUI[2], txt::kDecode}, {LblSignalGUI[3], kTextAutoResponse},
+        {LblChannelGUI, txt::kCh},
+        {LblChNameGUI, txt::kChName},
+        {LblRxFreqGUI, txt::kRxFreq},
+        {LblTxFreqGUI, txt::kTxFreq},
+        {LblDecodeGUI, txt::kDecode},
+        {LblEncodeGUI, txt::kEncode},
+        {lblScanGUI, txt::kScanAdd},
+        {LblPowerGUI, txt::kTxPower},
+        {LblWNGUI, txt::kWN},
+        {LblBCLGUI, txt::kBcl},
+        {LblVoxGUI, txt::kVox},
+        {LblOptionGUI, txt::kOption},
+        {LblSCRGroupGUI, txt::kScrambler},
+        {LblSignalGUI[0], kTextType},
+        {LblSignalGUI[1], txt::kEncode},
+        {LblSignalGUI[2], txt::kDecode},
+        {LblSignalGUI[3], kTextAutoResponse},
     };
     for (const auto& [label, id] : captions) label->setText(Text(id));
     LblPttIDGUI->setText(kPttIdCaption);
@@ -268,9 +285,9 @@ void ChannelPanel::ApplyLanguage() {
     if (CboDecodeGUI->count() > 0) CboDecodeGUI->setItemText(0, Text(txt::kNone));
     if (CboEncodeGUI->count() > 0) CboEncodeGUI->setItemText(0, Text(txt::kNone));
     const std::pair<QComboBox*, ChannelFieldId> fieldLists[] = {
-        {CboScanGUI, ChannelFieldId::ScanAdd}, {CboTxPowerGUI, ChannelFieldId::TxPower},
-        {CboWNGUI, ChannelFieldId::Bandwidth}, {CboBCLGUI, ChannelFieldId::Bcl},
-        {CboVoxGUI, ChannelFieldId::Vox},      {CboPttIDGUI, ChannelFieldId::PttId},
+        {CboScanGUI, ChannelFieldId::ScanAdd},  {CboTxPowerGUI, ChannelFieldId::TxPower},
+        {CboWNGUI, ChannelFieldId::Bandwidth},  {CboBCLGUI, ChannelFieldId::Bcl},
+        {CboVoxGUI, ChannelFieldId::Vox},       {CboPttIDGUI, ChannelFieldId::PttId},
         {CboOptionGUI, ChannelFieldId::Option}, {CboSignalGUI[1], ChannelFieldId::AutoResponse},
     };
     for (const auto& [list, id] : fieldLists) SetItemTexts(list, FieldChoiceTexts(Field(id)));
@@ -316,9 +333,9 @@ void ChannelPanel::SetListIndex(QComboBox* list, int index) {
 }
 
 void ChannelPanel::SetFieldsEnabled(bool enabled) {
-    for (QWidget* w : std::initializer_list<QWidget*>{TxtTxFreqGUI, TxtChNameGUI, FraQTDQTGUI, CboScanGUI, CboTxPowerGUI,
-                                                      CboWNGUI, CboBCLGUI, CboVoxGUI, CboPttIDGUI, CboOptionGUI,
-                                                      CboSCRGroupGUI, fraSignalGUI})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             TxtTxFreqGUI, TxtChNameGUI, FraQTDQTGUI, CboScanGUI, CboTxPowerGUI, CboWNGUI, CboBCLGUI,
+             CboVoxGUI, CboPttIDGUI, CboOptionGUI, CboSCRGroupGUI, fraSignalGUI})
         w->setEnabled(enabled);
 }
 
@@ -365,7 +382,8 @@ void ChannelPanel::InitGUI() {
         const ChannelField& autoResponse = Field(ChannelFieldId::AutoResponse);
         SetListIndex(CboSignalGUI[1], rec[autoResponse.byte] >> autoResponse.shift & 1);
         const ChannelField& decodeEntry = Field(ChannelFieldId::DecodeEntry);
-        SetListIndex(CboSignalGUI[2], rec[decodeEntry.byte] >> decodeEntry.shift & ((1 << decodeEntry.width) - 1));
+        SetListIndex(CboSignalGUI[2],
+                     rec[decodeEntry.byte] >> decodeEntry.shift & ((1 << decodeEntry.width) - 1));
         const QString type = FieldText(Field(ChannelFieldId::SignalType), n);
         SetListIndex(CboSignalGUI[0], 0);
         const int offered = CboSignalGUI[0]->findText(type, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -381,9 +399,9 @@ void ChannelPanel::ClearGuiPanel() {
     SetFieldsEnabled(false);
     TxtTxFreqGUI->setText({});
     TxtChNameGUI->setText({});
-    for (QComboBox* list : {CboDecodeGUI, CboEncodeGUI, CboScanGUI, CboTxPowerGUI, CboWNGUI, CboBCLGUI, CboVoxGUI,
-                            CboPttIDGUI, CboOptionGUI, CboSCRGroupGUI, CboSignalGUI[0], CboSignalGUI[1],
-                            CboSignalGUI[2]})
+    for (QComboBox* list :
+         {CboDecodeGUI, CboEncodeGUI, CboScanGUI, CboTxPowerGUI, CboWNGUI, CboBCLGUI, CboVoxGUI, CboPttIDGUI,
+          CboOptionGUI, CboSCRGroupGUI, CboSignalGUI[0], CboSignalGUI[1], CboSignalGUI[2]})
         SetListIndex(list, -1);
     TxtSignalGUI->setText({});
     --busy_;
@@ -403,8 +421,8 @@ void ChannelPanel::ListClick(QComboBox* list) {
         return;
     }
     const std::pair<QComboBox*, int> columns[] = {
-        {CboTxPowerGUI, kColTxPower}, {CboScanGUI, kColScanAdd}, {CboWNGUI, kColWideNarrow},
-        {CboBCLGUI, kColBcl},         {CboPttIDGUI, kColPttId},  {CboVoxGUI, kColVox},
+        {CboTxPowerGUI, kColTxPower}, {CboScanGUI, kColScanAdd},       {CboWNGUI, kColWideNarrow},
+        {CboBCLGUI, kColBcl},         {CboPttIDGUI, kColPttId},        {CboVoxGUI, kColVox},
         {CboOptionGUI, kColOption},   {CboSCRGroupGUI, kColScrambler},
     };
     for (const auto& [l, column] : columns) {
@@ -456,11 +474,16 @@ void ChannelPanel::ShowSignalControls(bool decode, bool autoResponse, bool idCod
 
 void ChannelPanel::CommitLastField() {
     const QString& field = ChannelState().guiLastField;
-    if (field == kFieldChannel) TxtChannelGUI_LostFocus();
-    else if (field == kFieldRx) TxtRxFreqGUI_LostFocus();
-    else if (field == kFieldTx) TxtTxFreqGUI_LostFocus();
-    else if (field == kFieldName) TxtChNameGUI_LostFocus();
-    else if (field == kFieldCode) TxtSignalGUI_LostFocus();
+    if (field == kFieldChannel)
+        TxtChannelGUI_LostFocus();
+    else if (field == kFieldRx)
+        TxtRxFreqGUI_LostFocus();
+    else if (field == kFieldTx)
+        TxtTxFreqGUI_LostFocus();
+    else if (field == kFieldName)
+        TxtChNameGUI_LostFocus();
+    else if (field == kFieldCode)
+        TxtSignalGUI_LostFocus();
 }
 
 void ChannelPanel::Text1_LostFocus() {
@@ -491,8 +514,10 @@ void ChannelPanel::TxtRxFreqGUI_LostFocus() {
     QString t = TxtRxFreqGUI->text();
     if (t == ChannelState().editOldText) return;
     grid_.ApplyRxFrequency(t);
-    if (!t.isEmpty()) InitGUI();
-    else ClearGuiPanel();
+    if (!t.isEmpty())
+        InitGUI();
+    else
+        ClearGuiPanel();
 }
 
 void ChannelPanel::TxtTxFreqGUI_LostFocus() {
@@ -529,11 +554,16 @@ void ChannelPanel::TxtSignalGUI_LostFocus() {
 
 void ChannelPanel::CommitBox(QLineEdit* box) {
     ++busy_;
-    if (box == Text1) Text1_LostFocus();
-    else if (box == TxtRxFreqGUI) TxtRxFreqGUI_LostFocus();
-    else if (box == TxtTxFreqGUI) TxtTxFreqGUI_LostFocus();
-    else if (box == TxtChNameGUI) TxtChNameGUI_LostFocus();
-    else if (box == TxtSignalGUI) TxtSignalGUI_LostFocus();
+    if (box == Text1)
+        Text1_LostFocus();
+    else if (box == TxtRxFreqGUI)
+        TxtRxFreqGUI_LostFocus();
+    else if (box == TxtTxFreqGUI)
+        TxtTxFreqGUI_LostFocus();
+    else if (box == TxtChNameGUI)
+        TxtChNameGUI_LostFocus();
+    else if (box == TxtSignalGUI)
+        TxtSignalGUI_LostFocus();
     --busy_;
 }
 
@@ -600,8 +630,10 @@ bool ChannelPanel::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::FocusIn:
             if (box) {
-                if (box == Text1) guiChannelOldText_ = box->text();
-                else ChannelState().editOldText = box->text();
+                if (box == Text1)
+                    guiChannelOldText_ = box->text();
+                else
+                    ChannelState().editOldText = box->text();
                 QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
             }
             break;

@@ -28,17 +28,28 @@ struct BoxSpec {
 };
 // By grid column; columns 0, 1 and 14 have boxes that stay hidden.
 constexpr BoxSpec kBoxes[kGridColumnCount] = {
-    {0, 0, 0, "CH"},          {0, 0, txt::kRxFreq, nullptr},       {360, 120, txt::kTxFreq, nullptr},
-    {360, 480, txt::kDecode, nullptr},   {360, 840, txt::kEncode, nullptr},   {360, 1200, txt::kTxPower, nullptr},
-    {360, 1560, txt::kScanAdd, nullptr}, {360, 1920, txt::kWN, nullptr},      {2040, 120, txt::kChName, nullptr},
-    {2040, 480, txt::kBcl, nullptr},     {2040, 840, 0, "PTT ID"},            {2040, 1200, txt::kVox, nullptr},
-    {2040, 1560, txt::kOption, nullptr}, {2040, 1920, txt::kScrambler, nullptr}, {0, 0, txt::kMore, nullptr},
+    {0, 0, 0, "CH"},
+    {0, 0, txt::kRxFreq, nullptr},
+    {360, 120, txt::kTxFreq, nullptr},
+    {360, 480, txt::kDecode, nullptr},
+    {360, 840, txt::kEncode, nullptr},
+    {360, 1200, txt::kTxPower, nullptr},
+    {360, 1560, txt::kScanAdd, nullptr},
+    {360, 1920, txt::kWN, nullptr},
+    {2040, 120, txt::kChName, nullptr},
+    {2040, 480, txt::kBcl, nullptr},
+    {2040, 840, 0, "PTT ID"},
+    {2040, 1200, txt::kVox, nullptr},
+    {2040, 1560, txt::kOption, nullptr},
+    {2040, 1920, txt::kScrambler, nullptr},
+    {0, 0, txt::kMore, nullptr},
 };
 
 }  // namespace
 
 frmSelColumns::frmSelColumns(QWidget* owner) : QDialog(owner) {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon());
     setFixedSize(TwipsSize(5580, 2385));
     QFont font(QStringLiteral("Microsoft Sans Serif"));
@@ -48,7 +59,8 @@ frmSelColumns::frmSelColumns(QWidget* owner) : QDialog(owner) {
     const auto& visible = ChannelState().gridColumnVisible;
     for (int i = 0; i < kGridColumnCount; ++i) {
         const BoxSpec& spec = kBoxes[i];
-        ColumnSel[i] = new QCheckBox(spec.fixedText ? QString::fromLatin1(spec.fixedText) : Text(spec.textId), this);
+        ColumnSel[i] =
+            new QCheckBox(spec.fixedText ? QString::fromLatin1(spec.fixedText) : Text(spec.textId), this);
         ColumnSel[i]->setGeometry(TwipsRect(spec.left, spec.top, i == kColScrambler ? 1740 : 1500, 255));
         ColumnSel[i]->setHidden(i < kFirstChoice || i > kLastChoice);
         if (i >= 1) ColumnSel[i]->setChecked(visible[i]);

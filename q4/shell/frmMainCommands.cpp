@@ -130,16 +130,19 @@ void frmMain::staDateTime_MouseDown(Qt::MouseButton button, Qt::KeyboardModifier
 void frmMain::tlbActions_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift) {
     CommitPendingEdit();
     if (button == Qt::RightButton &&
-        ShiftState(shift) == (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) && hooks.toggleMemoryMap)
+        ShiftState(shift) == (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) &&
+        hooks.toggleMemoryMap)
         hooks.toggleMemoryMap();
 }
 
 void frmMain::SetEditCommandsEnabled(bool enabled) {
     mnuEdit->menuAction()->setEnabled(enabled);
     // Disabling the menu alone would leave the items' shortcut keys working.
-    for (QAction* item : {mnuEdit_Copy, mnuEdit_Paste, mnuEdit_Clear, mnuEdit_Delete}) item->setEnabled(enabled);
+    for (QAction* item : {mnuEdit_Copy, mnuEdit_Paste, mnuEdit_Clear, mnuEdit_Delete})
+        item->setEnabled(enabled);
     const QList<QAction*> positions = tlbActions->actions();
-    for (int position = kFirstEditPosition; position <= kLastEditPosition && position <= positions.size(); ++position)
+    for (int position = kFirstEditPosition; position <= kLastEditPosition && position <= positions.size();
+         ++position)
         positions[position - 1]->setEnabled(enabled);
     if (enabled && !ChannelCopied) DisablePaste();
 }

@@ -63,7 +63,8 @@ protected:
         }
         if (!id.isEmpty()) {
             auto rec = SignalIdBytes(n);
-            for (int i = 0; i < 10; ++i) rec[i] = i < id.size() ? static_cast<uint8_t>(id[i].digitValue()) : 0xFF;
+            for (int i = 0; i < 10; ++i)
+                rec[i] = i < id.size() ? static_cast<uint8_t>(id[i].digitValue()) : 0xFF;
             rec[10] = static_cast<uint8_t>(id.size());
         }
     }

@@ -54,9 +54,7 @@ protected:
         pane->SetCurrentCell(channel, kColTxPower);
         editor->CmdButtons[index]->click();
     }
-    bool RowSelected(int n) {
-        return pane->ChannelGrid->selectionModel()->isRowSelected(n - 1, {});
-    }
+    bool RowSelected(int n) { return pane->ChannelGrid->selectionModel()->isRowSelected(n - 1, {}); }
     QAction* Paste() { return window->ToolButton(QStringLiteral("Paste")); }
 };
 

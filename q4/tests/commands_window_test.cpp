@@ -45,10 +45,12 @@ TEST_F(WindowCommandsTest, MenuItemsCarryTheirShortcutsAndHiddenItemsStayHidden)
         {window->mnuTransfer_Read, QKeySequence(QStringLiteral("Ctrl+R"))},
         {window->mnuTransfer_Write, QKeySequence(QStringLiteral("Ctrl+W"))},
     };
-    for (const auto& [item, keys] : shortcuts) EXPECT_EQ(item->shortcut(), keys) << item->text().toStdString();
-    for (QAction* hidden : {window->mnuModel->menuAction(), window->mnuEdit_Insert, window->mnuProgram_OptFeatures,
-                            window->mnuProgram_KeyAssign, window->mnuProgram_Debug, window->mnuProgram_Advanced,
-                            window->mnuProgram_Deviation})
+    for (const auto& [item, keys] : shortcuts)
+        EXPECT_EQ(item->shortcut(), keys) << item->text().toStdString();
+    for (QAction* hidden :
+         {window->mnuModel->menuAction(), window->mnuEdit_Insert, window->mnuProgram_OptFeatures,
+          window->mnuProgram_KeyAssign, window->mnuProgram_Debug, window->mnuProgram_Advanced,
+          window->mnuProgram_Deviation})
         EXPECT_FALSE(hidden->isVisible()) << hidden->text().toStdString();
     EXPECT_TRUE(window->mnuEdit_Delete->isVisible());
     EXPECT_TRUE(window->mnuSet_SingleClick->isChecked());
@@ -57,11 +59,13 @@ TEST_F(WindowCommandsTest, MenuItemsCarryTheirShortcutsAndHiddenItemsStayHidden)
     EXPECT_FALSE(window->OptModel[2]->isVisibleTo(window.get()));
     // Toolbar positions 1-17, separators counted.
     const QList<QAction*> positions = window->tlbActions->actions();
-    const QStringList keys{"New", "Open", "Save", "", "Copy", "Paste", "Clear", "", "MoveUp",
-                           "MoveDown", "Insert", "Delete", "", "Read", "Write", "", "About"};
+    const QStringList keys{"New",      "Open",   "Save",   "", "Copy", "Paste", "Clear", "",     "MoveUp",
+                           "MoveDown", "Insert", "Delete", "", "Read", "Write", "",      "About"};
     for (int i = 0; i < keys.size(); ++i) {
-        if (keys[i].isEmpty()) EXPECT_TRUE(positions[i]->isSeparator()) << i + 1;
-        else EXPECT_EQ(positions[i], window->ToolButton(keys[i])) << i + 1;
+        if (keys[i].isEmpty())
+            EXPECT_TRUE(positions[i]->isSeparator()) << i + 1;
+        else
+            EXPECT_EQ(positions[i], window->ToolButton(keys[i])) << i + 1;
     }
 }
 
@@ -80,7 +84,8 @@ TEST_F(WindowCommandsTest, ShiftCtrlRightClickSwitchesDebugModeOnAndOff) {
     EXPECT_EQ(DebugMode(), -1);
     EXPECT_EQ(window->ComStatus(), QStringLiteral("Debug"));
     // A press on a panel of the bar counts as a press on the bar.
-    QTest::mouseClick(window->staDate, Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier, QPoint(2, 2));
+    QTest::mouseClick(window->staDate, Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier,
+                      QPoint(2, 2));
     EXPECT_EQ(DebugMode(), 0);
     EXPECT_EQ(window->ComStatus(), QString());
     ClickStatusBar(Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
@@ -185,7 +190,8 @@ TEST_F(WindowCommandsTest, ChoosingAModelGivesThePanelItsSignallingTypes) {
     EXPECT_TRUE(window->OptModel[2]->isChecked());
     EXPECT_EQ(ModelCode(), '2');
     QStringList items;
-    for (int i = 0; i < editor->panel->CboSignalGUI[0]->count(); ++i) items << editor->panel->CboSignalGUI[0]->itemText(i);
+    for (int i = 0; i < editor->panel->CboSignalGUI[0]->count(); ++i)
+        items << editor->panel->CboSignalGUI[0]->itemText(i);
     EXPECT_EQ(items, (QStringList{"None", "MSK", "2-Tone", "5-Tone"}));
 
     QTest::mouseClick(window->OptModel[0], Qt::LeftButton);
@@ -225,7 +231,8 @@ TEST_F(WindowCommandsTest, TheColumnChooserSetsStartUpWidthsOrNone) {
     // Only columns 2-13 can be chosen; the Scrambler column starts ticked at width 0.
     choose([](frmSelColumns& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Visible Columns"));
-        for (int i = 0; i < kGridColumnCount; ++i) EXPECT_EQ(d.ColumnSel[i]->isHidden(), i < 2 || i > 13) << i;
+        for (int i = 0; i < kGridColumnCount; ++i)
+            EXPECT_EQ(d.ColumnSel[i]->isHidden(), i < 2 || i > 13) << i;
         EXPECT_TRUE(d.ColumnSel[kColScrambler]->isChecked());
         d.ColumnSel[kColDecode]->setChecked(false);
         d.ColumnSel[kColVox]->setChecked(false);
@@ -257,8 +264,8 @@ TEST_F(WindowCommandsTest, TheColumnChooserSetsStartUpWidthsOrNone) {
         d.Command1->click();
         d.CmdOk->click();
     });
-    const int widths[kGridColumnCount] = {600, 1200, 1200, 1000, 1000, 1000, 1000, 1000,
-                                          1000, 1000, 1000, 1000, 1000, 0, 1000};
+    const int widths[kGridColumnCount] = {600,  1200, 1200, 1000, 1000, 1000, 1000, 1000,
+                                          1000, 1000, 1000, 1000, 1000, 0,    1000};
     for (int i = 1; i < kGridColumnCount; ++i) EXPECT_EQ(pane->ColumnWidth(i), widths[i]) << i;
     EXPECT_TRUE(ChannelState().gridColumnVisible[kColRxFreq]);
     EXPECT_TRUE(ChannelState().gridColumnVisible[kColMore]);

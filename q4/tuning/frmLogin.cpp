@@ -30,8 +30,10 @@ TuningWindowOpener& Opener() {
 }  // namespace
 
 QString TuningAccessCode() {
-    const QSettings settings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
-    return settings.value(QLatin1String(kTuningAccessCodeValue), QString::fromLatin1(kDefaultTuningAccessCode))
+    const QSettings settings(QString::fromLatin1(kSettingsOrganisation),
+                             QString::fromLatin1(kSettingsApplication));
+    return settings
+        .value(QLatin1String(kTuningAccessCodeValue), QString::fromLatin1(kDefaultTuningAccessCode))
         .toString();
 }
 
@@ -40,7 +42,8 @@ void SetTuningWindowOpener(TuningWindowOpener opener) {
 }
 
 frmLogin::frmLogin(QWidget* owner) : QDialog(owner) {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon());
     setFixedSize(TwipsSize(4200, 1800));
     setWindowTitle(Text(kTextLogin));

@@ -1,0 +1,280 @@
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "q4/channels/ChannelFields.h"
+#include "q4/channels/ChannelPanel.h"
+#include "q4/tests/CommandsWindowFixture.h"
+
+namespace q4 {
+namespace {
+
+using test::Bytes;
+using test::Record;
+using test::SignalIdHead;
+
+class ChannelPanelTest : public test::CommandsWindowTest {
+protected:
+    ChannelPanel& P() { return *editor->panel; }
+    void ShowPanel(int n) {
+        pane->SetCurrentCell(n, kColRxFreq);
+        window->mnuSet_GUI->trigger();
+        ASSERT_TRUE(editor->IsPanelShown());
+    }
+    // Types into a box and moves the focus on, as the user does.
+    void Type(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        QApplication::processEvents();
+        box->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(box, text);
+        P().CmdCloseGUI->setFocus();
+        QApplication::processEvents();
+    }
+    void Choose(QComboBox* list, const QString& text) {
+        const int at = list->findText(text);
+        ASSERT_GE(at, 0) << text.toStdString();
+        list->setCurrentIndex(at);
+        emit list->activated(at);
+    }
+    uint8_t B(int n, int byte) { return ChannelRecordBytes(n)[byte]; }
+};
+
+TEST_F(ChannelPanelTest, TheSwitchDisablesTheEditCommandsAndLeavingRestoresThem) {
+    MakeChannel(1, QStringLiteral("446"));
+    ChannelState().currentChannel = 0;
+    window->mnuSet_GUI->trigger();
+    EXPECT_EQ(P().Text1->text(), QStringLiteral("A1"));
+    EXPECT_TRUE(window->mnuSet_GUI->isChecked());
+    EXPECT_FALSE(window->mnuEdit->menuAction()->isEnabled());
+    const QList<QAction*> positions = window->tlbActions->actions();
+    for (int p = 1; p <= 17; ++p) EXPECT_EQ(positions[p - 1]->isEnabled(), p < 5 || p > 12) << p;
+    EXPECT_TRUE(ChannelState().guiLastField.isEmpty());
+    // The Edit shortcuts are off with their menu.
+    const auto image = RadioImage();
+    QTest::keyClick(window.get(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(RadioImage(), image);
+
+    P().CmdCloseGUI->click();
+    EXPECT_FALSE(window->mnuSet_GUI->isChecked());
+    EXPECT_TRUE(window->PicGUI->isHidden());
+    EXPECT_TRUE(window->mnuEdit->menuAction()->isEnabled());
+    EXPECT_FALSE(window->mnuEdit_Paste->isEnabled());
+    EXPECT_FALSE(window->ToolButton(QStringLiteral("Paste"))->isEnabled());
+    EXPECT_TRUE(window->ToolButton(QStringLiteral("MoveUp"))->isEnabled());
+
+    window->mnuEdit_Copy->trigger();
+    window->mnuSet_GUI->trigger();
+    window->mnuSet_GUI->trigger();
+    EXPECT_TRUE(window->mnuEdit_Paste->isEnabled());
+    EXPECT_TRUE(window->ToolButton(QStringLiteral("Paste"))->isEnabled());
+    EXPECT_TRUE(ChannelState().guiLastField.isEmpty());
+}
+
+TEST_F(ChannelPanelTest, AnEmptyChannelShowsOnlyItsLabelAndAnEmptyReceiveBox) {
+    const auto image = RadioImage();
+    ShowPanel(130);
+    EXPECT_EQ(P().Text1->text(), QStringLiteral("B2"));
+    EXPECT_TRUE(P().TxtRxFreqGUI->text().isEmpty());
+    EXPECT_TRUE(P().TxtRxFreqGUI->isEnabled());
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{P().TxtTxFreqGUI, P().TxtChNameGUI, P().CboDecodeGUI, P().CboScanGUI,
+                                         P().CboTxPowerGUI, P().CboOptionGUI, P().CboSignalGUI[0]})
+        EXPECT_FALSE(w->isEnabled());
+    for (QComboBox* list : {P().CboDecodeGUI, P().CboWNGUI, P().CboSignalGUI[0]})
+        EXPECT_EQ(list->currentIndex(), -1);
+    EXPECT_TRUE(P().TxtSignalGUI->isHidden());
+    EXPECT_TRUE(P().CboSignalGUI[1]->isHidden());
+    EXPECT_EQ(RadioImage(), image);
+}
+
+TEST_F(ChannelPanelTest, TheFillShowsTheChannelAndTheListsWriteTheirBits) {
+    MakeChannel(5, QStringLiteral("446.1"), QStringLiteral("FIVE"), QStringLiteral("12345"));
+    ChannelRecordBytes(5)[13] |= 0x02;  // BCL QT/DQT
+    ShowPanel(5);
+    EXPECT_EQ(P().TxtRxFreqGUI->text(), QStringLiteral("446.10000"));
+    EXPECT_EQ(P().TxtTxFreqGUI->text(), QStringLiteral("446.10000"));
+    EXPECT_EQ(P().TxtChNameGUI->text(), QStringLiteral("FIVE   "));
+    EXPECT_EQ(P().CboTxPowerGUI->currentText(), QStringLiteral("High"));
+    EXPECT_EQ(P().CboBCLGUI->currentText(), QStringLiteral("QT/DQT"));
+    EXPECT_EQ(P().CboSCRGroupGUI->currentText(), QStringLiteral("7"));
+    EXPECT_EQ(P().TxtSignalGUI->text(), QStringLiteral("12345"));
+    EXPECT_EQ(P().CboSignalGUI[0]->currentText(), QStringLiteral("None"));
+
+    Choose(P().CboWNGUI, QStringLiteral("Narrow"));
+    EXPECT_EQ(B(5, 13) & 0x08, 0x08);
+    EXPECT_EQ(Cell(5, kColWideNarrow), QStringLiteral("Narrow"));
+    Choose(P().CboPttIDGUI, QStringLiteral("Both"));
+    EXPECT_EQ(B(5, 12) >> 4 & 3, 3);
+    EXPECT_EQ(Cell(5, kColPttId), QStringLiteral("Both"));
+    Choose(P().CboSCRGroupGUI, QStringLiteral("8"));
+    EXPECT_EQ(B(5, 14) & 7, 7);
+    Choose(P().CboDecodeGUI, QStringLiteral("88.5"));
+    EXPECT_EQ(B(5, 8), 0x85);
+    EXPECT_EQ(B(5, 9), 0x08);
+    EXPECT_EQ(Cell(5, kColDecode), QStringLiteral("88.5"));
+
+    Choose(P().CboSignalGUI[0], QStringLiteral("MSK"));
+    EXPECT_EQ(B(5, 13) >> 4, 1);
+    EXPECT_TRUE(P().CboSignalGUI[2]->isHidden());
+    EXPECT_TRUE(P().TxtSignalGUI->isHidden());
+}
+
+TEST_F(ChannelPanelTest, TheSignallingTypeShowsItsOwnControls) {
+    MakeChannel(2, QStringLiteral("446"));
+    window->OptModel_Click(1);
+    ShowPanel(2);
+    Choose(P().CboSignalGUI[0], QStringLiteral("DTMF"));
+    EXPECT_EQ(B(2, 13) >> 4, 2);
+    EXPECT_FALSE(P().TxtSignalGUI->isHidden());
+    EXPECT_FALSE(P().LblSignalGUI[4]->isHidden());
+    EXPECT_TRUE(P().CboSignalGUI[1]->isHidden());
+    EXPECT_TRUE(P().CboSignalGUI[2]->isHidden());
+
+    window->OptModel_Click(2);
+    P().InitGUI();  // DTMF is no type of this model: the panel shows None and stores it
+    EXPECT_EQ(P().CboSignalGUI[0]->currentText(), QStringLiteral("None"));
+    EXPECT_EQ(B(2, 13) >> 4, 0);
+    Choose(P().CboSignalGUI[0], QStringLiteral("5-Tone"));
+    EXPECT_EQ(B(2, 13) >> 4, 8);
+    EXPECT_FALSE(P().CboSignalGUI[1]->isHidden());
+    EXPECT_FALSE(P().CboSignalGUI[2]->isHidden());
+    EXPECT_FALSE(P().LblSignalGUI[3]->isHidden());
+    EXPECT_TRUE(P().TxtSignalGUI->isHidden());
+    Choose(P().CboSignalGUI[2], QStringLiteral("5"));
+    Choose(P().CboSignalGUI[1], QStringLiteral("On"));
+    EXPECT_EQ(B(2, 14) >> 3 & 7, 5);
+    EXPECT_EQ(B(2, 14) >> 7, 1);
+}
+
+TEST_F(ChannelPanelTest, FrequencyBoxesCommitWhenTheyLoseTheFocus) {
+    MakeChannel(3, QStringLiteral("446"));
+    ShowPanel(3);
+    const auto image = RadioImage();
+    Type(P().TxtRxFreqGUI, QStringLiteral("446"));  // the same text: nothing is applied
+    P().TxtRxFreqGUI->setFocus();
+    P().CmdCloseGUI->setFocus();
+    EXPECT_EQ(RadioImage(), image);
+
+    Type(P().TxtRxFreqGUI, QStringLiteral("447.5"));
+    EXPECT_EQ(P().TxtRxFreqGUI->text(), QStringLiteral("447.50000"));
+    EXPECT_EQ(Cell(3, kColRxFreq), QStringLiteral("447.50000"));
+    EXPECT_EQ(B(3, 1), 0x75);
+
+    Type(P().TxtTxFreqGUI, QString());
+    EXPECT_TRUE(Cell(3, kColTxFreq).isEmpty());
+    EXPECT_EQ(B(3, 4), 0xFF);
+    EXPECT_FALSE(P().CboEncodeGUI->isEnabled());
+    EXPECT_EQ(P().CboEncodeGUI->currentIndex(), -1);
+
+    Type(P().TxtRxFreqGUI, QString());
+    EXPECT_EQ(Record(3), Bytes(16, 0xFF));
+    EXPECT_FALSE(P().TxtTxFreqGUI->isEnabled());
+    EXPECT_EQ(P().Text1->text(), QStringLiteral("A3"));
+}
+
+TEST_F(ChannelPanelTest, IdCodesAreStoredByTheirLength) {
+    MakeChannel(4, QStringLiteral("446"));
+    ShowPanel(4);
+    const struct {
+        QString typed;
+        QString shown;
+        Bytes head;
+    } cases[] = {
+        {"12", "000", {0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 3}},
+        {"", "", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0}},
+        {"1234567890", "1234567890", {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 10}},
+    };
+    for (const auto& c : cases) {
+        P().TxtSignalGUI->show();
+        Type(P().TxtSignalGUI, c.typed);
+        EXPECT_EQ(P().TxtSignalGUI->text(), c.shown) << c.typed.toStdString();
+        EXPECT_EQ(SignalIdHead(4), c.head) << c.typed.toStdString();
+    }
+    // Selective Call takes exactly three digits: a longer code shows and is stored as "000".
+    ImageAt(kMainSetDtmfModeAddress) |= 1 << kDtmfSelectiveCallBit;
+    ChannelState().editOldText.clear();
+    P().InitGUI();
+    EXPECT_EQ(P().TxtSignalGUI->text(), QStringLiteral("000"));
+    EXPECT_EQ(SignalIdHead(4)[10], 3);
+    EXPECT_EQ(P().TxtSignalGUI->maxLength(), 3);
+}
+
+TEST_F(ChannelPanelTest, TheLabelBoxMovesThePanel) {
+    MakeChannel(5, QStringLiteral("446"));
+    ShowPanel(1);
+    const struct {
+        QString typed;
+        QString label;
+        int channel;
+    } cases[] = {
+        {"a5", "A5", 5},
+        {"B5", "B5", 133},
+        {"B999", "B128", 256},
+        {"A0", "A1", 1},
+    };
+    for (const auto& c : cases) {
+        Type(P().Text1, c.typed);
+        EXPECT_EQ(P().Text1->text(), c.label) << c.typed.toStdString();
+        EXPECT_EQ(ChannelState().currentChannel, c.channel) << c.typed.toStdString();
+    }
+    // A letter alone is put back; digits without their letter count as a B label.
+    P().Text1->setFocus();
+    P().Text1->setText(QStringLiteral("A"));
+    P().CmdCloseGUI->setFocus();
+    EXPECT_EQ(P().Text1->text(), QStringLiteral("A1"));
+    P().Text1->setFocus();
+    P().Text1->setText(QStringLiteral("12"));
+    P().CmdCloseGUI->setFocus();
+    EXPECT_EQ(P().Text1->text(), QStringLiteral("B2"));
+    EXPECT_EQ(ChannelState().currentChannel, 130);
+
+    P().UDChannelDown->click();
+    EXPECT_EQ(ChannelState().currentChannel, 129);
+    EXPECT_EQ(P().Text1->text(), QStringLiteral("B1"));
+}
+
+TEST_F(ChannelPanelTest, ACommandCommitsTheBoxTypedInLast) {
+    MakeChannel(6, QStringLiteral("446"));
+    ShowPanel(6);
+    P().TxtChNameGUI->setFocus();
+    QApplication::processEvents();
+    P().TxtChNameGUI->selectAll();
+    QTest::keyClicks(P().TxtChNameGUI, QStringLiteral("abc{"));
+    EXPECT_EQ(P().TxtChNameGUI->text(), QStringLiteral("abc"));
+    window->CommitPendingEdit();
+    EXPECT_EQ(GetChannelName(6), QStringLiteral("abc    "));
+    EXPECT_EQ(Cell(6, kColName), QStringLiteral("abc"));
+}
+
+TEST_F(ChannelPanelTest, ClearEmptiesTheChannelAndKeepsTheLabel) {
+    MakeChannel(7, QStringLiteral("446"), QStringLiteral("SEVEN"), QStringLiteral("777"));
+    ShowPanel(7);
+    P().CmdClearGUI->click();
+    EXPECT_EQ(Record(7), Bytes(16, 0xFF));
+    EXPECT_EQ(SignalIdHead(7), Bytes(11, 0xFF));
+    EXPECT_EQ(P().Text1->text(), QStringLiteral("A7"));
+    EXPECT_TRUE(P().TxtRxFreqGUI->text().isEmpty());
+    EXPECT_FALSE(P().TxtChNameGUI->isEnabled());
+}
+
+TEST_F(ChannelPanelTest, TheGridRowStaysWhereItWasWhileThePanelMoves) {
+    MakeChannel(12, QStringLiteral("446"));
+    ShowPanel(12);
+    Type(P().Text1, QStringLiteral("A40"));
+    window->mnuSet_GUI->trigger();
+    EXPECT_EQ(ChannelState().currentChannel, 40);
+    EXPECT_EQ(pane->ChannelGrid->currentIndex().row() + 1, 12);
+}
+
+}  // namespace
+}  // namespace q4
