@@ -1,0 +1,104 @@
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include "q4/channels/ChannelPanel.h"
+#include "q4/shell/AppState.h"
+#include "q4/tests/CommandsWindowFixture.h"
+
+namespace q4 {
+namespace {
+
+// File > New with the real channel editor in the window.
+class FileNewTest : public test::CommandsWindowTest {
+protected:
+    void SetUp() override {
+        CommandsWindowTest::SetUp();
+        LoadDefaultImage();
+        defaultImage = RadioImage();
+        // A file with a two-tone model and some channels, the cursor somewhere in the middle.
+        ModelCode() = kModelTwoFiveTone;
+        window->RefreshChannelGrid();
+        MakeChannel(5, QStringLiteral("438.0125"), QStringLiteral("SHOP"));
+        MakeChannel(200, QStringLiteral("145.5"));
+        pane->SetCurrentCell(7, kColScanAdd);
+        DataFileName() = QStringLiteral("C:\\Radio\\Shop.dat");
+    }
+    void TearDown() override {
+        DataFileName() = kUntitled;
+        CommandsWindowTest::TearDown();
+    }
+
+    bool AllCellsEmpty() {
+        for (int n = 1; n <= kChannelCount; ++n)
+            for (int c = 1; c < kGridColumnCount; ++c)
+                if (!Cell(n, c).isEmpty()) return false;
+        return true;
+    }
+
+    ImageBytes defaultImage{};
+};
+
+TEST_F(FileNewTest, EmptiesTheGridAndPutsTheCursorOnChannelOneWithoutARefresh) {
+    dialogs.msgAnswers.push_back(MsgResult::Ok);
+    window->mnuFile_New->trigger();
+
+    EXPECT_EQ(RadioImage(), defaultImage);
+    EXPECT_TRUE(AllCellsEmpty());
+    EXPECT_EQ(ChannelState().currentChannel, 1);
+    EXPECT_EQ(ChannelState().currentColumn, kColRxFreq);
+    EXPECT_EQ(pane->ChannelGrid->currentIndex(), Grid().indexOf(1, kColRxFreq));
+    // The labels stay.
+    EXPECT_EQ(Grid().headerData(199, Qt::Vertical, Qt::DisplayRole).toString(), QStringLiteral("B72"));
+    // New resets ModelCode but does not refresh: the model buttons keep the old model.
+    EXPECT_EQ(ModelCode(), kModelSimple);
+    EXPECT_TRUE(window->OptModel[2]->isChecked());
+    EXPECT_FALSE(IsImageModified());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Q4 [File Name: Untitled]"));
+
+    // The emptied rows behave as empty channels: a frequency typed into one creates it anew.
+    QString rx = QStringLiteral("439");
+    pane->SetCurrentCell(5, kColRxFreq);
+    pane->ApplyRxFrequency(rx);
+    EXPECT_EQ(Cell(5, kColDecode), QStringLiteral("None"));
+    EXPECT_EQ(GetChannelName(5), QStringLiteral("       "));
+}
+
+TEST_F(FileNewTest, WithThePanelShownThePanelsChannelStaysCurrent) {
+    pane->SetCurrentCell(5, kColRxFreq);
+    editor->mnuSet_GUI_Click();
+    ASSERT_TRUE(editor->IsPanelShown());
+    ASSERT_EQ(editor->panel->TxtRxFreqGUI->text(), QStringLiteral("438.01250"));
+
+    dialogs.msgAnswers.push_back(MsgResult::Ok);
+    window->mnuFile_New->trigger();
+
+    EXPECT_TRUE(AllCellsEmpty());
+    EXPECT_EQ(ChannelState().currentChannel, 5);
+    EXPECT_EQ(editor->panel->TxtChannelGUI->text(), QStringLiteral("5"));
+    EXPECT_EQ(editor->panel->TxtRxFreqGUI->text(), QString());
+}
+
+TEST(FileCaption, NamesTheFileWithoutItsFolder) {
+    const struct {
+        const char* path;
+        const char* caption;
+    } cases[] = {
+        {"Untitled", "Q4 [File Name: Untitled]"},
+        {"C:\\Radio\\Shop.dat", "Q4 [File Name: Shop.dat]"},
+        {"/home/tech/radios/Shop.dat", "Q4 [File Name: Shop.dat]"},
+        {"Shop.dat", "Q4 [File Name: Shop.dat]"},
+    };
+    for (const auto& c : cases) {
+        DataFileName() = QString::fromLatin1(c.path);
+        EXPECT_EQ(BuildCaption(), QString::fromLatin1(c.caption)) << c.path;
+    }
+    DataFileName() = kUntitled;
+}
+
+}  // namespace
+}  // namespace q4
