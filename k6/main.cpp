@@ -15,7 +15,8 @@ namespace {
 int WriteDefaults(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QCoreApplication::applicationDirPath();
+    const QString folder =
+        argc > 2 ? QString::fromLocal8Bit(argv[2]) : QCoreApplication::applicationDirPath();
     if (!QDir().mkpath(folder)) return 1;
     const bool ok = k6::WriteDefaultDataFiles(folder) && k6::WriteSplashPictures(folder);
     if (!ok) std::fprintf(stderr, "k6: could not write the default files into %s\n", qPrintable(folder));

@@ -9,9 +9,9 @@
 
 #include "k6/channels/BandLimits.h"
 #include "k6/link/DatFile.h"
+#include "k6/shell/ShellState.h"
 #include "k6/shell/SoftFaceText.h"
 #include "k6/shell/SoftFaceTextTable.h"
-#include "k6/shell/ShellState.h"
 
 namespace k6 {
 namespace {
@@ -47,9 +47,12 @@ QString TitleOf(int language) {
     for (const SoftFaceRow& row : SoftFaceRows()) {
         if (row.index != kTitleText) continue;
         switch (language) {
-            case kLangSimplifiedChinese: return QString::fromUtf8(row.zhHans);
-            case kLangTraditionalChinese: return QString::fromUtf8(row.zhHant);
-            default: return QString::fromUtf8(row.en);
+            case kLangSimplifiedChinese:
+                return QString::fromUtf8(row.zhHans);
+            case kLangTraditionalChinese:
+                return QString::fromUtf8(row.zhHant);
+            default:
+                return QString::fromUtf8(row.en);
         }
     }
     return QStringLiteral("K6");
@@ -117,16 +120,21 @@ QImage MakeSplashPicture(int language) {
 
 QString SplashPictureFileName(int language) {
     switch (language) {
-        case kLangSimplifiedChinese: return QStringLiteral("Pesko_CHS_3.jpg");
-        case kLangTraditionalChinese: return QStringLiteral("Pesko_CHT_3.jpg");
-        default: return QStringLiteral("Pesko_ENG_3.jpg");
+        case kLangSimplifiedChinese:
+            return QStringLiteral("Pesko_CHS_3.jpg");
+        case kLangTraditionalChinese:
+            return QStringLiteral("Pesko_CHT_3.jpg");
+        default:
+            return QStringLiteral("Pesko_ENG_3.jpg");
     }
 }
 
 bool WriteSplashPictures(const QString& folder) {
     bool ok = true;
     for (int language : {kLangSimplifiedChinese, kLangTraditionalChinese, kLangEnglish})
-        ok = MakeSplashPicture(language).save(QDir(folder).filePath(SplashPictureFileName(language)), "JPG", 92) && ok;
+        ok = MakeSplashPicture(language).save(QDir(folder).filePath(SplashPictureFileName(language)), "JPG",
+                                              92) &&
+             ok;
     return ok;
 }
 

@@ -60,9 +60,12 @@ void ResetShellState() {
 int LanguageForLocale(const QLocale& locale) {
     if (locale.language() != QLocale::Chinese) return kLangEnglish;
     switch (locale.territory()) {
-        case QLocale::Taiwan: return kLangTraditionalChinese;
-        case QLocale::China: return kLangSimplifiedChinese;
-        default: return kLangEnglish;
+        case QLocale::Taiwan:
+            return kLangTraditionalChinese;
+        case QLocale::China:
+            return kLangSimplifiedChinese;
+        default:
+            return kLangEnglish;
     }
 }
 
@@ -95,7 +98,8 @@ void ReadCurrentLanguage() {
 }
 
 void ReadUiFontName() {
-    const QString eng = setting(kSetting, QStringLiteral("EngFont"), QStringLiteral("Times New Roman"), kFontSize);
+    const QString eng =
+        setting(kSetting, QStringLiteral("EngFont"), QStringLiteral("Times New Roman"), kFontSize);
     const QString chs = setting(kSetting, QStringLiteral("ChsFont"), QStringLiteral("宋体"), kFontSize);
     Shell().UiFontName = CurrentLanguage() == kLangSimplifiedChinese ? chs : eng;
 }

@@ -23,13 +23,13 @@ inline const QString kShowNo = QStringLiteral("ShowNo");
 
 // Program-wide values of the shell, set at start-up and by its commands.
 struct ShellState {
-    QString UiFontName;        // caption font of the current language
+    QString UiFontName;  // caption font of the current language
     QString ChLockState = kShowNo;
-    QString CurrentFilePath;   // the current data file, status panel 3
-    QString DefaultFilePath;   // <program folder>/Data/Untitled.NDat
-    int MsgBoxAnswer = 0;      // 6 Yes, 7 No: the last New or Save question
+    QString CurrentFilePath;         // the current data file, status panel 3
+    QString DefaultFilePath;         // <program folder>/Data/Untitled.NDat
+    int MsgBoxAnswer = 0;            // 6 Yes, 7 No: the last New or Save question
     bool ExitWithoutPrompt = false;  // the language switch closes without the exit question
-    int AppClosing = 0;        // 1 once the exit is confirmed; the channel window may close then
+    int AppClosing = 0;              // 1 once the exit is confirmed; the channel window may close then
     int LockBlinkPhase = 0;
 };
 ShellState& Shell();

@@ -39,7 +39,8 @@ QLabel* label(QWidget* parent, const QRect& twips, Qt::Alignment align) {
 
 frmAboutSoft::frmAboutSoft(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAboutSoft"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setModal(true);
     setFixedSize(TwipsSize(5685, 3375));
     setBackgroundRole(QPalette::Window);

@@ -50,8 +50,7 @@ bool frmSplash::Form_Load() {
     loadPicture();
 
     // The window is topmost from its creation (WindowStaysOnTopHint).
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
     tmrSoftInit->stop();
     tmrSoftInit->setInterval(kSoftInitDelayMs);
     tmrSoftInit->start();

@@ -29,10 +29,10 @@
 #include "k6/link/Images.h"
 #include "k6/link/LinkState.h"
 #include "k6/link/PortChoice.h"
-#include "k6/link/frmCommun.h"
 #include "k6/link/Profile.h"
-#include "k6/link/frmToolCom.h"
 #include "k6/link/ReportError.h"
+#include "k6/link/frmCommun.h"
+#include "k6/link/frmToolCom.h"
 #include "k6/platform/Dialogs.h"
 #include "k6/platform/Twips.h"
 #include "k6/service/MemEditorData.h"
@@ -72,24 +72,30 @@ constexpr std::size_t kKeptFirst = kBandLimitBase;
 constexpr std::size_t kKeptLast = kModelByteAddr;
 
 // Windows the exit closes, in this order; the main window closes last.
-const std::array<const char*, 15> kExitOrder{
-    "frmAboutSoft", "frmAdjMode",  "frmAdjMore",   "frmChMem",  "frmCommun",
-    "frmCustomFre", "frmFlashSoft", "frmInputCode", "frmMain",   "frmPartFill",
-    "frmSetVolume", "frmShowErr",  "frmSplash",    "frmToolCom", "frmVitualKey"};
+const std::array<const char*, 15> kExitOrder{"frmAboutSoft", "frmAdjMode",   "frmAdjMore",   "frmChMem",
+                                             "frmCommun",    "frmCustomFre", "frmFlashSoft", "frmInputCode",
+                                             "frmMain",      "frmPartFill",  "frmSetVolume", "frmShowErr",
+                                             "frmSplash",    "frmToolCom",   "frmVitualKey"};
 
 QString helpFileName(int language) {
     switch (language) {
-        case kLangSimplifiedChinese: return QStringLiteral("ChsHelp.CHM");
-        case kLangTraditionalChinese: return QStringLiteral("ChtHelp.CHM");
-        default: return QStringLiteral("EngHelp.CHM");
+        case kLangSimplifiedChinese:
+            return QStringLiteral("ChsHelp.CHM");
+        case kLangTraditionalChinese:
+            return QStringLiteral("ChtHelp.CHM");
+        default:
+            return QStringLiteral("EngHelp.CHM");
     }
 }
 
 QString helpMissingText(int language) {
     switch (language) {
-        case kLangSimplifiedChinese: return QStringLiteral("找不到帮助文件：");
-        case kLangTraditionalChinese: return QStringLiteral("找不到說明檔案：");
-        default: return QStringLiteral("The help file is missing: ");
+        case kLangSimplifiedChinese:
+            return QStringLiteral("找不到帮助文件：");
+        case kLangTraditionalChinese:
+            return QStringLiteral("找不到說明檔案：");
+        default:
+            return QStringLiteral("The help file is missing: ");
     }
 }
 
@@ -101,8 +107,8 @@ bool askYesNo(int text) {
 // Keeps the window's centre while it takes a new size.
 void resizeAroundCentre(QWidget* w, const QSize& size) {
     const QRect old = w->geometry();
-    w->setGeometry(old.left() - (size.width() - old.width()) / 2, old.top() - (size.height() - old.height()) / 2,
-                   size.width(), size.height());
+    w->setGeometry(old.left() - (size.width() - old.width()) / 2,
+                   old.top() - (size.height() - old.height()) / 2, size.width(), size.height());
 }
 
 }  // namespace
@@ -174,7 +180,8 @@ void mdifrmMain::buildMenus() {
     mnuTestFre = item(mnuProgram);
     hiddenSeparator(mnuProgram);  // sepBatchTestVal
     mnuBatchTestVal = item(mnuProgram, QKeySequence(Qt::CTRL | Qt::Key_B));
-    for (QAction* a : {mnuReadWriteFre, mnuAddFre, mnuTestMode, mnuTestFre, mnuBatchTestVal}) a->setVisible(false);
+    for (QAction* a : {mnuReadWriteFre, mnuAddFre, mnuTestMode, mnuTestFre, mnuBatchTestVal})
+        a->setVisible(false);
 
     // The option menu is hidden as a whole; its lock item stays the twin of the settings one.
     mnuOption = bar->addMenu(QString());
@@ -321,9 +328,15 @@ QAction* mdifrmMain::toolButton(const QString& key) const {
     return nullptr;
 }
 
-QString mdifrmMain::statusNoticeText() const { return statusNotice->text(); }
-QString mdifrmMain::statusComText() const { return statusCom->text(); }
-QString mdifrmMain::statusAddressText() const { return statusAddress->text(); }
+QString mdifrmMain::statusNoticeText() const {
+    return statusNotice->text();
+}
+QString mdifrmMain::statusComText() const {
+    return statusCom->text();
+}
+QString mdifrmMain::statusAddressText() const {
+    return statusAddress->text();
+}
 
 void mdifrmMain::setStatusAddress(const QString& path) {
     statusAddress->setText(SoftFaceText(kTextFileName) + path);
@@ -378,9 +391,8 @@ void mdifrmMain::SoftInit(QWidget* splash) {
         ProbeConfiguredPort();
 
         L.BaudIndex = kBaud9600Entry;
-        const QString defColor =
-            ReadProfileString(QStringLiteral("Setting"), QStringLiteral("DefColor"), QStringLiteral("0"), 30,
-                              SettingsFilePath());
+        const QString defColor = ReadProfileString(QStringLiteral("Setting"), QStringLiteral("DefColor"),
+                                                   QStringLiteral("0"), 30, SettingsFilePath());
         ChGridColors().gridDef = ColorFromColorNumberText(defColor).value_or(QColor(Qt::black));
 
         frmChMem& channels = channelWindow();
@@ -389,7 +401,8 @@ void mdifrmMain::SoftInit(QWidget* splash) {
 
         LoadBandBoxesFromSettings();
         FreBandSol(0);
-        WriteProfileString(QStringLiteral("Soft"), QStringLiteral("Update"), QStringLiteral("0"), SettingsFilePath());
+        WriteProfileString(QStringLiteral("Soft"), QStringLiteral("Update"), QStringLiteral("0"),
+                           SettingsFilePath());
 
         Shell().CurrentFilePath = Shell().DefaultFilePath;
         setStatusAddress(Shell().CurrentFilePath);
@@ -416,14 +429,38 @@ void mdifrmMain::SoftInit(QWidget* splash) {
 
 void mdifrmMain::SetSoftFace() {
     const std::pair<QAction*, int> items[] = {
-        {mnuFile->menuAction(), 20}, {mnuFileNew, 21}, {mnuFileOpen, 22}, {mnuFileSave, 23},
-        {mnuFileSaveAs, 24}, {mnuPrintFile, 43}, {mnuExit, 25}, {mnuProgram->menuAction(), 26},
-        {mnuReadFre, 27}, {mnuWriteFre, 28}, {mnuReadWriteFre, 48}, {mnuAddFre, 44}, {mnuTestMode, 40},
-        {mnuTestFre, 41}, {mnuBatchTestVal, 42}, {mnuOption->menuAction(), 29}, {mnuModel, 39},
-        {mnuFunc, 30}, {mnuDtmf, 45}, {mnuKeySet, 46}, {mnuMcuVer, 49}, {mnuChLock, 47},
-        {mnuSet->menuAction(), 31}, {mnuLockFace, 58}, {mnuCommunicate, 32},
-        {mnuLangSetting->menuAction(), 33}, {mnuLangSel0, 34}, {mnuLangSel1, 57}, {mnuLangSel2, 35},
-        {mnuHelp->menuAction(), 36}, {mnuHelpTopic, 37}, {mnuAboutSoft, 38},
+        {mnuFile->menuAction(), 20},
+        {mnuFileNew, 21},
+        {mnuFileOpen, 22},
+        {mnuFileSave, 23},
+        {mnuFileSaveAs, 24},
+        {mnuPrintFile, 43},
+        {mnuExit, 25},
+        {mnuProgram->menuAction(), 26},
+        {mnuReadFre, 27},
+        {mnuWriteFre, 28},
+        {mnuReadWriteFre, 48},
+        {mnuAddFre, 44},
+        {mnuTestMode, 40},
+        {mnuTestFre, 41},
+        {mnuBatchTestVal, 42},
+        {mnuOption->menuAction(), 29},
+        {mnuModel, 39},
+        {mnuFunc, 30},
+        {mnuDtmf, 45},
+        {mnuKeySet, 46},
+        {mnuMcuVer, 49},
+        {mnuChLock, 47},
+        {mnuSet->menuAction(), 31},
+        {mnuLockFace, 58},
+        {mnuCommunicate, 32},
+        {mnuLangSetting->menuAction(), 33},
+        {mnuLangSel0, 34},
+        {mnuLangSel1, 57},
+        {mnuLangSel2, 35},
+        {mnuHelp->menuAction(), 36},
+        {mnuHelpTopic, 37},
+        {mnuAboutSoft, 38},
     };
     for (const auto& [action, text] : items) action->setText(SoftFaceText(text));
 
@@ -486,8 +523,8 @@ void mdifrmMain::Help() {
     const QString file = ProgramFile(helpFileName(language));
     // The help files are not shipped; say so rather than do nothing.
     if (!QFileInfo::exists(file)) {
-        MsgBox(helpMissingText(language) + QDir::toNativeSeparators(file), MsgButtons::Ok, MsgIcon::Exclamation,
-               SoftFaceText(kTextNotice), this);
+        MsgBox(helpMissingText(language) + QDir::toNativeSeparators(file), MsgButtons::Ok,
+               MsgIcon::Exclamation, SoftFaceText(kTextNotice), this);
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(file));
@@ -637,7 +674,8 @@ void mdifrmMain::languageItemClicked(int language) {
 void mdifrmMain::SwiLangFace(int language) {
     WriteProfileString(QStringLiteral("Setting"), QStringLiteral("Language"), QString::number(language),
                        SettingsFilePath());
-    MsgBox(SoftFaceText(kTextLanguageChanged), MsgButtons::Ok, MsgIcon::Question, kLanguageChangedTitle, this);
+    MsgBox(SoftFaceText(kTextLanguageChanged), MsgButtons::Ok, MsgIcon::Question, kLanguageChangedTitle,
+           this);
     if (startNewInstance) startNewInstance();
     Shell().ExitWithoutPrompt = true;
     close();

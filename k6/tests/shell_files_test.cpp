@@ -172,8 +172,10 @@ TEST_F(FileCommandTest, MissingTemplateKeepsTheDataAreas) {
 TEST(ShellDefaults, NewRadioData) {
     FlashBytes image{};
     FillNewRadioData(image);
-    EXPECT_TRUE(std::all_of(image.begin() + 0xC800, image.begin() + 0xD000, [](uint8_t b) { return b == 0xFF; }));
-    EXPECT_TRUE(std::all_of(image.begin() + 0xD800, image.begin() + 0xE000, [](uint8_t b) { return b == 0xFF; }));
+    EXPECT_TRUE(
+        std::all_of(image.begin() + 0xC800, image.begin() + 0xD000, [](uint8_t b) { return b == 0xFF; }));
+    EXPECT_TRUE(
+        std::all_of(image.begin() + 0xD800, image.begin() + 0xE000, [](uint8_t b) { return b == 0xFF; }));
     const std::optional<BandLimits> limits = ReadBandLimits(image);
     ASSERT_TRUE(limits.has_value());
     EXPECT_EQ(*limits, (BandLimits{13600000, 17400000, 40000000, 47000000}));
@@ -182,6 +184,29 @@ TEST(ShellDefaults, NewRadioData) {
     EXPECT_EQ(image[0xE72A], 80);
     EXPECT_EQ(image[0xEC58], 10);
     EXPECT_EQ(image[0x0000], 0);  // outside the data areas: untouched
+}
+
+// The files the build puts beside the program: both data files pass the checked reader, and each
+// language has its picture.
+TEST_F(ShellFixture, DefaultFilesBesideTheProgram) {
+    FlashImage()[0x1234] = 0x56;
+    ASSERT_TRUE(WriteDefaultDataFiles(dir.path()));
+    EXPECT_EQ(FlashImage()[0x1234], 0x56);
+    FlashBytes expected{};
+    FillNewRadioData(expected);
+    for (const QString& name : {kTemplateFileName, kDefRadioSetFileName}) {
+        ResetImages();
+        ASSERT_EQ(ReadDatFile(path(name)), DatFileResult::Ok) << name.toStdString();
+        EXPECT_TRUE(std::equal(expected.begin() + kDatArea1First,
+                               expected.begin() + kDatArea1First + kDatArea1Bytes,
+                               FlashImage().begin() + kDatArea1First));
+    }
+    ASSERT_TRUE(WriteSplashPictures(dir.path()));
+    for (int language : {1, 2, 3}) {
+        const QImage picture(path(SplashPictureFileName(language)));
+        EXPECT_EQ(picture.size(), QSize(399, 300)) << language;
+    }
+    EXPECT_EQ(SplashPictureFileName(9), QStringLiteral("Pesko_ENG_3.jpg"));
 }
 
 }  // namespace

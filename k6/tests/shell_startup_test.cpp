@@ -18,7 +18,6 @@ namespace {
 
 using StartupTest = ShellFixture;
 
-
 TEST(ShellLocale, LanguageOfTheSystemLocale) {
     struct Case {
         QLocale locale;
@@ -31,7 +30,8 @@ TEST(ShellLocale, LanguageOfTheSystemLocale) {
         {QLocale(QLocale::English, QLocale::UnitedStates), kLangEnglish},
         {QLocale(QLocale::Japanese, QLocale::Japan), kLangEnglish},
     };
-    for (const Case& c : cases) EXPECT_EQ(LanguageForLocale(c.locale), c.language) << c.locale.name().toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(LanguageForLocale(c.locale), c.language) << c.locale.name().toStdString();
 }
 
 // Three starts on a folder without a settings file: the first creates it and ends, the second
@@ -79,7 +79,7 @@ TEST_F(StartupTest, LanguageKeyAndItsCheckMark) {
         const char* stored;  // nullptr: no Language key
         int language;
     };
-    const Case cases[] = {{nullptr, 2}, {"1", 1}, {"2", 2}, {"3", 3}, {"0", 3},
+    const Case cases[] = {{nullptr, 2}, {"1", 1}, {"2", 2},         {"3", 3},  {"0", 3},
                           {"4", 3},     {"9", 3}, {"123456789", 3}, {"abc", 2}};
     for (const Case& c : cases) {
         QByteArray text = "[Setting]\r\nFirRun=0\r\n";
@@ -151,6 +151,9 @@ TEST_F(StartupTest, TimedStartUpShowsTheMainWindow) {
     EXPECT_EQ(FlashImage()[0xC800], 0xFF);
     EXPECT_EQ(FreBandLimit(), (BandLimits{13600000, 17400000, 40000000, 47000000}));
     EXPECT_EQ(w.channelWindow().txtFreBand[0]->text(), QStringLiteral("136.00000"));
+    // The grid paints frequencies in the band boxes' colours.
+    EXPECT_EQ(ChGridColors().vhfFre, QColor(0, 0, 255));
+    EXPECT_EQ(ChGridColors().uhfFre, QColor(192, 64, 0));
 }
 
 TEST_F(StartupTest, MainWindowKeepsItsCentre) {
@@ -166,9 +169,10 @@ TEST_F(StartupTest, MainWindowKeepsItsCentre) {
 
 // Damaged values never stop the start-up: each takes its default.
 TEST_F(StartupTest, BrokenSettingsFileStillStarts) {
-    settings("[Setting]\r\nFirRun=xx\r\nLanguage=zz\r\nChannelLock=ShowLockX\r\nDefColor=blue\r\n"
-             "FreBandFre0=abc\r\nFreBandFre3=\r\nVolumeMode=?\r\n[Config]\r\nCOM=banana\r\nTm=\r\n"
-             "[ChInfo]\r\n5000=nine\r\n5002=-4\r\n\x01\x02garbage line\r\n");
+    settings(
+        "[Setting]\r\nFirRun=xx\r\nLanguage=zz\r\nChannelLock=ShowLockX\r\nDefColor=blue\r\n"
+        "FreBandFre0=abc\r\nFreBandFre3=\r\nVolumeMode=?\r\n[Config]\r\nCOM=banana\r\nTm=\r\n"
+        "[ChInfo]\r\n5000=nine\r\n5002=-4\r\n\x01\x02garbage line\r\n");
     auto* splash = new frmSplash;
     splash->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<frmSplash> alive(splash);
@@ -211,7 +215,8 @@ TEST_F(StartupTest, StoredLockState) {
         const char* stored;
         bool locked;
     };
-    for (const Case& c : {Case{"ShowLock", true}, Case{"showlock", false}, Case{"NoMenu", false}, Case{"", false}}) {
+    for (const Case& c :
+         {Case{"ShowLock", true}, Case{"showlock", false}, Case{"NoMenu", false}, Case{"", false}}) {
         settings("[Setting]\r\nChannelLock=" + QByteArray(c.stored) + "\r\n");
         mdifrmMain& w = startMainWindow();
         EXPECT_EQ(w.mnuChLock->isChecked(), c.locked) << c.stored;

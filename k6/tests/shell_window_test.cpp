@@ -41,9 +41,9 @@ TEST_F(MainWindowTest, MenusAndToolbarInTheLanguage) {
     EXPECT_EQ(w.mnuChLock->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
 
     // Hidden at design and shown by nothing.
-    for (QAction* hidden : {w.mnuPrintFile, w.mnuReadWriteFre, w.mnuAddFre, w.mnuTestMode, w.mnuTestFre,
-                            w.mnuBatchTestVal, w.mnuHelpTopic, w.mnuOption->menuAction(),
-                            w.mnuView->menuAction(), w.mnuWindow->menuAction()})
+    for (QAction* hidden :
+         {w.mnuPrintFile, w.mnuReadWriteFre, w.mnuAddFre, w.mnuTestMode, w.mnuTestFre, w.mnuBatchTestVal,
+          w.mnuHelpTopic, w.mnuOption->menuAction(), w.mnuView->menuAction(), w.mnuWindow->menuAction()})
         EXPECT_FALSE(hidden->isVisible()) << hidden->text().toStdString();
 
     // New | Open Save | Read Write | Port | Exit, one separator between groups and at each end.
@@ -105,7 +105,8 @@ TEST_F(MainWindowTest, HelpSaysTheFileIsMissing) {
         mdifrmMain& w = start(language);
         w.mnuHelpTopic->trigger();
         ASSERT_EQ(dialogs.shownTexts.size(), 1);
-        EXPECT_TRUE(dialogs.shownTexts.first().endsWith(language == kLangEnglish ? "EngHelp.CHM" : "ChtHelp.CHM"))
+        EXPECT_TRUE(
+            dialogs.shownTexts.first().endsWith(language == kLangEnglish ? "EngHelp.CHM" : "ChtHelp.CHM"))
             << dialogs.shownTexts.first().toStdString();
         window.reset();
     }
