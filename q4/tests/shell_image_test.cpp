@@ -117,6 +117,42 @@ TEST_F(ImageTest, StoreThenLoadGivesBackPlausibleLimits) {
     EXPECT_EQ(Bytes(0x0820, 2), (std::vector<uint8_t>{0x13, 0x60}));
 }
 
+TEST(BandLimitCodec, EveryThreeDigitLimitRoundTrips) {
+    for (int mhz = 0; mhz <= 999; ++mhz) {
+        const auto field = EncodeBandLimit(mhz);
+        EXPECT_EQ(field[1] & 0x0F, 0) << mhz;  // tenths digit
+        EXPECT_EQ(DecodeBandLimit(field[0], field[1]), mhz);
+    }
+}
+
+// StoreBandLimits writes the band-limit record and the two VFO records, nothing else: not the
+// arrays, not the snapshot, not a byte outside those 48.
+TEST_F(ImageTest, StoreBandLimitsWritesOnlyItsRecords) {
+    for (int a = 0; a < kImageSize; ++a) RadioImage()[a] = static_cast<uint8_t>(a * 7 + 3);
+    SaveImageSnapshot();
+    const ImageBytes before = RadioImage();
+    const BandLimits mins{420, 430, 144, 150}, maxs{450, 440, 148, 170};
+    BandMin() = mins;
+    BandMax() = maxs;
+    StoreBandLimits();
+    EXPECT_EQ(BandMin(), mins);
+    EXPECT_EQ(BandMax(), maxs);
+    EXPECT_EQ(SavedImage(), before);
+    EXPECT_TRUE(IsImageModified());
+    for (int a = 0; a < kImageSize; ++a) {
+        const bool owned = (a >= 0x0810 && a < 0x0830) || (a >= 0x0D00 && a < 0x0D10);
+        if (!owned) {
+            ASSERT_EQ(RadioImage()[a], before[a]) << "address " << std::hex << a;
+        }
+    }
+    EXPECT_EQ(Bytes(0x0D00, 16), (std::vector<uint8_t>{0x42, 0x00, 0x45, 0x00, 0x43, 0x00, 0x44, 0x00, 0x14,
+                                                       0x40, 0x14, 0x80, 0x15, 0x00, 0x17, 0x00}));
+    EXPECT_EQ(Bytes(0x0810, 16), (std::vector<uint8_t>{0x42, 0x00, 0x00, 0x00, 0x42, 0x00, 0x00, 0x00, 0xFF,
+                                                       0xFF, 0xFF, 0xFF, 0x04, 0x00, 0x46, 0x00}));
+    EXPECT_EQ(Bytes(0x0820, 16), (std::vector<uint8_t>{0x14, 0x40, 0x00, 0x00, 0x14, 0x40, 0x00, 0x00, 0xFF,
+                                                       0xFF, 0xFF, 0xFF, 0x04, 0x00, 0x46, 0x00}));
+}
+
 TEST_F(ImageTest, OneImplausiblePairResetsAllFourAndKeepsTheRecord) {
     struct Case {
         const char* what;

@@ -1,13 +1,18 @@
 #include <QAction>
+#include <QApplication>
+#include <QDate>
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <QWidgetAction>
 
@@ -100,6 +105,139 @@ TEST_F(MainWindowTest, StartsInEnglishWithTheDefaultImage) {
     EXPECT_TRUE(AppFolder().endsWith(QLatin1Char('/')));
     EXPECT_FALSE(AppFolder().endsWith(QStringLiteral("//")));
     EXPECT_TRUE(dialogs.shownTexts.isEmpty());
+}
+
+// The start-up's steps run in their order: the language before the grid's editors, the port
+// probe before the panel's lists, the default image before the texts, and the snapshot after the
+// grid refresh (so bytes the refresh writes back are no modification).
+TEST_F(MainWindowTest, StartUpRunsItsStepsInOrder) {
+    Registry().setValue(QLatin1String(kLanguageValueName), QStringLiteral("1"));
+    RadioImage().fill(0);
+    ModelCode() = kModelTwoFiveTone;
+    BandMin()[kRxUhf] = 410;
+    ComPortNumber() = 3;
+    DebugMode() = -1;
+    window = std::make_unique<frmMain>();
+    QStringList steps;
+    window->hooks.setupChannelGrid = [&] {
+        steps << QStringLiteral("grid");
+        EXPECT_EQ(LanguageIndex(), 1);
+        EXPECT_EQ(ComPortNumber(), 1);
+        EXPECT_EQ(DebugMode(), 0);
+        EXPECT_TRUE(window->mnuSet_COMx[1]->isEnabled());  // not probed yet
+    };
+    window->hooks.setupChannelPanel = [&] {
+        steps << QStringLiteral("panel");
+        EXPECT_TRUE(window->mnuEdit->menuAction()->isVisible());
+        EXPECT_FALSE(window->mnuSet_COMx[1]->isEnabled());  // probed: no such port
+        EXPECT_EQ(ImageAt(kBandLimitRecord), 0x00);         // the default image comes later
+    };
+    window->hooks.applyLanguage = [&] {
+        steps << QStringLiteral("language");
+        EXPECT_EQ(ModelCode(), kModelSimple);
+        EXPECT_EQ(BandMin()[kRxUhf], 400);
+        EXPECT_EQ(ImageAt(kBandLimitRecord), 0x40);
+    };
+    window->hooks.refreshChannelGrid = [&] {
+        steps << QStringLiteral("refresh");
+        EXPECT_EQ(window->mnuFile->title(), QString::fromUtf8("文件(&F)"));
+        ImageAt(0x1000) = 0x12;  // the grid writes a cell back into the image
+    };
+    ASSERT_TRUE(window->Load());
+    EXPECT_EQ(steps, (QStringList{"grid", "panel", "language", "refresh"}));
+    EXPECT_FALSE(IsImageModified());
+    EXPECT_TRUE(window->mnuSet_COMx[0]->isChecked());
+    EXPECT_FALSE(window->mnuProgram_Advanced->isVisible());
+}
+
+TEST_F(MainWindowTest, TheChannelGridHoldsTheFocusWhenTheWindowOpens) {
+    Start();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+}
+
+// Every caption and tool tip that the language step sets, against the program's texts.
+TEST_F(MainWindowTest, ApplyLanguageSetsEveryMenuCaptionAndToolTip) {
+    Start();
+    struct Caption {
+        QAction* action;
+        const char* english;
+        const char* chinese;
+    };
+    auto menu = [](QMenu* m) { return m->menuAction(); };
+    frmMain& w = *window;
+    const Caption captions[] = {
+        {menu(w.mnuFile), "&File", "文件(&F)"},
+        {w.mnuFile_New, "&New", "新建(&N)"},
+        {w.mnuFile_Open, "&Open", "打开(&O)"},
+        {w.mnuFile_Save, "&Save", "保存(&S)"},
+        {w.mnuFile_SaveAs, "Save &As", "另存为(&A)"},
+        {w.mnuFile_Exit, "E&xit", "退出(&X)"},
+        {menu(w.mnuModel), "&Model", "机型(&M)"},
+        {w.mnuModel_Info, "&Model Information", "机型信息(&M)"},
+        {menu(w.mnuEdit), "&Edit", "编辑(&E)"},
+        {w.mnuEdit_Copy, "Copy", "复制"},
+        {w.mnuEdit_Paste, "Paste", "粘贴"},
+        {w.mnuEdit_Clear, "Clear", "清除"},
+        {w.mnuEdit_Delete, "&Delete", "删除(&D)"},
+        {menu(w.mnuProgram), "&Program", "项目(&P)"},
+        {w.mnuProgram_OPSign, "&Optional Features", "可选功能(&O)"},
+        {w.mnuProgram_Advanced, "&Advanced", "高级(&A)"},
+        {w.mnuProgram_Deviation, "QT/DQT Deviation", "QT/DQT频偏设置"},
+        {w.mnuProgram_KeyAssign, "&Key Assignment", "键设定(&K)"},
+        {w.mnuProgram_ANI, "&RADIO", "收音机编辑(&R)"},
+        {w.mnuProgram_Debug, "&Tuning", "调试(&D)"},
+        {w.mnuProgram_EmbMsg, "Embedded &Message", "嵌入信息(&M)"},
+        {menu(w.mnuTransfer), "&Transfer", "传输(&T)"},
+        {w.mnuTransfer_Read, "&Read from Radio", "从对讲机读取数据(&R)"},
+        {w.mnuTransfer_Write, "&Write to Radio", "向对讲机写入数据(&W)"},
+        {menu(w.mnuSet), "&Setup", "设置(&S)"},
+        {w.mnuSet_GUI, "&Use Alternate GUI", "使用交互界面(&U)"},
+        {w.mnuSet_SingleClick, "&Single-Click Edit", "单击进行编辑(&S)"},
+        {w.mnuSet_Manual, "&Manual", "手动设置(&M)"},
+        {menu(w.mnuSet_COM), "&Communication Port", "通信端口(&C)"},
+        {menu(w.mnuSet_Lan), "&Language Setup", "语言设置(&L)"},
+        {w.mnuSet_LanE, "&English", "英语(&E)"},
+        {w.mnuSet_LanC, "&Chinese", "中文(&C)"},
+        {menu(w.mnuView), "&View", "视图(&V)"},
+        {w.mnuView_Buttons, "&Buttons", "按键(&B)"},
+        {w.mnuView_Status, "&Status Window", "状态窗口(&S)"},
+        {w.mnuView_Columns, "&Visible Columns...", "可见列选择..(&V)"},
+        {menu(w.mnuHelp), "&Help", "帮助(&H)"},
+        {w.mnuHelp_About, "&About...", "关于...(&A)"},
+    };
+    const Caption toolTips[] = {
+        {w.ToolButton("New"), "New", "新建"},
+        {w.ToolButton("Open"), "Open", "打开"},
+        {w.ToolButton("Save"), "Save", "保存"},
+        {w.ToolButton("Copy"), "Copy", "复制"},
+        {w.ToolButton("Paste"), "Paste", "粘贴"},
+        {w.ToolButton("Clear"), "Clear", "清除"},
+        {w.ToolButton("Read"), "&Read", "读取(&R)"},
+        {w.ToolButton("Write"), "&Write", "写入(&W)"},
+        {w.ToolButton("About"), "About Q4", "关于Q4"},
+        {w.ToolButton("MoveUp"), "CH-Up", "信道上移"},
+        {w.ToolButton("MoveDown"), "CH-Down", "信道下移"},
+        {w.ToolButton("Insert"), "Insert", "插入信道"},
+        {w.ToolButton("Delete"), "Delete", "删除信道"},
+    };
+    for (int language : {1, 0}) {
+        (language == 1 ? w.mnuSet_LanC : w.mnuSet_LanE)->trigger();
+        auto expected = [language](const Caption& c) {
+            return QString::fromUtf8(language == 1 ? c.chinese : c.english);
+        };
+        for (const Caption& c : captions) EXPECT_EQ(c.action->text(), expected(c)) << c.english;
+        for (const Caption& c : toolTips) {
+            ASSERT_NE(c.action, nullptr) << c.english;
+            EXPECT_EQ(c.action->toolTip(), expected(c)) << c.english;
+        }
+        EXPECT_EQ(w.LblModel->text(), QString::fromUtf8(language == 1 ? "机型类型:" : "Model Type:"));
+        EXPECT_EQ(w.OptModel[0]->text(), QString::fromUtf8(language == 1 ? "简单" : "SIMPLE"));
+        EXPECT_EQ(w.OptModel[1]->text(), QStringLiteral("DTMF"));
+        EXPECT_EQ(w.OptModel[2]->text(), QString::fromUtf8(language == 1 ? "2音/5音" : "2Tone/5Tone"));
+        for (int n = 0; n < 4; ++n) EXPECT_EQ(w.mnuSet_COMx[n]->text(), QStringLiteral("COM%1").arg(n + 1));
+    }
 }
 
 TEST_F(MainWindowTest, LanguageSwitchRetextsMenusToolbarAndGridHeader) {
@@ -285,24 +423,41 @@ TEST_F(MainWindowTest, OnlyProbedPortsCanBeChosen) {
 
 TEST_F(MainWindowTest, AboutBoxShowsTheCurrentLanguage) {
     Start();
-    window->mnuSet_LanC->trigger();
-    QString label, button;
-    dialogs.modalAction = [&](QDialog& dialog) {
-        auto& about = dynamic_cast<frmAbout&>(dialog);
-        label = about.lblAbout->text();
-        button = about.CmdOk->text();
-        about.CmdOk->click();
+    struct Case {
+        QAction* language;
+        const char* caption;
+        QStringList words;  // lines 1, 2, 4 and the word before the date
+        const char* ok;
     };
-    window->ToolButton(QStringLiteral("About"))->trigger();
-    EXPECT_EQ(dialogs.shownWindows, QStringList{QString::fromUtf8("关于 Q4")});
-    const QStringList lines = label.split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 5);
-    EXPECT_EQ(lines[0], QString::fromUtf8("Q4 对讲机编程软件"));
-    EXPECT_EQ(lines[1], QString::fromUtf8("用于 Q4"));
-    EXPECT_EQ(lines[2], QString());
-    EXPECT_EQ(lines[3], QString::fromUtf8("版本 2.1"));
-    EXPECT_TRUE(lines[4].startsWith(QString::fromUtf8("发布 ")));
-    EXPECT_EQ(button, QString::fromUtf8("确定(&O)"));
+    const Case cases[] = {
+        {window->mnuSet_LanC,
+         "关于 Q4",
+         {QString::fromUtf8("Q4 对讲机编程软件"), QString::fromUtf8("用于 Q4"), QString::fromUtf8("版本 2.1"),
+          QString::fromUtf8("发布 ")},
+         "确定(&O)"},
+        {window->mnuSet_LanE,
+         "About Q4",
+         {"Q4 RADIO PROGRAMMING SOFTWARE", "FOR Q4", "VERSION 2.1", "RELEASE "},
+         "&OK"},
+    };
+    // The date follows the machine's regional settings, whatever the program's language.
+    const QString release = QLocale::system().toString(QDate(2012, 8, 10), QLocale::ShortFormat);
+    for (const Case& c : cases) {
+        c.language->trigger();
+        QString label, button;
+        dialogs.shownWindows.clear();
+        dialogs.modalAction = [&](QDialog& dialog) {
+            auto& about = dynamic_cast<frmAbout&>(dialog);
+            label = about.lblAbout->text();
+            button = about.CmdOk->text();
+            about.CmdOk->click();
+        };
+        window->ToolButton(QStringLiteral("About"))->trigger();
+        EXPECT_EQ(dialogs.shownWindows, QStringList{QString::fromUtf8(c.caption)});
+        EXPECT_EQ(label.split(QStringLiteral("\r\n")),
+                  (QStringList{c.words[0], c.words[1], QString(), c.words[2], c.words[3] + release}));
+        EXPECT_EQ(button, QString::fromUtf8(c.ok));
+    }
 }
 
 }  // namespace
