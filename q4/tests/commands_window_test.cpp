@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -294,6 +295,39 @@ TEST_F(WindowCommandsTest, ViewCommandsHideThePanesAndRestoreThemAtFixedShares) 
     // The panel covers the panes down to the grid pane's lower edge.
     EXPECT_EQ(window->PicGUI->geometry().height(), window->GridPaneHeight());
     EXPECT_EQ(window->PicGUI->geometry().width(), window->Picture1->width());
+}
+
+}  // namespace
+}  // namespace q4
+
+namespace q4 {
+namespace {
+
+TEST_F(WindowCommandsTest, SplitterBarsStopAtTheEdgesOfThePanes) {
+    window->resize(900, 700);
+    QApplication::processEvents();
+    auto drag = [](QSplitter* splitter, QPoint to) {
+        QWidget* handle = splitter->handle(1);
+        const QPoint start = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, start);
+        QMouseEvent move(QEvent::MouseMove, QPointF(handle->mapFrom(splitter, to)),
+                         QPointF(handle->mapToGlobal(handle->mapFrom(splitter, to))), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &move);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFrom(splitter, to));
+        QApplication::processEvents();
+    };
+    QSplitter* vertical = window->ImgSplitVertical;
+    drag(vertical, QPoint(vertical->width() + 200, 10));
+    EXPECT_EQ(vertical->sizes().value(1), 0);
+    EXPECT_EQ(window->ButtonPaneWidth(), vertical->width() - vertical->handleWidth());
+    drag(vertical, QPoint(-200, 10));
+    EXPECT_EQ(window->ButtonPaneWidth(), 0);
+
+    QSplitter* horizontal = window->ImgSplitHorizontal;
+    drag(horizontal, QPoint(10, horizontal->height() + 200));
+    EXPECT_EQ(horizontal->sizes().value(1), 0);
+    EXPECT_EQ(window->PicGUI->geometry().height(), window->GridPaneHeight());
 }
 
 }  // namespace
