@@ -1,5 +1,6 @@
 #include "q4/channels/ChannelGridPane.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -8,6 +9,8 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
+#include <QStylePainter>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -97,6 +100,10 @@ ChannelGridPane::ChannelGridPane(QWidget* parent) : QWidget(parent), model_(new 
         editor->installEventFilter(this);
     }
     ChannelGrid->installEventFilter(this);
+    // Column 0's header text ("CH") stands in the corner above the channel labels, which the
+    // table paints blank.
+    cornerButton_ = ChannelGrid->findChild<QAbstractButton*>();
+    if (cornerButton_) cornerButton_->installEventFilter(this);
 
     connect(txtMemChannel, &QLineEdit::customContextMenuRequested, this,
             [this](const QPoint& pos) { emit editMenuRequested(txtMemChannel->mapToGlobal(pos)); });
@@ -136,8 +143,24 @@ void ChannelGridPane::RefreshChannelGrid() {
     SetCurrentCell(1, kColRxFreq);
 }
 
+QString ChannelGridPane::LabelColumnHeader() const {
+    return ChannelGridHeaderTexts().value(kColLabel);
+}
+
+void ChannelGridPane::PaintCorner() {
+    QStylePainter painter(cornerButton_);
+    QStyleOptionHeader option;
+    option.initFrom(cornerButton_);
+    option.state |= QStyle::State_Raised;
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    option.text = LabelColumnHeader();
+    option.textAlignment = Qt::AlignCenter;
+    painter.drawControl(QStyle::CE_Header, option);
+}
+
 void ChannelGridPane::ApplyLanguage() {
     model_->retranslate();
+    if (cornerButton_) cornerButton_->update();
     cboQtDqt->setItemText(0, Text(txt::kNone));
 }
 
@@ -431,6 +454,10 @@ bool ChannelGridPane::CommitPendingEdit() {
 }
 
 bool ChannelGridPane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cornerButton_ && event->type() == QEvent::Paint) {
+        PaintCorner();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(event);
         if (watched == ChannelGrid) return GridKeyDown(e);

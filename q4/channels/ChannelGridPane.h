@@ -7,6 +7,7 @@
 
 #include "q4/channels/ChannelFields.h"
 
+class QAbstractButton;
 class QComboBox;
 class QLineEdit;
 class QTableView;
@@ -30,6 +31,8 @@ public:
     void RefreshChannelGrid();
     // Header texts and the tone list's no-tone entry in the current language.
     void ApplyLanguage();
+    // The header of the label column, shown in the grid's corner.
+    QString LabelColumnHeader() const;
 
     // Commits whichever grid editor is open and gives the grid the focus. Returns false when no
     // editor was open (the single-channel panel's pending edit is its owner's business).
@@ -73,6 +76,7 @@ protected:
 
 private:
     void EnterCell();
+    void PaintCorner();
     void OpeningRule();
     void OnGridClick(bool doubleClick);
     bool GridKeyDown(class QKeyEvent* event);
@@ -99,6 +103,7 @@ private:
     bool committing_ = false;
     QValidator* frequencyValidator_ = nullptr;
     QValidator* nameValidator_ = nullptr;
+    QAbstractButton* cornerButton_ = nullptr;
 };
 
 }  // namespace q4

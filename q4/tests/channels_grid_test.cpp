@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
@@ -7,6 +8,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionHeader>
+#include <QStylePainter>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -406,6 +409,34 @@ TEST_F(ChannelGridTest, RefreshAndLanguage) {
     EXPECT_EQ(Cell(5, kColDecode), QStringLiteral("无"));
     EXPECT_EQ(pane->cboQtDqt->itemText(0), QStringLiteral("无"));
     EXPECT_EQ(grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("接收频率"));
+}
+
+// The label column's header "CH" is painted in the corner above the labels, in the language of
+// the moment.
+TEST_F(ChannelGridTest, TheCornerAboveTheLabelsShowsTheLabelColumnHeader) {
+    auto* corner = grid()->findChild<QAbstractButton*>();
+    ASSERT_NE(corner, nullptr);
+    ASSERT_TRUE(corner->isVisible());
+    const QImage english = corner->grab().toImage();
+    EXPECT_EQ(pane->LabelColumnHeader(), QStringLiteral("CH"));
+
+    // What the table paints there by itself: a header section without text.
+    QImage blank(corner->size() * corner->devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+    blank.setDevicePixelRatio(corner->devicePixelRatio());
+    {
+        QStylePainter painter(&blank, corner);
+        QStyleOptionHeader option;
+        option.initFrom(corner);
+        option.state |= QStyle::State_Raised;
+        option.position = QStyleOptionHeader::OnlyOneSection;
+        painter.drawControl(QStyle::CE_Header, option);
+    }
+    EXPECT_NE(english.convertToFormat(QImage::Format_ARGB32_Premultiplied), blank);
+
+    SetLanguageIndex(1);
+    pane->ApplyLanguage();
+    EXPECT_EQ(pane->LabelColumnHeader(), QStringLiteral("信道"));
+    EXPECT_NE(corner->grab().toImage(), english);
 }
 
 }  // namespace
