@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -135,6 +136,17 @@ protected:
             cancelEdit();
             window_->editorDoubleClicked();
             return true;
+        }
+        // Tab ends the entry as Return does. Left to the view, it would open the next cell's
+        // editor before this entry's AfterEdit ran, which then read the next column's list.
+        if (type == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            auto* editor = qobject_cast<QWidget*>(watched);
+            if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && editor) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                return true;
+            }
         }
         return QStyledItemDelegate::eventFilter(watched, event);
     }

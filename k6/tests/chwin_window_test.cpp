@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -353,6 +354,29 @@ TEST_F(ChwinWindow, LeavingTheToneBoxCommitsItsEntry) {
     EXPECT_EQ(record(19).mid(8, 4).toHex(' '), QByteArray("1a 29 1a 29"));
 }
 
+// A heading or row label takes no focus from the tone box, yet a click there ends the entry
+// as a click on a cell does: what was typed is stored, not dropped.
+TEST_F(ChwinWindow, ClickingAHeadingOrRowLabelCommitsTheToneBeingTyped) {
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    for (const bool rowLabel : {false, true}) {
+        const int r = rowLabel ? 23 : 22;
+        newChannel(r);
+        typeTone(r, kColRxTone, QStringLiteral("D432"));
+        QHeaderView* head = rowLabel ? grid()->verticalHeader() : grid()->horizontalHeader();
+        const int section = rowLabel ? r - 1 : kColRx - 1;
+        const int mid = head->sectionViewportPosition(section) + head->sectionSize(section) / 2;
+        QTest::mouseClick(head->viewport(), Qt::LeftButton, {},
+                          rowLabel ? QPoint(head->width() / 2, mid) : QPoint(mid, head->height() / 2));
+        settle();
+        EXPECT_FALSE(w->cboGridChCtdcs->isVisible()) << rowLabel;
+        EXPECT_EQ(w->ToneEditCol(), 0) << rowLabel;
+        EXPECT_EQ(cell(r, kColRxTone), "D432N") << rowLabel;
+        EXPECT_EQ(cell(r, kColTxTone), "D432N") << rowLabel;
+        EXPECT_EQ(record(r).mid(8, 4).toHex(' '), QByteArray("1a 29 1a 29")) << rowLabel;
+    }
+}
+
 TEST_F(ChwinWindow, ToneCommitOnARowEmptiedMeanwhileLeavesItEmpty) {
     newChannel(13);
     typeTone(13, kColRxTone, QStringLiteral("88.5"));
@@ -386,6 +410,34 @@ TEST_F(ChwinWindow, OptionChosenFromItsList) {
     EXPECT_EQ(cell(15, 8), "QT/DQT");
     EXPECT_EQ(ChTable()[14][8], 2);
     EXPECT_EQ(record(15)[12] & 0x03, 0x02);
+}
+
+// Tab ends an entry as Return does: the value lands in its own column, and the cell to the
+// right opens no editor of its own that could store a stale text when it closes.
+TEST_F(ChwinWindow, TabEndsAnEntryLikeReturn) {
+    newChannel(24);
+    click(24, 8);
+    auto* list = qobject_cast<QComboBox*>(editor());
+    ASSERT_NE(list, nullptr);
+    list->setCurrentIndex(1);
+    QTest::keyClick(list, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(cell(24, 8), "Carrier");
+    EXPECT_EQ(ChTable()[23][8], 1);
+    EXPECT_EQ(record(24)[12] & 0x03, 0x01);
+    EXPECT_EQ(ChTable()[23][9], 0);  // the next column keeps its value
+    EXPECT_EQ(cell(24, 9), "Wide");
+
+    click(25, kColRx);
+    auto* line = qobject_cast<QLineEdit*>(editor());
+    ASSERT_NE(line, nullptr);
+    QTest::keyClicks(line, QStringLiteral("146.52"));
+    QTest::keyClick(line, Qt::Key_Tab);
+    settle();
+    click(26, kColName);  // whatever is open now closes
+    EXPECT_EQ(cell(25, kColTx), "146.52");
+    EXPECT_EQ(ChTable()[24][kColTx], 14652000);
+    EXPECT_EQ(record(25).left(8).toHex(' '), QByteArray("00 20 65 14 00 20 65 14"));
 }
 
 TEST_F(ChwinWindow, DoubleClicksCopyAndStep) {
