@@ -1,7 +1,10 @@
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -23,6 +26,7 @@
 #include "q4/channels/ChannelEditor.h"
 #include "q4/channels/ChannelGridModel.h"
 #include "q4/channels/ChannelGridPane.h"
+#include "q4/channels/ChannelPanel.h"
 #include "q4/shell/AppState.h"
 #include "q4/shell/RadioImage.h"
 #include "q4/shell/StringTable.h"
@@ -277,6 +281,67 @@ TEST_F(MainWindowTest, LanguageSwitchRetextsTheChannelGridHeader) {
     window->mnuSet_LanE->trigger();
     EXPECT_EQ(header(0), QStringLiteral("RX Freq"));
     EXPECT_EQ(header(4), QStringLiteral("TX Power"));
+}
+
+// Every word the window shows, in a fixed order: caption, actions, labels, buttons, frames, list
+// entries, grid headers and the cells of channel 1. The status bar's clock is left out.
+QStringList WindowTexts(frmMain& w, const ChannelGridModel& model) {
+    QStringList texts{w.windowTitle()};
+    for (const QAction* a : w.findChildren<QAction*>()) texts << a->text() << a->toolTip();
+    for (const QLabel* l : w.findChildren<QLabel*>())
+        if (l != w.staDate && l != w.staTime) texts << l->text();
+    for (const QAbstractButton* b : w.findChildren<QAbstractButton*>()) texts << b->text();
+    for (const QGroupBox* g : w.findChildren<QGroupBox*>()) texts << g->title();
+    for (const QComboBox* c : w.findChildren<QComboBox*>()) {
+        texts << QStringLiteral("[%1 entries]").arg(c->count());
+        for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+    }
+    for (int section = 0; section < model.columnCount(); ++section)
+        texts << model.headerData(section, Qt::Horizontal, Qt::DisplayRole).toString()
+              << model.cell(1, section + 1);
+    return texts;
+}
+
+QStringList Items(const QComboBox* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+    return items;
+}
+
+// English, Chinese and English again: the second English texts are those of the start, every list
+// keeps its length, and the grid's words and the model's signalling types follow each switch.
+TEST_F(MainWindowTest, LanguageRoundTripRestoresEveryTextOfTheWindow) {
+    window = std::make_unique<frmMain>();
+    ChannelEditor* editor = InstallChannelEditor(*window);
+    ASSERT_TRUE(window->Load());
+    window->show();
+    // Channel 1: 440 MHz, high power, scan add; the 2-Tone/5-Tone model.
+    const uint8_t record[16] = {0x44, 0x00, 0x00, 0x00, 0x44, 0x00, 0x00, 0x00,
+                                0xFF, 0xFF, 0xFF, 0xFF, 0x04, 0x00, 0x46, 0x00};
+    std::copy(std::begin(record), std::end(record), RadioImage().begin() + 0x1000);
+    ModelCode() = kModelTwoFiveTone;
+    window->RefreshChannelGrid();
+    const ChannelGridModel& model = editor->pane->model();
+    ASSERT_EQ(model.cell(1, kColTxPower), QStringLiteral("High"));
+    const QStringList english = WindowTexts(*window, model);
+
+    window->mnuSet_LanC->trigger();
+    const QStringList chinese = WindowTexts(*window, model);
+    ASSERT_EQ(chinese.size(), english.size());
+    EXPECT_NE(chinese, english);
+    EXPECT_EQ(model.cell(1, kColTxPower), QString::fromUtf8("高"));
+    EXPECT_EQ(model.cell(1, kColScanAdd), QString::fromUtf8("添加"));
+    EXPECT_EQ(
+        Items(editor->panel->CboSignalGUI[0]),
+        (QStringList{QString::fromUtf8("无"), "MSK", QString::fromUtf8("两音"), QString::fromUtf8("五音")}));
+    EXPECT_EQ(Items(editor->panel->CboSignalGUI[1]),
+              (QStringList{QString::fromUtf8("关"), QString::fromUtf8("开")}));
+    EXPECT_EQ(Items(editor->panel->CboBCLGUI),
+              (QStringList{QString::fromUtf8("关"), QString::fromUtf8("载波"), "QT/DQT"}));
+    EXPECT_EQ(editor->panel->CboDecodeGUI->itemText(0), QString::fromUtf8("无"));
+
+    window->mnuSet_LanE->trigger();
+    EXPECT_EQ(WindowTexts(*window, model), english);
 }
 
 // Every menu item and toolbar button has a text in either language, so no caption id is missing.
