@@ -262,6 +262,9 @@ void CloneMachine::AddProgress() {
 
 void CloneMachine::EndStep() {
     tmrOvertime.stop();
+    // The frame's wait is over: a reply that still comes (say while the Retry or Cancel
+    // question is open) answers nothing and must not move the transfer on.
+    RThreshold = 0;
     const bool success = TransferComplete && !TransferStopped;
     const bool read = direction == TransferDirection::Read;
     if (Debugging()) {

@@ -283,6 +283,47 @@ TEST_F(CloneTransfer, SevenResendsPerCommandThenRetryOrCancelAndRetryAsksAtOnce)
     EXPECT_EQ(Count(Frame::End), 1);
 }
 
+// Keeps each message box open while the event loop runs on, as a real box does while the
+// user reads it.
+class SlowDialogs : public test::ScriptedDialogs {
+public:
+    std::function<void()> whileOpen;
+    MsgResult msgBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon,
+                     const QString& title) override {
+        if (whileOpen) whileOpen();
+        return ScriptedDialogs::msgBox(parent, text, buttons, icon, title);
+    }
+};
+
+TEST_F(CloneTransfer, AReplyThatComesWhileRetryOrCancelIsOpenMovesNothing) {
+    // The block goes unanswered seven times; the answer to the last resend comes only after
+    // its time-out, while the question is on the screen.
+    FaultRule silent = Rule(Fault::Silent, Frame::Write, 0x0800);
+    silent.times = 7;
+    FaultRule late = Rule(Fault::Late, Frame::Write, 0x0800);
+    late.skip = 7;
+    late.lateMs = 800;
+    radio.addFault(silent);
+    radio.addFault(late);
+    SlowDialogs slow;
+    size_t framesAtQuestion = 0;
+    size_t framesAtAnswer = 0;
+    slow.whileOpen = [&] {
+        framesAtQuestion = radio.frameLog().size();
+        QTest::qWait(1500);
+        framesAtAnswer = radio.frameLog().size();
+    };
+    slow.msgAnswers = {MsgResult::Cancel};
+    EXPECT_FALSE(Transfer(TransferDirection::Write));
+
+    EXPECT_EQ(slow.shownTexts, QStringList{QStringLiteral("Check Connection. Retry or Cancel?")});
+    EXPECT_EQ(framesAtAnswer, framesAtQuestion);
+    EXPECT_EQ(Count(Frame::Write, 0x0800), 8);
+    EXPECT_EQ(Count(Frame::Write, 0x0840), 0);
+    EXPECT_EQ(Count(Frame::End), 1);
+    EXPECT_EQ(panel, QStringLiteral("Error!"));
+}
+
 TEST_F(CloneTransfer, AFailedReadLeavesImageModelAndSnapshotAsTheyWere) {
     radio.setModel('2');
     radio.setSilentAfterBlocks(10);
