@@ -67,6 +67,53 @@ TEST(DatFileFormat, IdentityTablesGiveTheDocumentedBytes) {
     EXPECT_EQ(*back, allFF);
 }
 
+// Tables that differ from their inverses, so a table used the wrong way round shows:
+// P0[v] = v + 1, P1[v] = v + 0x10, P2[a] = a + 3 (mod 256). Expected bytes worked by hand.
+TEST(DatFileFormat, RotatedTablesGiveTheHandWorkedBytes) {
+    DatPermutations perms;
+    for (int v = 0; v < 256; ++v) {
+        perms.p0[v] = static_cast<uint8_t>(v + 1);
+        perms.p1[v] = static_cast<uint8_t>(v + 0x10);
+        perms.p2[v] = static_cast<uint8_t>(v + 3);
+    }
+    FlashBytes image{};
+    image[0xC802] = 0x80;  // pair 1
+    image[0xC803] = 0xFF;
+    image[0xCA00] = 0x10;  // pair 256: the key starts again at 0
+    image[0xCA01] = 0x20;
+    image[0xF800] = 0x42;  // first byte of page 62, pair 5120, key 0
+    image[0xFBFF] = 0x07;  // last byte of the file's data, pair 5631, key 255
+    const QByteArray file = EncodeDatFile(GatherDatData(image), perms);
+    ASSERT_EQ(file.size(), kDatFileBytes);
+
+    EXPECT_EQ(file.left(24).toHex(' '),
+              QByteArray("04 0d 85 0d 06 0f 07 10 08 11 09 01 12 0a 13 0b 14 0c 15 0d 16 0e 17 02"));
+    struct Byte {
+        int offset, value;
+    };
+    const Byte bytes[] = {
+        {12 * 46 + 6, 0x14},     // data byte 512 in row 46: P2[0] + P0[0x10]
+        {12 * 46 + 7, 0x2D},     // data byte 513: Q2[0] + P1[0x20]
+        {12 * 930 + 10, 0x46},   // data byte 10240: P2[0] + P0[0x42]
+        {12 * 1023 + 10, 0x13},  // data byte 11263: Q2[255] + P1[0x07]
+        {12 * 256 + 11, 0x10},   // T(256) = P1[0]
+        {12 * 512 + 11, 0xFF},   // T(512) = Q0[0]
+        {12 * 768 + 11, 0xF0},   // T(768) = Q1[0]
+        {12 * 1023 + 11, 0xEF},  // T(1023) = Q1[255]
+        {0x3000, 0x03},          // P2[0], Q2[0]
+        {0x3001, 0xFD},
+        {0x31FE, 0x02},  // P2[255], Q2[255]
+        {0x31FF, 0xFC},
+    };
+    for (const Byte& b : bytes) EXPECT_EQ(static_cast<uint8_t>(file[b.offset]), b.value) << "offset " << b.offset;
+
+    const std::optional<DatData> back = DecodeDatFile(file);
+    ASSERT_TRUE(back);
+    FlashBytes decoded{};
+    StoreDatData(decoded, *back);
+    EXPECT_EQ(decoded, image);
+}
+
 TEST(DatFileFormat, StoredTablesArePermutationsWithTheirInverses) {
     DatData data{};
     const DatPermutations perms = RandomDatPermutations();

@@ -110,6 +110,7 @@ protected:
     }
     // Ticks the progress window's Stop box as soon as the link shows it.
     void stopWhenOffered() {
+        stopTimer.disconnect();
         stopTimer.setInterval(20);
         QObject::connect(&stopTimer, &QTimer::timeout, [this] {
             if (!FrmCommunLoaded() || FrmCommun().chkStopCom->isHidden()) return;
@@ -193,18 +194,42 @@ TEST_F(FlowsRadio, StoppedReadLeavesTheImageAsItWasAndSaysSo) {
     EXPECT_TRUE(framesOf(emu::kControl).empty()) << "no end of session after a failed read";
 }
 
+// A write stopped while the radio is silent: at the identification nothing reaches the radio;
+// later the pages stop. Either way the failure is shown, and the bytes forced before the write
+// and the band-limit copy stay in the image.
 TEST_F(FlowsRadio, StoppedWriteIsReportedAsFailed) {
-    SetImage(kDataFirst, RandomBytes(14 * 1024));
-    IicDatToChInfo();
-    emu::RadioFaults faults;
-    faults.silentAfterFrames = 9;
-    radio.setFaults(faults);
-    stopWhenOffered();
+    struct Case {
+        const char* what;
+        int silentAfterFrames;
+        int failureText;
+    };
+    const Case cases[] = {
+        {"radio never answers", 0, 78},
+        {"radio falls silent during the pages", 9, 173},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        radio.clearLog();
+        dialogs.shownTexts.clear();
+        SetImage(kDataFirst, RandomBytes(14 * 1024));
+        IicDatToChInfo();
+        emu::RadioFaults faults;
+        faults.silentAfterFrames = c.silentAfterFrames;
+        radio.setFaults(faults);
+        stopWhenOffered();
 
-    frmCommun& w = runCommun(CommunMode::Write);
+        frmCommun& w = runCommun(CommunMode::Write);
 
-    EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(173)});
-    expectClosedAfterRun(w);
+        EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(c.failureText)});
+        if (c.silentAfterFrames == 0) {
+            EXPECT_TRUE(pagesWritten().empty());
+        }
+        EXPECT_EQ(FlashImage()[0xEC58], 0x0A);
+        EXPECT_EQ(FlashImage()[0xEC99], 0xFF);
+        EXPECT_EQ(ImageBytes(0xE951, 10).toHex(), QByteArray("8f909192939495969798"));
+        EXPECT_EQ(ImageBytes(0xE960, 16), ImageBytes(0xE700, 16));
+        expectClosedAfterRun(w);
+    }
 }
 
 TEST_F(FlowsRadio, RefusedRadioChangesNothingAndShowsOneMessage) {
