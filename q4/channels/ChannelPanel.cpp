@@ -66,7 +66,7 @@ QLabel* MakeLabel(QWidget* parent, int left, int top, int width = 1000) {
 
 QComboBox* MakeList(QWidget* parent, int left, int top, int width = 1215) {
     auto* list = new QComboBox(parent);
-    list->setGeometry(left == 0 ? QRect() : TwipsRect(left, top, width, 315));
+    list->setGeometry(TwipsRect(left, top, width, 315));
     return list;
 }
 
@@ -208,12 +208,10 @@ void ChannelPanel::BuildControls() {
 
     for (QLineEdit* box : {Text1, TxtRxFreqGUI, TxtTxFreqGUI, TxtChNameGUI, TxtSignalGUI})
         box->installEventFilter(this);
-    const QComboBox* optionLists[] = {CboScanGUI, CboTxPowerGUI, CboWNGUI,       CboBCLGUI,    CboPttIDGUI,
-                                      CboVoxGUI,  CboOptionGUI,  CboSCRGroupGUI, CboDecodeGUI, CboEncodeGUI};
-    for (const QComboBox* list : optionLists) {
-        auto* l = const_cast<QComboBox*>(list);
-        l->installEventFilter(this);
-        connect(l, &QComboBox::activated, this, [this, l] { ListClick(l); });
+    for (QComboBox* list : {CboScanGUI, CboTxPowerGUI, CboWNGUI, CboBCLGUI, CboPttIDGUI, CboVoxGUI,
+                            CboOptionGUI, CboSCRGroupGUI, CboDecodeGUI, CboEncodeGUI}) {
+        list->installEventFilter(this);
+        connect(list, &QComboBox::activated, this, [this, list] { ListClick(list); });
     }
     for (int i = 0; i < static_cast<int>(CboSignalGUI.size()); ++i) {
         CboSignalGUI[i]->installEventFilter(this);
