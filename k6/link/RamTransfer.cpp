@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <vector>
 
 #include "k6/link/ComDriver.h"
 #include "k6/link/ComFrames.h"
@@ -95,6 +96,9 @@ void Run(const RamTransfer& x) {
     const int length = last - first + 1;
     const int chunkMax = x.write ? kRamWriteChunkMax : kRamReadChunkMax;
     const int chunks = (length + chunkMax - 1) / chunkMax;
+    // A read block split over several frames goes into the image only when every piece arrived,
+    // so a failed read leaves the whole block as it was.
+    std::vector<uint8_t> received(x.write ? 0 : static_cast<std::size_t>(length));
     for (;;) {
         int done = 0;
         const auto succeeded = [&] {
@@ -112,15 +116,20 @@ void Run(const RamTransfer& x) {
             if (!ok) break;
             if (x.write) {
                 succeeded();
-            } else {
-                std::copy_n(L.RxDatBuf.begin(), n, image.begin() + at);
-                if (x.external)
-                    host.ShowExtRamBytes(at, at + n - 1);
-                else
-                    host.ShowInRamBytes(at, at + n - 1);
-                succeeded();
+                host.MarkGridCells(host.gridColorMode(grid), grid, at, n);
+                continue;
             }
-            host.MarkGridCells(host.gridColorMode(grid), grid, at, n);
+            std::copy_n(L.RxDatBuf.begin(), n, received.begin() + (at - first));
+            const bool whole = at + n - 1 == last;
+            if (whole) {
+                std::copy(received.begin(), received.end(), image.begin() + first);
+                if (x.external)
+                    host.ShowExtRamBytes(first, last);
+                else
+                    host.ShowInRamBytes(first, last);
+            }
+            succeeded();
+            if (whole) host.MarkGridCells(host.gridColorMode(grid), grid, first, length);
         }
         if (ok || !RetryAfterFailure(kStopBoxAfter, kTryTextAfter, tryText)) break;
     }

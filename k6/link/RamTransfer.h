@@ -8,7 +8,8 @@ constexpr int kRamWriteChunkMax = 1488;
 constexpr int kRamReadChunkMax = 1490;
 
 // The four RAM block transfers of the memory editor; the block comes from the window's range
-// lists. A block longer than one frame carries goes as several frames in the same session.
+// lists. A block longer than one frame carries goes as several frames in the same session; a
+// read block lands in the image only when all its frames arrived.
 // Outcome in Link().ComErr.
 void ComWriteInRam();
 void ComReadInRam();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "k6/link/ComDriver.h"
 #include "k6/link/ComFrames.h"
 #include "k6/link/FlashTransfer.h"
@@ -130,6 +132,41 @@ TEST_F(ComDriver, RamBlockThatIsNotChosenIsRefused) {
     ComWriteInRam();
     EXPECT_EQ(Link().ComErr, kTrue);
     EXPECT_TRUE(b.comm.sent.isEmpty());
+}
+
+// A peer that answers hello, enter and RAM reads of external RAM, except reads at `deafAt`.
+std::vector<FakeComm::Arrival> RamPeer(const QByteArray& sent, qint64 now, int deafAt, uint8_t fill) {
+    const int command = static_cast<uint8_t>(sent.at(1));
+    QByteArray reply =
+        QByteArray::fromHex(ComCode().RxCodeTable[CommandIndex(static_cast<uint8_t>(command))].mid(2).toLatin1());
+    if (command == kCmdReadRam) {
+        const int address = static_cast<uint8_t>(sent.at(7)) << 8 | static_cast<uint8_t>(sent.at(8));
+        const int length = static_cast<uint8_t>(sent.at(9)) << 8 | static_cast<uint8_t>(sent.at(10));
+        if (address == deafAt) return {};
+        reply += sent.mid(6, 5) + QByteArray(length, static_cast<char>(fill)) + QByteArray(2, '\0');
+    }
+    return {{now + 5, reply}};
+}
+
+TEST_F(ComDriver, SplitRamReadThatFailsLeavesTheWholeBlockAsItWas) {
+    ExtRamImage().fill(0x11);
+    b.host.lists[RamList::RdExtRamFir] = 0;
+    b.host.lists[RamList::RdExtRamLast] = 2815;
+    b.comm.peer = [](const QByteArray& sent, qint64 now) { return RamPeer(sent, now, kRamReadChunkMax, 0xEE); };
+    ComReadExtRam();
+    EXPECT_EQ(Link().ComErr, kTrue);
+    EXPECT_EQ(Link().ComTryCnt, 25);
+    EXPECT_TRUE(std::all_of(ExtRamImage().begin(), ExtRamImage().end(), [](uint8_t v) { return v == 0x11; }));
+    EXPECT_TRUE(b.host.shownRam.empty());
+    EXPECT_EQ(b.host.extRamCaches, 0);
+
+    // The same block read whole lands in one piece, shown and marked over the whole block.
+    b.comm.peer = [](const QByteArray& sent, qint64 now) { return RamPeer(sent, now, -1, 0xEE); };
+    ComReadExtRam();
+    EXPECT_EQ(Link().ComErr, kFalse);
+    EXPECT_TRUE(std::all_of(ExtRamImage().begin(), ExtRamImage().end(), [](uint8_t v) { return v == 0xEE; }));
+    EXPECT_EQ(b.host.statusTexts.last(), QStringLiteral("Read Successful"));
+    EXPECT_EQ(b.host.extRamCaches, 1);
 }
 
 }  // namespace
