@@ -8,9 +8,16 @@ namespace k6 {
 namespace {
 
 // One line of the file as it stands, with its own line ending (empty on a last line without one).
+// A line the write does not touch goes back byte for byte, whatever its encoding.
 struct Line {
     QString text;
     QString eol;
+    QByteArray raw;  // the line's bytes as read; empty for a line the write made or changed
+};
+
+struct LoadedFile {
+    QByteArray bom;
+    QList<Line> lines;
 };
 
 struct ParsedLine {
@@ -41,27 +48,28 @@ bool SameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-std::optional<QList<Line>> LoadLines(const QString& file) {
+std::optional<LoadedFile> LoadLines(const QString& file) {
     QFile f(file);
-    if (!f.exists()) return QList<Line>{};
+    if (!f.exists()) return LoadedFile{};
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    LoadedFile loaded;
     QByteArray bytes = f.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-    const QString all = QString::fromUtf8(bytes);
-    QList<Line> lines;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        loaded.bom = bytes.left(3);
+        bytes.remove(0, 3);
+    }
     qsizetype start = 0;
-    while (start < all.size()) {
-        qsizetype nl = all.indexOf(QLatin1Char('\n'), start);
-        if (nl < 0) {
-            lines.append({all.mid(start), QString()});
-            break;
-        }
-        const bool crlf = nl > start && all.at(nl - 1) == QLatin1Char('\r');
-        lines.append({all.mid(start, nl - start - (crlf ? 1 : 0)),
-                      crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")});
+    while (start < bytes.size()) {
+        const qsizetype nl = bytes.indexOf('\n', start);
+        const qsizetype end = nl < 0 ? bytes.size() : nl;
+        const bool crlf = nl > start && bytes.at(nl - 1) == '\r';
+        const QByteArray raw = bytes.mid(start, end - start - (crlf ? 1 : 0));
+        const QString eol = nl < 0 ? QString() : crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        loaded.lines.append({QString::fromUtf8(raw), eol, raw});
+        if (nl < 0) break;
         start = nl + 1;
     }
-    return lines;
+    return loaded;
 }
 
 // Index range [first, end) of the body of the first section with this name; nullopt when absent.
@@ -87,12 +95,13 @@ bool BreaksLine(const QString& s) {
 }  // namespace
 
 std::optional<QString> IniReadValue(const QString& file, const QString& section, const QString& key) {
-    const std::optional<QList<Line>> lines = LoadLines(file);
-    if (!lines) return std::nullopt;
-    const std::optional<SectionRange> range = FindSection(*lines, section);
+    const std::optional<LoadedFile> loaded = LoadLines(file);
+    if (!loaded) return std::nullopt;
+    const QList<Line>& lines = loaded->lines;
+    const std::optional<SectionRange> range = FindSection(lines, section);
     if (!range) return std::nullopt;
     for (qsizetype i = range->header + 1; i < range->end; ++i) {
-        const ParsedLine p = Parse((*lines)[i].text);
+        const ParsedLine p = Parse(lines[i].text);
         if (p.kind == ParsedLine::Key && SameName(p.name, key)) return p.value;
     }
     return std::nullopt;
@@ -110,9 +119,9 @@ bool IniWriteString(const QString& file, const QString& section, const QString& 
     const QString name = key.trimmed();
     const QString wantedValue = value.trimmed();
 
-    std::optional<QList<Line>> loaded = LoadLines(file);
+    std::optional<LoadedFile> loaded = LoadLines(file);
     if (!loaded) return false;
-    QList<Line>& lines = *loaded;
+    QList<Line>& lines = loaded->lines;
     QString eol = QStringLiteral("\r\n");
     for (const Line& l : lines) {
         if (!l.eol.isEmpty()) {
@@ -130,6 +139,7 @@ bool IniWriteString(const QString& file, const QString& section, const QString& 
             const ParsedLine p = Parse(lines[i].text);
             if (p.kind == ParsedLine::Key && SameName(p.name, name)) {
                 lines[i].text = p.name + QLatin1Char('=') + wantedValue;
+                lines[i].raw.clear();
                 replaced = true;
             }
         }
@@ -146,11 +156,11 @@ bool IniWriteString(const QString& file, const QString& section, const QString& 
         lines.append({name + QLatin1Char('=') + wantedValue, eol});
     }
 
-    QString out;
-    for (const Line& l : lines) out += l.text + l.eol;
+    QByteArray out = loaded->bom;
+    for (const Line& l : lines) out += (l.raw.isEmpty() ? l.text.toUtf8() : l.raw) + l.eol.toLatin1();
     QSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(out.toUtf8());
+    f.write(out);
     return f.commit();
 }
 

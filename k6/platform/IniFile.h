@@ -10,7 +10,8 @@ namespace k6 {
 // do it: sections and keys are matched without regard to case, the first match wins, values
 // lose their surrounding blanks, a write replaces the value in place and keeps every other
 // line (comments, blank lines, unknown keys) as it was, and creates the file, the section or
-// the key when absent. The file is UTF-8 text; its line endings are kept.
+// the key when absent. The file is UTF-8 text; its line endings, and the bytes of every line a
+// write leaves alone, are kept.
 
 // The stored value, trimmed; nullopt when the file, the section or the key is absent.
 std::optional<QString> IniReadValue(const QString& file, const QString& section, const QString& key);

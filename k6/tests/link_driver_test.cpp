@@ -137,8 +137,8 @@ TEST_F(ComDriver, RamBlockThatIsNotChosenIsRefused) {
 // A peer that answers hello, enter and RAM reads of external RAM, except reads at `deafAt`.
 std::vector<FakeComm::Arrival> RamPeer(const QByteArray& sent, qint64 now, int deafAt, uint8_t fill) {
     const int command = static_cast<uint8_t>(sent.at(1));
-    QByteArray reply =
-        QByteArray::fromHex(ComCode().RxCodeTable[CommandIndex(static_cast<uint8_t>(command))].mid(2).toLatin1());
+    QByteArray reply = QByteArray::fromHex(
+        ComCode().RxCodeTable[CommandIndex(static_cast<uint8_t>(command))].mid(2).toLatin1());
     if (command == kCmdReadRam) {
         const int address = static_cast<uint8_t>(sent.at(7)) << 8 | static_cast<uint8_t>(sent.at(8));
         const int length = static_cast<uint8_t>(sent.at(9)) << 8 | static_cast<uint8_t>(sent.at(10));
@@ -152,7 +152,9 @@ TEST_F(ComDriver, SplitRamReadThatFailsLeavesTheWholeBlockAsItWas) {
     ExtRamImage().fill(0x11);
     b.host.lists[RamList::RdExtRamFir] = 0;
     b.host.lists[RamList::RdExtRamLast] = 2815;
-    b.comm.peer = [](const QByteArray& sent, qint64 now) { return RamPeer(sent, now, kRamReadChunkMax, 0xEE); };
+    b.comm.peer = [](const QByteArray& sent, qint64 now) {
+        return RamPeer(sent, now, kRamReadChunkMax, 0xEE);
+    };
     ComReadExtRam();
     EXPECT_EQ(Link().ComErr, kTrue);
     EXPECT_EQ(Link().ComTryCnt, 25);

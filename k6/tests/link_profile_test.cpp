@@ -95,6 +95,14 @@ TEST_F(IniFile, WritesInPlaceAndKeepsEverythingElse) {
                                      "Update=0\r\n"));
 }
 
+TEST_F(IniFile, WriteKeepsTheBytesOfEveryOtherLine) {
+    // A file from another editor: a byte-order mark and a name in a legacy code page.
+    const QByteArray legacyName("0=\xCB\xCE\xCC\xE5");
+    put("\xEF\xBB\xBF[CompanyName]\r\n" + legacyName + "\r\n[Config]\r\nCOM=1\r\n");
+    ASSERT_TRUE(IniWriteString(path(), QStringLiteral("Config"), QStringLiteral("COM"), QStringLiteral("2")));
+    EXPECT_EQ(contents(), "\xEF\xBB\xBF[CompanyName]\r\n" + legacyName + "\r\n[Config]\r\nCOM=2\r\n");
+}
+
 TEST_F(IniFile, CreatesTheFileAndKeepsUnixLineEnds) {
     ASSERT_TRUE(
         IniWriteString(path(), QStringLiteral("Setting"), QStringLiteral("FirRun"), QStringLiteral("1")));
