@@ -198,6 +198,9 @@ void ChannelGridPane::PlaceEditor(QWidget* editor, double widthFactor, bool cell
 }
 
 void ChannelGridPane::ShowCellEditor() {
+    // An editor the focus left for the menu bar was not committed; it ends now, for the cell it
+    // was opened on, so that one editor at most is shown.
+    CommitPendingEdit();
     const int n = ChannelState().currentChannel;
     const int column = ChannelState().currentColumn;
     const QString t = model_->cell(n, column);

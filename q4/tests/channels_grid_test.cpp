@@ -299,6 +299,28 @@ TEST_F(ChannelGridTest, LeavingAnEditorCommitsItForTheCellItWasOpenedOn) {
     EXPECT_EQ(GetChannelName(8), QStringLiteral("EIGHT  "));
 }
 
+// The menu bar takes the focus without a commit (a menu command commits first). A click on the
+// grid then still ends the pending edit for the cell it was opened on before the next editor opens.
+TEST_F(ChannelGridTest, AnEditorLeftForTheMenuBarIsCommittedForItsOwnCellWhenAnotherOpens) {
+    TypeRx(2, QStringLiteral("438.0125"));
+    pane->SetCurrentCell(2, kColDecode);
+    Key(grid(), Qt::Key_Return);
+    ASSERT_TRUE(pane->cboQtDqt->isVisible());
+    Key(pane->cboQtDqt, Qt::Key_Down);
+    other->setFocus(Qt::MenuBarFocusReason);
+    EXPECT_TRUE(pane->cboQtDqt->isVisible());
+
+    Click(2, kColRxFreq);
+    EXPECT_FALSE(pane->cboQtDqt->isVisible());
+    EXPECT_TRUE(pane->txtMemChannel->isVisible());
+    EXPECT_EQ(Cell(2, kColDecode), QStringLiteral("67.0"));
+    EXPECT_EQ(Cell(2, kColRxFreq), QStringLiteral("438.01250"));
+    pane->CommitPendingEdit();
+    EXPECT_EQ(Cell(2, kColRxFreq), QStringLiteral("438.01250"));
+    EXPECT_EQ(Record(2), (Bytes{0x43, 0x80, 0x12, 0x50, 0x43, 0x80, 0x12, 0x50, 0x70, 0x06, 0xFF, 0xFF, 0x04,
+                                0x00, 0x46, 0x00}));
+}
+
 TEST_F(ChannelGridTest, ClicksFollowTheOpeningRule) {
     // An empty row always opens its RX editor.
     Click(9, kColVox);
