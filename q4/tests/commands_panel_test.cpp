@@ -276,5 +276,26 @@ TEST_F(ChannelPanelTest, TheGridRowStaysWhereItWasWhileThePanelMoves) {
     EXPECT_EQ(pane->ChannelGrid->currentIndex().row() + 1, 12);
 }
 
+TEST_F(ChannelPanelTest, EnterMovesOnAndEscPutsTheOldTextBack) {
+    MakeChannel(8, QStringLiteral("446"));
+    ShowPanel(8);
+    P().CboWNGUI->setFocus();
+    const int before = P().CboWNGUI->currentIndex();
+    QTest::keyClick(P().CboWNGUI, Qt::Key_Return);
+    EXPECT_FALSE(P().CboWNGUI->hasFocus());
+    EXPECT_EQ(P().CboWNGUI->currentIndex(), before);
+
+    P().TxtRxFreqGUI->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(P().TxtRxFreqGUI, QStringLiteral("x12"));
+    QTest::keyClick(P().TxtRxFreqGUI, Qt::Key_Escape);
+    EXPECT_EQ(P().TxtRxFreqGUI->text(), QStringLiteral("446.00000"));
+    P().TxtRxFreqGUI->selectAll();
+    QTest::keyClicks(P().TxtRxFreqGUI, QStringLiteral("440"));
+    QTest::keyClick(P().TxtRxFreqGUI, Qt::Key_Return);
+    EXPECT_FALSE(P().TxtRxFreqGUI->hasFocus());
+    EXPECT_EQ(Cell(8, kColRxFreq), QStringLiteral("440.00000"));
+}
+
 }  // namespace
 }  // namespace q4
