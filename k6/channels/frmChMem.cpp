@@ -122,6 +122,16 @@ public:
         window_->queueAfterEdit(index.row() + 1, index.column() + 1);
     }
 
+    // Stores the open editor's text and closes it, as Return does.
+    void commitOpenEditor() {
+        if (editor_ && editor_->isVisible()) {
+            QWidget* editor = editor_;
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+        editor_ = nullptr;
+    }
+
     // Closes the open editor without storing its text.
     void cancelEdit() {
         if (editor_ && editor_->isVisible()) emit closeEditor(editor_, QAbstractItemDelegate::NoHint);
@@ -468,6 +478,11 @@ void frmChMem::openEditor(int r, int c) {
 void frmChMem::queueAfterEdit(int r, int c) {
     pendingAfterEdit_ = {r, c};
     QMetaObject::invokeMethod(this, &frmChMem::flushAfterEdit, Qt::QueuedConnection);
+}
+
+void frmChMem::CommitGridEntry() {
+    editDelegateOf(vsfgGridCh)->commitOpenEditor();
+    flushAfterEdit();
 }
 
 void frmChMem::flushAfterEdit() {

@@ -58,6 +58,9 @@ public:
     // Commits a pending tone edit: the entry normalised into the channel's tone text, the
     // grid and the image. Does nothing when no tone edit is pending.
     void cboGridChCtdcs_LostFocus();
+    // Stores what is still being typed in a grid cell, so commands that save or send the
+    // channels (toolbar, shortcuts) never leave an entry behind in an open editor.
+    void CommitGridEntry();
     void cboGridChCtdcs_GotFocus();
     int ToneEditRow() const { return toneEditRow_; }
     int ToneEditCol() const { return toneEditCol_; }

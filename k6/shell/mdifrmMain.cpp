@@ -500,7 +500,9 @@ void mdifrmMain::tlbMdiFrmMain_ButtonClick(const QString& key) {
 }
 
 void mdifrmMain::commitToneEdit() {
-    if (channelWindow_) channelWindow_->cboGridChCtdcs_LostFocus();
+    if (!channelWindow_) return;
+    channelWindow_->CommitGridEntry();
+    channelWindow_->cboGridChCtdcs_LostFocus();
 }
 
 void mdifrmMain::ReadCommand() {

@@ -440,6 +440,23 @@ TEST_F(ChwinWindow, TabEndsAnEntryLikeReturn) {
     EXPECT_EQ(record(25).left(8).toHex(' '), QByteArray("00 20 65 14 00 20 65 14"));
 }
 
+// Save and Write from the toolbar or a shortcut leave the grid's editor open; what it holds
+// must still reach the table and the image before they run.
+TEST_F(ChwinWindow, AnEntryStillBeingTypedIsStoredBeforeACommand) {
+    click(27, kColRx);
+    auto* line = qobject_cast<QLineEdit*>(editor());
+    ASSERT_NE(line, nullptr);
+    QTest::keyClicks(line, QStringLiteral("146.523"));
+    w->CommitGridEntry();
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(cell(27, kColRx), "146.5225");
+    EXPECT_EQ(ChTable()[26][kColRx], 14652250);
+    EXPECT_EQ(record(27).left(8).toHex(' '), QByteArray("50 22 65 14 50 22 65 14"));
+
+    w->CommitGridEntry();  // nothing open: nothing changes
+    EXPECT_EQ(cell(27, kColRx), "146.5225");
+}
+
 TEST_F(ChwinWindow, DoubleClicksCopyAndStep) {
     newChannel(16);
     type(16, kColTx, QStringLiteral("none"));
