@@ -72,6 +72,7 @@ void EndTransferPort() {
 
 void ComProcSeq(const QString& script) {
     LinkState& L = Link();
+    L.ComStopped = false;
     OpenCom();
     if (L.ComOpenFailed == kTrue) {
         L.ComErr = kTrue;
@@ -90,7 +91,10 @@ void ComProcSeq(const QString& script) {
         if (L.ComTryCnt > kStopBoxAfter) {
             host.setStopComVisible(true);
             ShowCommunStopBox();
-            if (host.stopComTicked()) break;
+            if (host.stopComTicked()) {
+                L.ComStopped = true;
+                break;
+            }
         }
         if (L.ComTryCnt > kTryTextAfter) {
             ShowComStatus(CountText(kTextTryTimes, L.ComTryCnt));
@@ -118,7 +122,8 @@ void ComProbeRadio() {
         }
         L.ComErr = kFalse;
         ComProcSeq(script);
-        if (L.ComErr == kFalse) break;
+        // A run the user stopped ends the probe: no further hellos go out.
+        if (L.ComErr == kFalse || L.ComStopped) break;
     }
     L.ComProbing = kFalse;
 }

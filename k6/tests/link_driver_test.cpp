@@ -99,6 +99,24 @@ TEST_F(ComDriver, StopRequestsEndTheAttemptsAtOnce) {
     EXPECT_EQ(Link().ComErr, kTrue);
 }
 
+TEST_F(ComDriver, StopComBoxEndsTheWholeProbe) {
+    helloAnswersFrom(0);
+    b.clock.onEvents = [this] {
+        if (b.host.stopVisible) b.host.stopTicked = true;
+    };
+    ComProbeRadio();
+    EXPECT_EQ(Link().ComErr, kTrue);
+    EXPECT_EQ(frames, 4);  // no further run of hellos after the stop
+    EXPECT_EQ(Link().ComProbing, kFalse);
+
+    // A later probe that nobody stops runs again as usual.
+    frames = 0;
+    b.clock.onEvents = nullptr;
+    helloAnswersFrom(2);
+    ComProbeRadio();
+    EXPECT_EQ(Link().ComErr, kFalse);
+}
+
 TEST_F(ComDriver, PortThatWillNotOpen) {
     b.comm.openFails = true;
     ComProcSeq(hello());
