@@ -6,7 +6,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -19,6 +22,7 @@
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -211,6 +215,14 @@ void frmMain::BuildMenus() {
     mnuHelp = bar->addMenu(QString());
     mnuHelp_About = AddItem(mnuHelp);
     connect(mnuHelp_About, &QAction::triggered, this, &frmMain::mnuHelp_About_Click);
+
+    // F1 is the controls' context help; the help file is not shipped, and saying so beats
+    // a key that silently does nothing.
+    auto* contextHelp = new QAction(this);
+    contextHelp->setShortcut(QKeySequence::HelpContents);
+    contextHelp->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(contextHelp);
+    connect(contextHelp, &QAction::triggered, this, &frmMain::ShowContextHelp);
 
     // Exit closes the window; the save question runs in closeEvent for every way of closing.
     connect(mnuFile_Exit, &QAction::triggered, this, [this] {
@@ -461,6 +473,14 @@ void frmMain::ApplyLanguage() {
     LblModel->setText(Text(1308) + QLatin1Char(':'));
     OptModel[0]->setText(Text(1731));
     OptModel[2]->setText(Text(1732));
+}
+
+void frmMain::ShowContextHelp() {
+    const QString file = HelpFile();
+    if (!file.isEmpty() && QFileInfo::exists(file) && QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        return;
+    MsgBox(QStringLiteral("Help file not found: %1").arg(QDir::toNativeSeparators(file)), MsgButtons::Ok,
+           MsgIcon::Exclamation, kTitle, this);
 }
 
 void frmMain::mnuHelp_About_Click() {

@@ -81,6 +81,8 @@ public:
     void mnuSet_LanE_Click();
     void mnuSet_LanC_Click();
     void mnuHelp_About_Click();
+    // F1: opens the help file named at start-up, or says that it is missing.
+    void ShowContextHelp();
     // Program menu: the settings windows and, behind its login, the tuning window.
     void mnuProgram_OPSign_Click();
     void mnuProgram_ANI_Click();

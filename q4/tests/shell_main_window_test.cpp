@@ -525,5 +525,14 @@ TEST_F(MainWindowTest, AboutBoxShowsTheCurrentLanguage) {
     }
 }
 
+// F1 asks for the controls' help; without the help file the user is told so.
+TEST_F(MainWindowTest, ContextHelpWithoutItsFileSaysSo) {
+    Start();
+    window->ShowContextHelp();
+    ASSERT_EQ(dialogs.shownTexts.size(), 1);
+    EXPECT_TRUE(dialogs.shownTexts.first().contains(QStringLiteral("Q4Help_e.chm")))
+        << dialogs.shownTexts.first().toStdString();
+}
+
 }  // namespace
 }  // namespace q4
