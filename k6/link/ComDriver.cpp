@@ -121,9 +121,12 @@ void ComProbeRadio() {
             break;
         }
         L.ComErr = kFalse;
+        const int port = L.CurrentPort;
         ComProcSeq(script);
         // A run the user stopped ends the probe: no further hellos go out.
         if (L.ComErr == kFalse || L.ComStopped) break;
+        // A port that would not open, left as it was in the port dialog, would only fail again.
+        if (L.ComOpenFailed == kTrue && L.CurrentPort == port) break;
     }
     L.ComProbing = kFalse;
 }

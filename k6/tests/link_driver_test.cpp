@@ -117,6 +117,30 @@ TEST_F(ComDriver, StopComBoxEndsTheWholeProbe) {
     EXPECT_EQ(Link().ComErr, kFalse);
 }
 
+TEST_F(ComDriver, ProbeOfAPortThatWillNotOpenAsksOnceUnlessAnotherPortIsChosen) {
+    int dialogs = 0;
+    b.comm.openFails = true;
+    SetPortDialogHook([&] { ++dialogs; });
+    ComProbeRadio();
+    EXPECT_EQ(Link().ComErr, kTrue);
+    EXPECT_EQ(dialogs, 1);  // the same port again would only fail again
+
+    // The user picks another port in the dialog: the probe goes on there.
+    dialogs = 0;
+    helloAnswersFrom(1);
+    SetPortDialogHook([&] {
+        ++dialogs;
+        Link().CurrentPort = 5;
+        b.comm.openFails = false;
+    });
+    b.comm.openFails = true;
+    ComProbeRadio();
+    EXPECT_EQ(Link().ComErr, kFalse);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(b.comm.commPort(), 5);
+    SetPortDialogHook(nullptr);
+}
+
 TEST_F(ComDriver, PortThatWillNotOpen) {
     b.comm.openFails = true;
     ComProcSeq(hello());
