@@ -1,12 +1,14 @@
 #include "q4/channels/ChannelGridPane.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
@@ -116,6 +118,7 @@ ChannelGridPane::ChannelGridPane(QWidget* parent) : QWidget(parent), model_(new 
             [this] { CommitPendingEdit(); });
     connect(ChannelGrid->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { CommitPendingEdit(); });
+    connect(qApp, &QApplication::focusChanged, this, &ChannelGridPane::FocusChanged);
 
     for (int c = kColDecode; c <= kColMore; ++c) SetColumnWidth(c, kFieldColumnTwips);
     SetColumnWidth(kColScrambler, 0);
@@ -454,6 +457,26 @@ bool ChannelGridPane::CommitPendingEdit() {
         }
     }
     return false;
+}
+
+std::array<QWidget*, 3> ChannelGridPane::Editors() const {
+    return {txtMemChannel, cboQtDqt, cboPowerScan};
+}
+
+void ChannelGridPane::FocusChanged(QWidget* old, QWidget* now) {
+    // A move away from an editor is its own FocusOut's business. The menu bar takes the focus
+    // without a commit; when the focus goes on from there to another control of the window, the
+    // edit ends for the cell it was opened on, and the focus stays where it went.
+    if (committing_ || !now || now->window() != window() || qobject_cast<QMenuBar*>(now)) return;
+    for (QWidget* editor : Editors()) {
+        if (editor == old || editor == now || editor->isAncestorOf(now)) return;
+    }
+    for (QWidget* editor : Editors()) {
+        if (!editor->isHidden()) {
+            CommitEditor(editor);
+            return;
+        }
+    }
 }
 
 bool ChannelGridPane::eventFilter(QObject* watched, QEvent* event) {

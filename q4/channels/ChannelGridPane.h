@@ -88,6 +88,9 @@ private:
     void CommitToneList();
     void CommitOptionList();
     void CommitEditor(QWidget* editor);
+    void FocusChanged(QWidget* old, QWidget* now);
+    // The three floating editors, in the order CommitPendingEdit tests them.
+    std::array<QWidget*, 3> Editors() const;
     void HideEditor(QWidget* editor);
     void MoveOnAfterEnter(int startColumn);
     bool EditorLetsThrough(int column, QChar c) const;

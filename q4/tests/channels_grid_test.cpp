@@ -319,6 +319,22 @@ TEST_F(ChannelGridTest, AnEditorLeftForTheMenuBarIsCommittedForItsOwnCellWhenAno
     EXPECT_EQ(Cell(2, kColRxFreq), QStringLiteral("438.01250"));
     EXPECT_EQ(Record(2), (Bytes{0x43, 0x80, 0x12, 0x50, 0x43, 0x80, 0x12, 0x50, 0x70, 0x06, 0xFF, 0xFF, 0x04,
                                 0x00, 0x46, 0x00}));
+
+    // From the menu bar on to another control (a channel button, say): the edit ends there too,
+    // before that control's command can clear or move the channel, and the focus stays put.
+    pane->SetCurrentCell(2, kColTxPower);
+    Key(grid(), Qt::Key_Return);
+    ASSERT_TRUE(pane->cboPowerScan->isVisible());
+    Key(pane->cboPowerScan, Qt::Key_Home);
+    other->setFocus(Qt::MenuBarFocusReason);
+    auto* button = new QPushButton(QStringLiteral("button"), window.get());
+    window->layout()->addWidget(button);
+    button->show();
+    button->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(pane->IsEditorShown());
+    EXPECT_TRUE(button->hasFocus());
+    EXPECT_EQ(Cell(2, kColTxPower), QStringLiteral("Low"));
+    EXPECT_EQ(ChannelRecordBytes(2)[kRecOptionsA], 0x00);
 }
 
 TEST_F(ChannelGridTest, ClicksFollowTheOpeningRule) {
