@@ -53,7 +53,12 @@ ChannelEditor::ChannelEditor(frmMain& window) : QObject(&window), window_(window
         CmdButtons[i] = new QPushButton(window.PicButtons);
         CmdButtons[i]->setGeometry(TwipsRect(kCmdButtonLeft, kCmdButtonFirstTop + i * kCmdButtonStep,
                                              kCmdButtonWidth, kCmdButtonHeight));
-        connect(CmdButtons[i], &QPushButton::clicked, this, [this, i] { CmdButtons_Click(i); });
+        // A click that leaves the focus where it was (the keyboard, an accessibility tool) must
+        // not move channels under an editor still open on one of them.
+        connect(CmdButtons[i], &QPushButton::clicked, this, [this, i] {
+            CommitPendingEdit();
+            CmdButtons_Click(i);
+        });
     }
     clipboard_.record.fill(0);
 

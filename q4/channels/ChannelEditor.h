@@ -29,7 +29,7 @@ public:
     std::array<QPushButton*, 5> CmdButtons;
 
     enum Command { kChUp = 0, kChDown = 1, kChInsert = 2, kChDelete = 3, kChClear = 4 };
-    // A channel button on CurrentChannel; the toolbar runs CommitPendingEdit before it.
+    // A channel button on CurrentChannel; the buttons and the toolbar run CommitPendingEdit first.
     void CmdButtons_Click(int index);
     // The Edit commands on the grid's current row.
     void mnuEdit_Copy_Click();

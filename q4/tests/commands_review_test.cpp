@@ -1,0 +1,64 @@
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+#include "q4/channels/ChannelFields.h"
+#include "q4/channels/ChannelPanel.h"
+#include "q4/tests/CommandsWindowFixture.h"
+
+namespace q4 {
+namespace {
+
+using test::Bytes;
+using test::Record;
+
+class CommandsReviewTest : public test::CommandsWindowTest {
+protected:
+    ChannelPanel& P() { return *editor->panel; }
+};
+
+TEST_F(CommandsReviewTest, AChannelButtonCommitsTheOpenEditorItselfBeforeMoving) {
+    MakeChannel(2, QStringLiteral("446"));
+    pane->SetCurrentCell(2, kColRxFreq);
+    pane->ChannelGrid->setFocus();
+    QTest::keyClick(pane->ChannelGrid, Qt::Key_Return);
+    ASSERT_TRUE(pane->IsEditorShown());
+    pane->txtMemChannel->setText(QStringLiteral("447.5"));
+    // A click that moves no focus (keyboard, accessibility tools) gives no focus change to commit on.
+    editor->CmdButtons[1]->click();
+    EXPECT_FALSE(pane->IsEditorShown());
+    EXPECT_EQ(Cell(3, kColRxFreq), QStringLiteral("447.50000"));
+    EXPECT_EQ(ChannelState().currentChannel, 3);
+}
+
+TEST_F(CommandsReviewTest, LeavingThePanelByTheMenuStoresTheBoxBeingTyped) {
+    MakeChannel(4, QStringLiteral("446"));
+    pane->SetCurrentCell(4, kColRxFreq);
+    window->mnuSet_GUI->trigger();
+    P().TxtTxFreqGUI->setFocus();
+    QApplication::processEvents();
+    P().TxtTxFreqGUI->selectAll();
+    QTest::keyClicks(P().TxtTxFreqGUI, QStringLiteral("440"));
+    window->mnuSet_GUI->trigger();
+    EXPECT_EQ(Cell(4, kColTxFreq), QStringLiteral("440.00000"));
+}
+
+TEST_F(CommandsReviewTest, AModelChangeShowsTheResetTypeInThePanel) {
+    MakeChannel(4, QStringLiteral("446"));
+    window->OptModel_Click(1);
+    WriteFieldValue(Field(ChannelFieldId::SignalType), 4, 2);
+    pane->SetCurrentCell(4, kColRxFreq);
+    window->mnuSet_GUI->trigger();
+    EXPECT_EQ(P().CboSignalGUI[0]->currentText(), QStringLiteral("DTMF"));
+    EXPECT_FALSE(P().TxtSignalGUI->isHidden());
+    QTest::mouseClick(window->OptModel[0], Qt::LeftButton);
+    EXPECT_EQ(ChannelRecordBytes(4)[13] >> 4, 0);
+    EXPECT_EQ(P().CboSignalGUI[0]->currentText(), QStringLiteral("None"));
+    EXPECT_TRUE(P().TxtSignalGUI->isHidden());
+}
+
+}  // namespace
+}  // namespace q4
