@@ -151,6 +151,10 @@ TEST_F(FrmMainFixture, PageBoxesAndRangeLists) {
 }
 
 TEST_F(FrmMainFixture, AutoWriteTimerFollowsTheIntervalText) {
+    // Ticking the box writes at once; a port that cannot open ends that write straight away
+    // instead of letting it try a real serial device for 25 attempts.
+    qputenv("K6_COM1", "/dev/k6-no-such-port");
+    settings("[Config]\r\nCOM=1\r\n");
     frmMain& w = FrmMain();
     w.txtWrInterval->setText(QStringLiteral("1500"));
     w.chkAutoWr->click();
@@ -171,6 +175,7 @@ TEST_F(FrmMainFixture, AutoWriteTimerFollowsTheIntervalText) {
     EXPECT_EQ(w.txtWrRightCnt->text(), QStringLiteral("42"));
     QTest::mouseClick(w.cmdZero, Qt::LeftButton);
     EXPECT_EQ(w.txtWrRightCnt->text(), QStringLiteral("0"));
+    qunsetenv("K6_COM1");
 }
 
 // The engine over the real serial path: the window's serial control opens the pty that
