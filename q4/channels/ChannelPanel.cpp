@@ -144,6 +144,9 @@ void ChannelPanel::BuildControls() {
     UDChannelDown->setArrowType(Qt::DownArrow);
     for (QToolButton* b : {UDChannelUp, UDChannelDown}) {
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        // Taking the focus on a click ends the entry in the box being typed for the channel it
+        // belongs to, before the panel moves on; a tool button keeps away from the focus.
+        b->setFocusPolicy(Qt::StrongFocus);
         steps->addWidget(b);
     }
     CmdClearGUI = new QPushButton(FraGUI);

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QToolButton>
 
 #include "q4/channels/ChannelFields.h"
 #include "q4/channels/ChannelPanel.h"
@@ -58,6 +59,27 @@ TEST_F(CommandsReviewTest, AModelChangeShowsTheResetTypeInThePanel) {
     EXPECT_EQ(ChannelRecordBytes(4)[13] >> 4, 0);
     EXPECT_EQ(P().CboSignalGUI[0]->currentText(), QStringLiteral("None"));
     EXPECT_TRUE(P().TxtSignalGUI->isHidden());
+}
+
+TEST_F(CommandsReviewTest, TheUpDownArrowsStoreTheBoxBeingTypedForItsOwnChannel) {
+    MakeChannel(5, QStringLiteral("446"));
+    MakeChannel(6, QStringLiteral("447"));
+    pane->SetCurrentCell(5, kColRxFreq);
+    window->mnuSet_GUI->trigger();
+    P().TxtTxFreqGUI->setFocus();
+    QApplication::processEvents();
+    P().TxtTxFreqGUI->selectAll();
+    QTest::keyClicks(P().TxtTxFreqGUI, QStringLiteral("440"));
+    QTest::mouseClick(P().UDChannelUp, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(ChannelState().currentChannel, 6);
+    // The typed TX belongs to channel 5; channel 6 keeps its own, also when the focus moves on.
+    EXPECT_EQ(Cell(5, kColTxFreq), QStringLiteral("440.00000"));
+    EXPECT_EQ(Record(5)[4], 0x44);
+    EXPECT_EQ(Cell(6, kColTxFreq), QStringLiteral("447.00000"));
+    P().CmdCloseGUI->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(Cell(6, kColTxFreq), QStringLiteral("447.00000"));
 }
 
 }  // namespace
