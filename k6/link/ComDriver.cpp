@@ -6,6 +6,7 @@
 #include "k6/link/ComFrames.h"
 #include "k6/link/LinkHost.h"
 #include "k6/link/LinkState.h"
+#include "k6/link/LinkTexts.h"
 #include "k6/link/RadioConstants.h"
 #include "k6/link/modCommun.h"
 #include "k6/platform/Clock.h"
@@ -14,12 +15,6 @@
 
 namespace k6 {
 namespace {
-
-constexpr int kTextRefused = 69;
-constexpr int kTextNotice = 70;
-constexpr int kTextComSuccess = 77;
-constexpr int kTextComFailed = 78;
-constexpr int kTextTryTimes = 177;
 
 constexpr int kProbeRuns = 11;
 constexpr int kStopBoxAfter = 2;  // failed attempts before the Stop boxes show

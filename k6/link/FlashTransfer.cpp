@@ -11,21 +11,13 @@
 #include "k6/link/Images.h"
 #include "k6/link/LinkHost.h"
 #include "k6/link/LinkState.h"
+#include "k6/link/LinkTexts.h"
 #include "k6/link/RadioConstants.h"
 #include "k6/link/modCommun.h"
 #include "k6/shell/SoftFaceText.h"
 
 namespace k6 {
 namespace {
-
-constexpr int kTextWriting = 125;
-constexpr int kTextReading = 126;
-constexpr int kTextReadOk = 165;
-constexpr int kTextReadFail = 166;
-constexpr int kTextTryWrite = 168;
-constexpr int kTextWriteOk = 169;
-constexpr int kTextWriteFail = 173;
-constexpr int kTextTryRead = 174;
 
 constexpr int kWriteStartPercent = 3;
 constexpr int kOutOffset = 7;  // position offset of T3 when writing

@@ -9,20 +9,13 @@
 #include "k6/link/Images.h"
 #include "k6/link/LinkHost.h"
 #include "k6/link/LinkState.h"
+#include "k6/link/LinkTexts.h"
 #include "k6/link/modCommun.h"
 #include "k6/shell/SoftFaceText.h"
 
 namespace k6 {
 namespace {
 
-constexpr int kTextWriting = 125;
-constexpr int kTextReading = 126;
-constexpr int kTextReadOk = 165;
-constexpr int kTextReadFail = 166;
-constexpr int kTextTryWrite = 168;
-constexpr int kTextWriteOk = 169;
-constexpr int kTextWriteFail = 173;
-constexpr int kTextTryRead = 174;
 constexpr int kStopBoxAfter = 8;
 constexpr int kTryTextAfter = 10;
 constexpr int kInRamListBase = 0x30;  // list position 0 of the internal-RAM lists

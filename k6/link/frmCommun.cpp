@@ -17,6 +17,7 @@
 #include "k6/channels/ChannelMemory.h"
 #include "k6/link/Images.h"
 #include "k6/link/LinkState.h"
+#include "k6/link/LinkTexts.h"
 #include "k6/link/Profile.h"
 #include "k6/link/RdWrFlows.h"
 #include "k6/link/ReportError.h"
@@ -35,13 +36,6 @@ constexpr int kFinalTextMs = 250;     // the run's last status text stays on vie
 constexpr int kAfterFailureMs = 750;  // the same after a run that broke off
 constexpr int kSettleMs = 10;
 constexpr int kClosingMs = 50;
-
-constexpr int kTextBusy = 76;
-constexpr int kTextIdRefused = 69;
-constexpr int kTextComFailed = 78;
-constexpr int kTextReadFailed = 166;
-constexpr int kTextWriteFailed = 173;
-constexpr int kTextNotice = 70;
 
 const QString kSoftSection = QStringLiteral("Soft");
 const QString kUpdateKey = QStringLiteral("Update");
@@ -161,9 +155,9 @@ void frmCommun::tmrLigGrint_Timer() {
 
 QString frmCommun::failureText(CommunMode mode) const {
     const QString shown = lblComStatus->text();
-    if (shown == SoftFaceText(kTextIdRefused)) return {};  // the refusal had its own message box
+    if (shown == SoftFaceText(kTextRefused)) return {};  // the refusal had its own message box
     if (shown == SoftFaceText(kTextComFailed)) return shown;
-    return SoftFaceText(mode == CommunMode::Read ? kTextReadFailed : kTextWriteFailed);
+    return SoftFaceText(mode == CommunMode::Read ? kTextReadFail : kTextWriteFail);
 }
 
 void frmCommun::run(CommunMode mode) {

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace k6 {
+
+// Interface texts the link shows in status lines and message boxes.
+constexpr int kTextRefused = 69;     // radio not supported
+constexpr int kTextNotice = 70;      // message box title
+constexpr int kTextBusy = 76;
+constexpr int kTextComSuccess = 77;
+constexpr int kTextComFailed = 78;
+constexpr int kTextWriting = 125;
+constexpr int kTextReading = 126;
+constexpr int kTextReadOk = 165;
+constexpr int kTextReadFail = 166;
+constexpr int kTextTryWrite = 168;
+constexpr int kTextWriteOk = 169;
+constexpr int kTextWriteFail = 173;
+constexpr int kTextTryRead = 174;
+constexpr int kTextTryTimes = 177;
+
+}  // namespace k6
