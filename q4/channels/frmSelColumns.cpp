@@ -58,10 +58,10 @@ frmSelColumns::frmSelColumns(QWidget* owner) : QDialog(owner) {
     setWindowTitle(Text(kTextVisibleColumns));
     const auto& visible = ChannelState().gridColumnVisible;
     for (int i = 0; i < kGridColumnCount; ++i) {
-        const BoxSpec& spec = kBoxes[i];
+        const BoxSpec& entry = kBoxes[i];
         ColumnSel[i] =
-            new QCheckBox(spec.fixedText ? QString::fromLatin1(spec.fixedText) : Text(spec.textId), this);
-        ColumnSel[i]->setGeometry(TwipsRect(spec.left, spec.top, i == kColScrambler ? 1740 : 1500, 255));
+            new QCheckBox(entry.fixedText ? QString::fromLatin1(entry.fixedText) : Text(entry.textId), this);
+        ColumnSel[i]->setGeometry(TwipsRect(entry.left, entry.top, i == kColScrambler ? 1740 : 1500, 255));
         ColumnSel[i]->setHidden(i < kFirstChoice || i > kLastChoice);
         if (i >= 1) ColumnSel[i]->setChecked(visible[i]);
         ColumnSel[i]->installEventFilter(this);

@@ -235,12 +235,12 @@ void frmMain::BuildToolbar() {
     tlbActions = addToolBar(QString());
     tlbActions->setMovable(false);
     tlbActions->setFixedHeight(Twips(420));
-    for (const ToolButtonSpec& spec : kToolButtons) {
-        if (spec.key[0] == '\0') {
+    for (const ToolButtonSpec& entry : kToolButtons) {
+        if (entry.key[0] == '\0') {
             tlbActions->addSeparator();
             continue;
         }
-        const QString key = QString::fromLatin1(spec.key);
+        const QString key = QString::fromLatin1(entry.key);
         QAction* button = tlbActions->addAction(key);
         button->setObjectName(key);
         toolButtons_[key] = button;
@@ -462,11 +462,11 @@ void frmMain::ApplyLanguage() {
     setWindowTitle(BuildCaption());
     for (const MenuCaption& c : kMenuCaptions) (this->*c.menu)->setTitle(Text(c.id));
     for (const ItemCaption& c : kItemCaptions) (this->*c.item)->setText(Text(c.id));
-    for (const ToolButtonSpec& spec : kToolButtons) {
-        if (spec.key[0] == '\0') continue;
-        QAction* button = toolButtons_.at(QString::fromLatin1(spec.key));
-        button->setText(Text(spec.tipId));
-        button->setToolTip(Text(spec.tipId));
+    for (const ToolButtonSpec& entry : kToolButtons) {
+        if (entry.key[0] == '\0') continue;
+        QAction* button = toolButtons_.at(QString::fromLatin1(entry.key));
+        button->setText(Text(entry.tipId));
+        button->setToolTip(Text(entry.tipId));
     }
     // Command buttons, panel, in-place editors and grid header belong to the channel editor.
     if (hooks.applyLanguage) hooks.applyLanguage();
