@@ -246,6 +246,9 @@ void ChannelEditor::mnuSet_GUI_Click() {
         window_.SetEditCommandsEnabled(true);
         pane->ChannelGrid->setFocus();
     } else {
+        // An editor left open over the grid ends first: the panel is filled from the cells, and
+        // a later commit behind it would leave the panel showing what the channel no longer holds.
+        pane->CommitPendingEdit();
         window_.mnuSet_GUI->setChecked(true);
         window_.PicGUI->show();
         window_.PicGUI->raise();

@@ -82,5 +82,22 @@ TEST_F(CommandsReviewTest, TheUpDownArrowsStoreTheBoxBeingTypedForItsOwnChannel)
     EXPECT_EQ(Cell(6, kColTxFreq), QStringLiteral("447.00000"));
 }
 
+TEST_F(CommandsReviewTest, ThePanelShownFromTheMenuShowsTheValueTypedInTheGrid) {
+    MakeChannel(5, QStringLiteral("446"));
+    pane->SetCurrentCell(5, kColTxFreq);
+    pane->ChannelGrid->setFocus();
+    QTest::keyClick(pane->ChannelGrid, Qt::Key_Return);
+    ASSERT_TRUE(pane->IsEditorShown());
+    pane->txtMemChannel->setText(QStringLiteral("440"));
+    window->mnuSet_GUI->trigger();
+    P().TxtChNameGUI->setFocus();
+    QApplication::processEvents();
+    window->CommitPendingEdit();
+    EXPECT_FALSE(pane->IsEditorShown());
+    EXPECT_EQ(Record(5)[4], 0x44);
+    EXPECT_EQ(Cell(5, kColTxFreq), QStringLiteral("440.00000"));
+    EXPECT_EQ(P().TxtTxFreqGUI->text(), QStringLiteral("440.00000"));
+}
+
 }  // namespace
 }  // namespace q4
