@@ -351,6 +351,10 @@ frmChMem& mdifrmMain::channelWindow() {
         channelWindow_ = new frmChMem;
         channelSubWindow_ = mdiArea->addSubWindow(channelWindow_);
         channelSubWindow_->setAttribute(Qt::WA_DeleteOnClose);
+        // The child's system menu would claim Ctrl+W (Close on some desktops) and leave the
+        // frame's Write shortcut ambiguous; the channel window never closes on its own anyway.
+        if (QMenu* system = channelSubWindow_->systemMenu())
+            for (QAction* a : system->actions()) a->setShortcuts({});
         connect(channelWindow_, &QObject::destroyed, this, [this] {
             channelWindow_ = nullptr;
             channelSubWindow_ = nullptr;

@@ -57,6 +57,51 @@ TEST_F(MainWindowTest, MenusAndToolbarInTheLanguage) {
     EXPECT_EQ(w.statusComText(), QStringLiteral("COM1"));
 }
 
+// The fixed shortcut keys, pressed as a user does with the channel window (maximised inside the
+// frame) holding the focus; each runs its command.
+TEST_F(MainWindowTest, EachShortcutRunsItsCommand) {
+    mdifrmMain& w = start();
+    // Presses the key on the focused widget; a modal window that opens is closed again and named.
+    auto press = [&w](const QKeySequence& key) {
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&w] { return QApplication::activeWindow() == &w; }));
+        QString modal;
+        QTimer::singleShot(0, [&modal] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                modal = m->metaObject()->className();
+                if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+            }
+        });
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+        QTest::keySequence(target, key);
+        QCoreApplication::processEvents();
+        return modal;
+    };
+    dialogs.msgAnswers = {MsgResult::No};
+    press(QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(dialogs.shownTexts, QStringList{"All data will be cleared,continue?"});
+
+    dialogs.shownTexts.clear();
+    dialogs.fileAnswers = {path("any.NDat")};
+    dialogs.msgAnswers = {MsgResult::No};
+    press(QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(dialogs.shownTexts, QStringList{"All data will be cleared,continue?"});
+
+    dialogs.shownTexts.clear();
+    dialogs.msgAnswers = {MsgResult::No};
+    press(QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(dialogs.shownTexts, QStringList{"TempData has changed,Do you want to save it now?"});
+
+    EXPECT_EQ(press(QKeySequence(Qt::CTRL | Qt::Key_R)), "k6::frmCommun");
+    EXPECT_EQ(press(QKeySequence(Qt::CTRL | Qt::Key_W)), "k6::frmCommun");
+    EXPECT_TRUE(w.channelWindow().isVisible());
+
+    press(QKeySequence(Qt::CTRL | Qt::Key_L));
+    EXPECT_EQ(Shell().ChLockState, kShowLock);
+    press(QKeySequence(Qt::CTRL | Qt::Key_L));
+    EXPECT_EQ(Shell().ChLockState, kShowNo);
+}
+
 // Read and Write hand over to the progress window, modal and owned by the main window, with
 // only the button of the command showing; Write commits the grid's tone edit first.
 TEST_F(MainWindowTest, ReadAndWriteOpenTheProgressWindow) {
