@@ -19,15 +19,20 @@ using test::Record;
 class CommandsReviewTest : public test::CommandsWindowTest {
 protected:
     ChannelPanel& P() { return *editor->panel; }
+    // Opens the grid's text editor on a cell of channel n and types text into it, without
+    // ending the entry.
+    void TypeInGridEditor(int n, int column, const QString& text) {
+        MakeChannel(n, QStringLiteral("446"));
+        pane->SetCurrentCell(n, column);
+        pane->ChannelGrid->setFocus();
+        QTest::keyClick(pane->ChannelGrid, Qt::Key_Return);
+        ASSERT_TRUE(pane->IsEditorShown());
+        pane->txtMemChannel->setText(text);
+    }
 };
 
 TEST_F(CommandsReviewTest, AChannelButtonCommitsTheOpenEditorItselfBeforeMoving) {
-    MakeChannel(2, QStringLiteral("446"));
-    pane->SetCurrentCell(2, kColRxFreq);
-    pane->ChannelGrid->setFocus();
-    QTest::keyClick(pane->ChannelGrid, Qt::Key_Return);
-    ASSERT_TRUE(pane->IsEditorShown());
-    pane->txtMemChannel->setText(QStringLiteral("447.5"));
+    TypeInGridEditor(2, kColRxFreq, QStringLiteral("447.5"));
     // A click that moves no focus (keyboard, accessibility tools) gives no focus change to commit on.
     editor->CmdButtons[1]->click();
     EXPECT_FALSE(pane->IsEditorShown());
@@ -83,12 +88,7 @@ TEST_F(CommandsReviewTest, TheUpDownArrowsStoreTheBoxBeingTypedForItsOwnChannel)
 }
 
 TEST_F(CommandsReviewTest, ThePanelShownFromTheMenuShowsTheValueTypedInTheGrid) {
-    MakeChannel(5, QStringLiteral("446"));
-    pane->SetCurrentCell(5, kColTxFreq);
-    pane->ChannelGrid->setFocus();
-    QTest::keyClick(pane->ChannelGrid, Qt::Key_Return);
-    ASSERT_TRUE(pane->IsEditorShown());
-    pane->txtMemChannel->setText(QStringLiteral("440"));
+    TypeInGridEditor(5, kColTxFreq, QStringLiteral("440"));
     window->mnuSet_GUI->trigger();
     P().TxtChNameGUI->setFocus();
     QApplication::processEvents();
