@@ -244,6 +244,7 @@ void ChannelEditor::mnuSet_GUI_Click() {
         window_.mnuSet_GUI->setChecked(false);
         window_.PicGUI->hide();
         window_.SetEditCommandsEnabled(true);
+        pane->setEnabled(true);
         pane->ChannelGrid->setFocus();
     } else {
         // An editor left open over the grid ends first: the panel is filled from the cells, and
@@ -252,6 +253,9 @@ void ChannelEditor::mnuSet_GUI_Click() {
         window_.mnuSet_GUI->setChecked(true);
         window_.PicGUI->show();
         window_.PicGUI->raise();
+        // The grid lies under the panel: keys must not move it, or the panel's lists would
+        // write into a channel other than the one they show.
+        pane->setEnabled(false);
         window_.SetEditCommandsEnabled(false);
         panel->InitGUI();
     }

@@ -99,5 +99,28 @@ TEST_F(CommandsReviewTest, ThePanelShownFromTheMenuShowsTheValueTypedInTheGrid) 
     EXPECT_EQ(P().TxtTxFreqGUI->text(), QStringLiteral("440.00000"));
 }
 
+TEST_F(CommandsReviewTest, KeysMeantForTheGridUnderThePanelMoveNoChannel) {
+    MakeChannel(5, QStringLiteral("446"));
+    MakeChannel(6, QStringLiteral("447"));
+    pane->SetCurrentCell(5, kColTxPower);
+    pane->ChannelGrid->setFocus();
+    window->mnuSet_GUI->trigger();
+    // The grid had the focus when the menu showed the panel over it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(pane->ChannelGrid, Qt::Key_Down);
+    EXPECT_EQ(ChannelState().currentChannel, 5);
+    const auto before6 = Record(6);
+    const int at = P().CboTxPowerGUI->findText(QStringLiteral("High"));
+    P().CboTxPowerGUI->setCurrentIndex(at);
+    emit P().CboTxPowerGUI->activated(at);
+    EXPECT_EQ(Record(6), before6);
+    EXPECT_EQ(Record(5)[12] & 0x04, 0x04);
+
+    // Back on the grid, its keys work again.
+    window->mnuSet_GUI->trigger();
+    QTest::keyClick(pane->ChannelGrid, Qt::Key_Down);
+    EXPECT_EQ(ChannelState().currentChannel, 6);
+}
+
 }  // namespace
 }  // namespace q4
