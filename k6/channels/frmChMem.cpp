@@ -199,7 +199,12 @@ frmChMem::frmChMem(QWidget* parent) : QWidget(parent) {
         for (std::size_t i = 0; i < texts.size(); ++i) txtFreBand[i]->setText(texts[i]);
     });
     ChMemViewHooks().hideToneBox = [this] { dropToneBox(); };
-    ChMemViewHooks().gridReloaded = [this] { dropToneBox(); };
+    // An entry still open in a cell belongs to the data being replaced: it must not land in
+    // the file or radio data shown next.
+    ChMemViewHooks().gridReloaded = [this] {
+        editDelegateOf(vsfgGridCh)->cancelEdit();
+        dropToneBox();
+    };
     InitFace();
 }
 

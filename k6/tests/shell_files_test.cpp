@@ -1,7 +1,15 @@
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+#include <functional>
 
 #include "k6/channels/BandLimits.h"
+#include "k6/channels/ChGrid.h"
+#include "k6/channels/ChRecordCodec.h"
+#include "k6/channels/frmChMem.h"
 #include "k6/link/DatFile.h"
 #include "k6/tests/shell_fixture.h"
 
@@ -89,6 +97,54 @@ TEST_F(FileCommandTest, OpenAsksBeforeReplacingTheData) {
     EXPECT_EQ(FlashImage()[kAlignByte], 0x42);
     EXPECT_EQ(Shell().CurrentFilePath, file);
     EXPECT_EQ(window->statusAddressText(), "File Name:" + file);
+}
+
+// A shortcut leaves a grid cell's editor open; what is being typed there belongs to the data that
+// New or Open replaces and never lands in the new channels.
+TEST_F(FileCommandTest, EntryBeingTypedNeverLandsInReplacedData) {
+    const QString file = dataFile("radio.NDat", 0x21, 0x42);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* grid = static_cast<QTableWidget*>(window->channelWindow().vsfgGridCh);
+    auto click = [grid](int channel) {
+        QTableWidgetItem* it = grid->item(channel - 1, kColRx - 1);
+        grid->scrollToItem(it);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(it).center());
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    };
+    struct Case {
+        const char* command;
+        std::function<void()> replace;
+    };
+    const Case cases[] = {
+        {"New",
+         [&] {
+             dialogs.msgAnswers = {MsgResult::Yes};
+             window->tlbMdiFrmMain_ButtonClick("FileNew");
+         }},
+        {"Open",
+         [&] {
+             dialogs.fileAnswers = {file};
+             dialogs.msgAnswers = {MsgResult::Yes};
+             window->tlbMdiFrmMain_ButtonClick("FileOpen");
+         }},
+    };
+    for (const Case& c : cases) {
+        click(5);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        ASSERT_NE(editor, nullptr) << c.command;
+        QTest::keyClicks(editor, QStringLiteral("146.52"));
+        c.replace();
+        click(10);  // whatever is open now closes
+        window->channelWindow().CommitGridEntry();
+        EXPECT_EQ(grid->item(4, kColRx - 1)->text(), QString()) << c.command;
+        EXPECT_TRUE(std::all_of(FlashImage().begin() + ChRecordAddr(5),
+                                FlashImage().begin() + ChRecordAddr(5) + 16,
+                                [](uint8_t b) { return b == 0xFF; }))
+            << c.command;
+    }
 }
 
 TEST_F(FileCommandTest, OpenOfABadFileIsRefused) {
