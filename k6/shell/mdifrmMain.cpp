@@ -682,9 +682,14 @@ void mdifrmMain::SwiLangFace(int language) {
                        SettingsFilePath());
     MsgBox(SoftFaceText(kTextLanguageChanged), MsgButtons::Ok, MsgIcon::Question, kLanguageChangedTitle,
            this);
-    if (startNewInstance) startNewInstance();
+    // The new instance starts only once this one is really ending: while a transfer holds the
+    // port the close is refused, and neither a second instance nor a later silent exit may follow.
     Shell().ExitWithoutPrompt = true;
-    close();
+    if (close()) {
+        if (startNewInstance) startNewInstance();
+    } else {
+        Shell().ExitWithoutPrompt = false;
+    }
 }
 
 // ---- Exit

@@ -216,6 +216,24 @@ TEST_F(MainWindowTest, LanguageSwitchStoresAndRestarts) {
     EXPECT_EQ(Shell().AppClosing, 1);
 }
 
+// While the memory editor's transfer holds the port the program does not close, so no second
+// instance may start beside it; the stored language takes effect at the next start.
+TEST_F(MainWindowTest, LanguageSwitchDuringATransferStartsNoSecondInstance) {
+    mdifrmMain& w = start();
+    Link().ComRunning = kTrue;
+    w.mnuLangSel0->trigger();
+    EXPECT_EQ(setting("Setting", "Language"), "1");
+    EXPECT_EQ(restarts, 0);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(Shell().ExitWithoutPrompt);
+    Link().ComRunning = kFalse;
+    dialogs.msgAnswers = {MsgResult::No};
+    dialogs.shownTexts.clear();
+    w.close();  // a later exit still asks
+    EXPECT_EQ(dialogs.shownTexts, QStringList{"Are you sure want to exit?"});
+    EXPECT_TRUE(w.isVisible());
+}
+
 TEST_F(MainWindowTest, ChoosingTheCurrentLanguageDoesNothing) {
     mdifrmMain& w = start();
     w.mnuLangSel2->trigger();
