@@ -7,9 +7,12 @@
 #include "k6/link/ComFrames.h"
 #include "k6/link/LinkHost.h"
 #include "k6/link/LinkState.h"
+#include "k6/link/LinkTexts.h"
 #include "k6/link/ReportError.h"
 #include "k6/platform/Clock.h"
+#include "k6/platform/Dialogs.h"
 #include "k6/platform/MSComm.h"
+#include "k6/shell/SoftFaceText.h"
 
 namespace k6 {
 namespace {
@@ -270,6 +273,9 @@ void OpenCom() {
         comm.setCommPort(L.CurrentPort);
         if (!comm.setPortOpen(true)) {
             L.ComOpenFailed = kTrue;
+            // Another port would not help here; the user has to be told what would.
+            if (comm.permissionDenied())
+                MsgBox(comm.errorString(), MsgButtons::Ok, MsgIcon::Critical, SoftFaceText(kTextNotice));
             ShowPortDialog();
             ReportError(QStringLiteral("modCommun->OpenCom"));
             return;

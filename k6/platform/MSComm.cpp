@@ -60,6 +60,7 @@ bool MSComm::applySettings() {
 
 bool MSComm::setPortOpen(bool open) {
     error_.clear();
+    permissionDenied_ = false;
     if (!open) {
         if (port_->isOpen()) port_->close();
         return true;
@@ -72,8 +73,8 @@ bool MSComm::setPortOpen(bool open) {
     }
     port_->setPortName(device);
     if (!port_->open(QIODevice::ReadWrite)) {
-        error_ = PortOpenFailureText(device, port_->errorString(),
-                                     port_->error() == QSerialPort::PermissionError);
+        permissionDenied_ = port_->error() == QSerialPort::PermissionError;
+        error_ = PortOpenFailureText(device, port_->errorString(), permissionDenied_);
         return false;
     }
     if (!applySettings()) {

@@ -41,12 +41,16 @@ public:
     virtual QByteArray input();
 
     virtual QString errorString() const { return error_; }
+    // The last open failed because the user may not use the device (fixed by a group, not
+    // by choosing another port).
+    virtual bool permissionDenied() const { return permissionDenied_; }
 
 protected:
     int commPort_ = 1;
     QString settings_ = QStringLiteral("9600,n,8,2");
     int inputMode_ = 1;
     QString error_;
+    bool permissionDenied_ = false;
 
 private:
     bool applySettings();

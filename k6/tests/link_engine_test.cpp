@@ -2,6 +2,7 @@
 
 #include "k6/link/LinkState.h"
 #include "k6/link/modCommun.h"
+#include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
 
 namespace k6 {
@@ -269,6 +270,7 @@ TEST_F(ComEngine, DelayWaitsTwoMillisecondsMore) {
 }
 
 TEST_F(ComEngine, OpenComUsesTheCurrentPortOrShowsTheDialog) {
+    test::ScriptedDialogs messages;
     int dialogs = 0;
     SetPortDialogHook([&] { ++dialogs; });
     Link().CurrentPort = 7;
@@ -283,6 +285,15 @@ TEST_F(ComEngine, OpenComUsesTheCurrentPortOrShowsTheDialog) {
     OpenCom();
     EXPECT_EQ(Link().ComOpenFailed, kTrue);
     EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(messages.shownTexts.isEmpty());  // a missing port: the port dialog says enough
+
+    // A port the user may not open: the reason, with the group to join, comes first.
+    b.comm.openDenied = true;
+    OpenCom();
+    EXPECT_EQ(Link().ComOpenFailed, kTrue);
+    EXPECT_EQ(dialogs, 2);
+    ASSERT_EQ(messages.shownTexts.size(), 1);
+    EXPECT_TRUE(messages.shownTexts.first().contains(QStringLiteral("dialout")));
     SetPortDialogHook(nullptr);
 }
 

@@ -70,6 +70,7 @@ public:
     std::function<std::vector<Arrival>(const QByteArray& sent, qint64 now)> peer;
     QList<QByteArray> sent;
     bool openFails = false;
+    bool openDenied = false;  // with openFails: the failure is a permission problem
     bool stuckOutput = false;  // the output never drains
     int openCount = 0;
     int closeCount = 0;
@@ -82,7 +83,9 @@ public:
     }
     bool setPortOpen(bool open) override {
         if (open && openFails) {
-            error_ = QStringLiteral("no such port");
+            error_ = openDenied ? QStringLiteral("Permission denied: add your user to the group 'dialout'")
+                                : QStringLiteral("no such port");
+            permissionDenied_ = openDenied;
             return false;
         }
         if (open && !open_) ++openCount;
