@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "k6/link/ImageView.h"
+
 namespace k6 {
 
 // The radio controller's memories as the program holds them.
@@ -19,6 +21,11 @@ using ExtRamBytes = std::array<uint8_t, kExtRamSize>;
 FlashBytes& FlashImage();
 InRamBytes& InRamImage();
 ExtRamBytes& ExtRamImage();
+
+// Checked views of the three images; code that takes an address goes through these.
+inline ImageView FlashView() { return ImageView(FlashImage()); }
+inline ImageView InRamView() { return ImageView(InRamImage()); }
+inline ImageView ExtRamView() { return ImageView(ExtRamImage()); }
 
 // Back to the state at start (all bytes 0); for tests.
 void ResetImages();

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "q4/shell/ImageView.h"
+
 namespace q4 {
 
 // The radio's 16 KiB memory: 1024 records of 16 bytes; radio address = record * 16 + byte.
@@ -15,6 +17,8 @@ using ImageBytes = std::array<uint8_t, kImageSize>;
 ImageBytes& RadioImage();
 // Copy of the image when it was last saved, opened or created; only the modified test reads it.
 ImageBytes& SavedImage();
+// Checked view of RadioImage; code that takes an address goes through it.
+inline ImageView RadioView() { return ImageView(RadioImage()); }
 
 inline uint8_t& ImageByte(int record, int byte) {
     return RadioImage()[record * kRecordSize + byte];
