@@ -112,7 +112,7 @@ TEST_F(ChannelsChInfo, RandomDefinitionsStayInBounds) {
 }
 
 QString shippedPath() {
-    return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("../resources/tovrand.def"));
+    return QStringLiteral(K6_SHIPPED_SETTINGS);
 }
 
 // The shipped definition must serve the whole record in each language.

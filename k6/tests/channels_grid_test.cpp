@@ -36,7 +36,7 @@ protected:
         CurrentLanguage() = kLangEnglish;
         GenCtdcsList();
         const QString shipped =
-            QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("../resources/tovrand.def"));
+            QStringLiteral(K6_SHIPPED_SETTINGS);
         ChInfo() = ReadChInfoFrom(shipped, kLangEnglish);
         WriteBandLimits(FlashImage(), {13600000, 17400000, 40000000, 47000000});
         ChMemViewHooks().initOpt = [this] { ++initOptCalls; };

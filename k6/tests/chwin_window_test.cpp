@@ -61,7 +61,7 @@ protected:
         ResetChannelMemory();
         ResetShellState();
         const QString shipped =
-            QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("../resources/tovrand.def"));
+            QStringLiteral(K6_SHIPPED_SETTINGS);
         SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
         ASSERT_TRUE(QFile::copy(shipped, SettingsFilePath()));
         QFile(SettingsFilePath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
