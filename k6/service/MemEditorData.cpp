@@ -7,6 +7,11 @@ MemEditorLimits& EditorLimits() {
     return limits;
 }
 
+MemEditorState& EditorState() {
+    static MemEditorState state;
+    return state;
+}
+
 FrmMainLoadHooks& FrmMainHooks() {
     static FrmMainLoadHooks hooks;
     return hooks;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <functional>
 
 namespace k6 {
@@ -15,6 +17,12 @@ struct MemEditorLimits {
     long FillEndAddr = 0xFFFF;
 };
 MemEditorLimits& EditorLimits();
+
+// What the memory editor keeps between loads of its window.
+struct MemEditorState {
+    QStringList HexLines;  // record lines of the last HEX load, from index 0
+};
+MemEditorState& EditorState();
 
 // Steps of frmMain's load step that other parts of the program supply: the probe of the
 // configured port with its fallback, the carried software's version table, showing the main
