@@ -1,0 +1,214 @@
+#include "q4/channels/FloatingCellEditor.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTableWidget>
+
+#include "q4/channels/KeyFilterValidator.h"
+
+namespace q4 {
+
+FloatingCellEditor::FloatingCellEditor(QTableWidget* grid, Kind kind, int fixedRows, int fixedCols)
+    : QObject(grid), grid_(grid), kind_(kind), fixedRows_(fixedRows), fixedCols_(fixedCols) {
+    // Editing belongs to the floating editor alone; the grid's own delegates stay shut.
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QWidget* host = grid_->viewport();
+    if (kind_ == Kind::Text) {
+        text_ = new QLineEdit(host);
+        text_->setFrame(false);
+        text_->installEventFilter(this);
+    } else {
+        list_ = new QComboBox(host);
+        list_->setEditable(false);
+        list_->installEventFilter(this);
+    }
+    Editor()->hide();
+    grid_->installEventFilter(this);
+    grid_->viewport()->installEventFilter(this);
+}
+
+QWidget* FloatingCellEditor::Editor() const {
+    if (text_) return text_;
+    return list_;
+}
+
+void FloatingCellEditor::SetKeyFilter(const QString& allowed, bool upperCase, int maxLength,
+                                      const QString& openKeys) {
+    if (!text_) return;
+    if (!filter_) filter_ = new KeyFilterValidator(allowed, upperCase, maxLength, this);
+    filter_->SetAllowed(allowed);
+    filter_->SetMaxLength(maxLength);
+    text_->setValidator(filter_);
+    text_->setMaxLength(maxLength > 0 ? maxLength : 32767);
+    openKeys_ = openKeys.isEmpty() ? allowed : openKeys;
+    openKeysUpper_ = upperCase;
+}
+
+void FloatingCellEditor::SetListItems(const QStringList& items) {
+    if (!list_) return;
+    list_->clear();
+    list_->addItems(items);
+}
+
+void FloatingCellEditor::SetEditableColumns(QList<int> columns) {
+    columns_ = std::move(columns);
+}
+
+bool FloatingCellEditor::IsOpen() const {
+    return Editor()->isVisible();
+}
+
+bool FloatingCellEditor::Editable(int row, int col) const {
+    if (row < fixedRows_ || col < fixedCols_ || row >= grid_->rowCount() || col >= grid_->columnCount())
+        return false;
+    return columns_.isEmpty() || columns_.contains(col);
+}
+
+QString FloatingCellEditor::EditorText() const {
+    if (text_) return text_->text();
+    return list_->currentText();
+}
+
+void FloatingCellEditor::SetEditorText(const QString& text) {
+    if (text_) {
+        text_->setText(text);
+        return;
+    }
+    list_->setCurrentIndex(list_->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+bool FloatingCellEditor::OpenAt(int row, int col) {
+    if (!Editable(row, col)) return false;
+    if (IsOpen()) Commit();
+    row_ = row;
+    col_ = col;
+    QTableWidgetItem* item = grid_->item(row, col);
+    oldText_ = item ? item->text() : QString();
+    if (item) grid_->scrollToItem(item);
+    const QRect cell = grid_->visualRect(grid_->model()->index(row, col));
+    QWidget* editor = Editor();
+    editor->setGeometry(cell);
+    SetEditorText(oldText_);
+    editor->show();
+    editor->raise();
+    editor->setFocus(Qt::OtherFocusReason);
+    if (text_) text_->selectAll();
+    return true;
+}
+
+bool FloatingCellEditor::Open() {
+    return OpenAt(grid_->currentRow(), grid_->currentColumn());
+}
+
+bool FloatingCellEditor::OpenWith(QChar c) {
+    if (!Open()) return false;
+    if (text_) {
+        // The opening key may lie outside the editor's own set (a call-list entry opens on
+        // any hexadecimal digit), so it bypasses the filter.
+        text_->setValidator(nullptr);
+        text_->setText(QString(c));
+        text_->setCursorPosition(1);
+        text_->setValidator(filter_);
+    }
+    return true;
+}
+
+void FloatingCellEditor::Hide() {
+    closing_ = true;
+    Editor()->hide();
+    grid_->setFocus(Qt::OtherFocusReason);
+    closing_ = false;
+}
+
+void FloatingCellEditor::Commit() {
+    if (!IsOpen()) return;
+    const int row = row_, col = col_;
+    const QString text = EditorText();
+    QTableWidgetItem* item = grid_->item(row, col);
+    if (!item) {
+        item = new QTableWidgetItem;
+        grid_->setItem(row, col, item);
+    }
+    item->setText(text);
+    Hide();
+    emit committed(row, col, oldText_);
+}
+
+void FloatingCellEditor::Cancel() {
+    if (!IsOpen()) return;
+    if (QTableWidgetItem* item = grid_->item(row_, col_)) item->setText(oldText_);
+    Hide();
+}
+
+bool FloatingCellEditor::GridKey(QKeyEvent* key) {
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        emit gridEnterPressed(grid_->currentRow(), grid_->currentColumn());
+        return true;
+    }
+    const QString typed = key->text();
+    if (typed.size() != 1 || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    QChar c = typed.front();
+    if (kind_ == Kind::Text) {
+        if (openKeysUpper_ && c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = c.toUpper();
+        if (!openKeys_.contains(c)) return false;
+        OpenWith(c);
+        return true;
+    }
+    return false;
+}
+
+bool FloatingCellEditor::EditorKey(QKeyEvent* key) {
+    switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            const int row = row_, col = col_;
+            Commit();
+            emit enterCommitted(row, col);
+            return true;
+        }
+        case Qt::Key_Escape:
+            Cancel();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool FloatingCellEditor::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == Editor()) {
+        if (type == QEvent::KeyPress) return EditorKey(static_cast<QKeyEvent*>(event));
+        // Esc and Enter must not reach the window's shortcuts or default button either.
+        if (type == QEvent::ShortcutOverride) {
+            const int k = static_cast<QKeyEvent*>(event)->key();
+            if (k == Qt::Key_Escape || k == Qt::Key_Return || k == Qt::Key_Enter) {
+                event->accept();
+                return false;
+            }
+        }
+        if (type == QEvent::FocusOut && !closing_ && IsOpen()) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            // A popup (the list's own drop-down, a context menu) or another window taking the
+            // focus for a while is no move to another control.
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) Commit();
+        }
+        return false;
+    }
+    if (watched == grid_ && type == QEvent::KeyPress && !IsOpen())
+        return GridKey(static_cast<QKeyEvent*>(event));
+    if (watched == grid_->viewport() && type == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            const QModelIndex at = grid_->indexAt(mouse->position().toPoint());
+            if (at.isValid() && at.row() == grid_->currentRow() && at.column() == grid_->currentColumn())
+                OpenAt(at.row(), at.column());
+        }
+    }
+    return false;
+}
+
+}  // namespace q4

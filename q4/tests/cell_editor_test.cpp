@@ -1,0 +1,153 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "q4/channels/FloatingCellEditor.h"
+#include "q4/channels/KeyFilterValidator.h"
+
+namespace q4 {
+namespace {
+
+// A dialog with a 4 x 3 grid (fixed header row and label column) and a button to leave to.
+class CellEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* layout = new QVBoxLayout(&dialog);
+        grid = new QTableWidget(4, 3, &dialog);
+        button = new QPushButton(QStringLiteral("Other"), &dialog);
+        layout->addWidget(grid);
+        layout->addWidget(button);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 3; ++c)
+                grid->setItem(r, c, new QTableWidgetItem(QStringLiteral("%1%2").arg(r).arg(c)));
+        editor = new FloatingCellEditor(grid, FloatingCellEditor::Kind::Text);
+        editor->SetKeyFilter(QStringLiteral("0123456789E"), true, 4, QStringLiteral("0123456789ABCDEF"));
+        dialog.resize(400, 300);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        grid->setFocus();
+    }
+    void ClickCell(int row, int col) {
+        const QPoint at = grid->visualRect(grid->model()->index(row, col)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    }
+    QString Cell(int row, int col) { return grid->item(row, col)->text(); }
+
+    QDialog dialog;
+    QTableWidget* grid = nullptr;
+    QPushButton* button = nullptr;
+    FloatingCellEditor* editor = nullptr;
+};
+
+TEST_F(CellEditorTest, ClickOpensOverTheCellWithTextSelectedAndEnterCommits) {
+    QSignalSpy moved(editor, &FloatingCellEditor::enterCommitted);
+    ClickCell(2, 1);
+    ASSERT_TRUE(editor->IsOpen());
+    EXPECT_EQ(editor->TextBox()->geometry(), grid->visualRect(grid->model()->index(2, 1)));
+    EXPECT_EQ(editor->TextBox()->selectedText(), QStringLiteral("21"));
+    QTest::keyClicks(editor->TextBox(), QStringLiteral("7e"));
+    QTest::keyClick(editor->TextBox(), Qt::Key_Return);
+    EXPECT_FALSE(editor->IsOpen());
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("7E"));
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(moved[0][0].toInt(), 2);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(grid->hasFocus());
+}
+
+TEST_F(CellEditorTest, EscPutsTheOldTextBackAndNeverClosesTheWindow) {
+    ClickCell(1, 2);
+    QTest::keyClicks(editor->TextBox(), QStringLiteral("99"));
+    QTest::keyClick(editor->TextBox(), Qt::Key_Escape);
+    EXPECT_FALSE(editor->IsOpen());
+    EXPECT_EQ(Cell(1, 2), QStringLiteral("12"));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 0);
+}
+
+TEST_F(CellEditorTest, TypedKeysOnTheGrid) {
+    struct Case {
+        QChar key;
+        bool opens;
+        QString editorText;
+    };
+    const Case cases[] = {
+        {QChar('5'), true, QStringLiteral("5")},
+        {QChar('b'), true, QStringLiteral("B")},  // an opening key outside the editor's own set
+        {QChar('x'), false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString(c.key).toStdString());
+        grid->setCurrentCell(3, 1);
+        grid->setFocus();
+        QTest::keyClick(grid, c.key.toLatin1());
+        EXPECT_EQ(editor->IsOpen(), c.opens);
+        if (c.opens) {
+            EXPECT_EQ(editor->TextBox()->text(), c.editorText);
+            EXPECT_EQ(editor->OldText(), QStringLiteral("31"));
+            editor->Cancel();
+        }
+    }
+}
+
+TEST_F(CellEditorTest, FixedCellsDoNotOpen) {
+    ClickCell(0, 1);
+    EXPECT_FALSE(editor->IsOpen());
+    ClickCell(2, 0);
+    EXPECT_FALSE(editor->IsOpen());
+    grid->setCurrentCell(0, 2);
+    EXPECT_FALSE(editor->Open());
+}
+
+TEST_F(CellEditorTest, FilterRefusesKeysAndCutsPasteToLength) {
+    ClickCell(1, 1);
+    QTest::keyClicks(editor->TextBox(), QStringLiteral("1x2e34"));
+    EXPECT_EQ(editor->TextBox()->text(), QStringLiteral("12E3"));
+    editor->TextBox()->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("9-e"));
+    editor->TextBox()->paste();
+    EXPECT_EQ(editor->TextBox()->text(), QStringLiteral("9E"));
+    editor->TextBox()->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("98765"));
+    editor->TextBox()->paste();
+    EXPECT_EQ(editor->TextBox()->text(), QStringLiteral("9876"));
+}
+
+TEST_F(CellEditorTest, FocusLeavingForAnotherControlCommits) {
+    QSignalSpy committed(editor, &FloatingCellEditor::committed);
+    ClickCell(3, 2);
+    QTest::keyClicks(editor->TextBox(), QStringLiteral("4"));
+    button->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(editor->IsOpen());
+    EXPECT_EQ(Cell(3, 2), QStringLiteral("4"));
+    ASSERT_EQ(committed.size(), 1);
+    EXPECT_EQ(committed[0][2].toString(), QStringLiteral("32"));
+}
+
+TEST_F(CellEditorTest, EnterOnTheGridIsReportedForTheOwnerToMove) {
+    QSignalSpy enter(editor, &FloatingCellEditor::gridEnterPressed);
+    grid->setCurrentCell(2, 1);
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_EQ(enter.size(), 1);
+    EXPECT_EQ(enter[0][0].toInt(), 2);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST(KeyFilterValidatorTest, DropsUpperCasesAndCuts) {
+    const KeyFilterValidator dtmf(QStringLiteral("0123456789ABCD*#"), true, 7);
+    EXPECT_EQ(dtmf.Filter(QStringLiteral("1a*#e 9x23456")), QStringLiteral("1A*#923"));
+    const KeyFilterValidator any(QStringLiteral("0123456789"), false, 0);
+    EXPECT_EQ(any.Filter(QStringLiteral("12a345678901")), QStringLiteral("12345678901"));
+}
+
+}  // namespace
+}  // namespace q4
