@@ -37,12 +37,18 @@
 #include "k6/platform/Twips.h"
 #include "k6/service/MemEditorData.h"
 #include "k6/service/frmMain.h"
+#include "k6/settings/SettingsPages.h"
+#include "k6/settings/SettingsState.h"
+#include "k6/settings/SettingsUplinks.h"
 #include "k6/shell/ShellState.h"
 #include "k6/shell/SoftFaceText.h"
 #include "k6/shell/frmAboutSoft.h"
 
 namespace k6 {
 namespace {
+
+// The factory access code of an installation that keeps none in [Config] FactoryCode.
+const QString kDefaultFactoryCode = QStringLiteral("50948859");
 
 // Texts of the interface table.
 constexpr int kTextCaption = 16;
@@ -113,7 +119,27 @@ void resizeAroundCentre(QWidget* w, const QSize& size) {
 
 }  // namespace
 
-mdifrmMain::mdifrmMain(QWidget* parent) : QMainWindow(parent) {
+// The settings pages' way to the shell's Open command and to the factory path. The access
+// prompt and the alignment window are not part of the program yet: the prompt answers "".
+class ShellSettingsUplinks : public SettingsUplinks {
+public:
+    explicit ShellSettingsUplinks(mdifrmMain& main) : main_(main) {}
+    void OpenFile(const QString& path) override { main_.OpenFile(path); }
+    QString ProgramFile(const QString& name) override { return k6::ProgramFile(name); }
+    QString PromptAccessCode() override { return {}; }
+    QString FactoryCode() override {
+        return ReadProfileString(QStringLiteral("Config"), QStringLiteral("FactoryCode"), kDefaultFactoryCode, 30,
+                                 SettingsFilePath());
+    }
+    void ShowAlignmentWindow() override {}
+
+private:
+    mdifrmMain& main_;
+};
+
+mdifrmMain::mdifrmMain(QWidget* parent)
+    : QMainWindow(parent), settingsUplinks_(std::make_unique<ShellSettingsUplinks>(*this)) {
+    SetSettingsUplinks(settingsUplinks_.get());
     setObjectName(QStringLiteral("mdifrmMain"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     mdiArea = new QMdiArea(this);
@@ -138,6 +164,7 @@ mdifrmMain::mdifrmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 mdifrmMain::~mdifrmMain() {
+    if (Uplinks() == settingsUplinks_.get()) SetSettingsUplinks(nullptr);
     FrmMainHooks().showMainWindow = nullptr;
     SetPortPanelHook(nullptr);
 }
@@ -349,6 +376,7 @@ void mdifrmMain::setStatusCom(int port) {
 frmChMem& mdifrmMain::channelWindow() {
     if (!channelWindow_) {
         channelWindow_ = new frmChMem;
+        settingsPages_ = new SettingsPages(*channelWindow_);
         channelSubWindow_ = mdiArea->addSubWindow(channelWindow_);
         channelSubWindow_->setAttribute(Qt::WA_DeleteOnClose);
         // The child's system menu would claim Ctrl+W (Close on some desktops) and leave the
@@ -357,10 +385,16 @@ frmChMem& mdifrmMain::channelWindow() {
             for (QAction* a : system->actions()) a->setShortcuts({});
         connect(channelWindow_, &QObject::destroyed, this, [this] {
             channelWindow_ = nullptr;
+            settingsPages_ = nullptr;
             channelSubWindow_ = nullptr;
         });
     }
     return *channelWindow_;
+}
+
+SettingsPages& mdifrmMain::settingsPages() {
+    channelWindow();
+    return *settingsPages_;
 }
 
 // ---- Start-up
@@ -414,6 +448,7 @@ void mdifrmMain::SoftInit(QWidget* splash) {
         GenerateDatFolder();
         SetSoftFace();
         channels.InitChMem();
+        InitSettingsAtStartUp();
         channelSubWindow_->showMaximized();
 
         const bool locked = ReadChannelLock();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -18,6 +19,8 @@ namespace k6 {
 
 class frmChMem;
 class frmSplash;
+class SettingsPages;
+class SettingsUplinks;
 
 // The frame window: menus, toolbar, status bar and the MDI area holding the channel window. Its
 // commands hand over to the file commands, the progress window, the port dialog, the lock, the
@@ -69,6 +72,8 @@ public:
     // The channel window inside the MDI area (created on first use).
     frmChMem& channelWindow();
     bool channelWindowLoaded() const { return channelWindow_ != nullptr; }
+    // The settings pages of the channel window (loaded with it).
+    SettingsPages& settingsPages();
 
     // Starts a new instance of the program; the restart after a language change calls it.
     std::function<void()> startNewInstance;
@@ -142,6 +147,8 @@ private:
     void closeProgramWindows();
 
     frmChMem* channelWindow_ = nullptr;
+    SettingsPages* settingsPages_ = nullptr;
+    std::unique_ptr<SettingsUplinks> settingsUplinks_;
     QMdiSubWindow* channelSubWindow_ = nullptr;
     QActionGroup* languageGroup_ = nullptr;
 };

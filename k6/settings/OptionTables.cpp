@@ -1,0 +1,276 @@
+#include "k6/settings/OptionTables.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "k6/settings/VolumeSeq.h"
+#include "k6/shell/SoftFaceText.h"
+
+namespace k6 {
+namespace {
+
+// ---- List builders: entries are texts of the interface table, numbers, or both joined.
+
+QString T(int text) {
+    return SoftFaceText(text);
+}
+QString N(int n) {
+    return QString::number(n);
+}
+
+QStringList texts(int first, int last) {
+    QStringList out;
+    for (int t = first; t <= last; ++t) out << T(t);
+    return out;
+}
+// `first` followed by the numbers from..to, each times `factor`, with an affix text before
+// or after it.
+QStringList numbered(const QString& first, int from, int to, int factor, const QString& before,
+                     const QString& after) {
+    QStringList out;
+    if (!first.isNull()) out << first;
+    for (int n = from; n <= to; ++n) out << before + N(n * factor) + after;
+    return out;
+}
+
+QStringList listTimeOutTimer() {
+    return numbered(T(260), 1, 20, 30, {}, T(261));
+}
+QStringList listTotPreAlert() {
+    return numbered(T(262), 1, 10, 1, {}, T(261));
+}
+QStringList listVoiceAnnunciation() {
+    return texts(263, 265);
+}
+QStringList listPowerOnTone() {
+    return numbered(T(266), 1, 5, 1, T(267), {});
+}
+QStringList listSquelchLevel() {
+    return numbered(QString(), 0, 9, 1, {}, {});
+}
+QStringList listKeyLockMode() {
+    QStringList out{T(710)};
+    for (int text : {711, 712})
+        for (int s : {5, 10, 20, 30}) out << T(text) + QStringLiteral(" ") + N(s);
+    return out;
+}
+QStringList listGroupMode() {
+    return texts(713, 715);
+}
+QStringList listTailDelMode() {
+    return texts(285, 292);
+}
+QStringList listTxSelect() {
+    return texts(437, 441);
+}
+QStringList listStep() {
+    return texts(269, 279);
+}
+QStringList listMenuSort() {
+    return texts(282, 284);
+}
+QStringList listVoxGain() {
+    return numbered(QString(), 1, 10, 1, {}, {});
+}
+QStringList listVoxDelay() {
+    return texts(296, 301);
+}
+QStringList listScanMode() {
+    return texts(720, 722);
+}
+QStringList listSeconds25() {
+    return numbered(T(313), 1, 25, 1, {}, T(312));
+}
+QStringList listPriChA() {
+    return numbered(T(741), 1, 128, 1, QStringLiteral("A  "), {});
+}
+QStringList listPriChB() {
+    return numbered(T(741), 1, 128, 1, QStringLiteral("B  "), {});
+}
+QStringList listSaveMode() {
+    return numbered(T(293), 1, 10, 1, QStringLiteral("1 - "), {});
+}
+QStringList listLowBatTone() {
+    return {T(353), T(347), T(348)};
+}
+QStringList listAutoPowerOff() {
+    return numbered(T(716), 1, 24, 1, {}, T(717));
+}
+QStringList listLowBatInterval() {
+    return numbered(T(293), 1, 250, 1, {}, T(294));
+}
+
+constexpr uint8_t kMenuSortCodes[] = {1, 0, 2};  // Simple, Normal, Advanced
+
+using C = ComboCodec;
+// clang-format off
+const ComboField kCombos[] = {
+    // index addr    codec      entries                 last  repl
+    {4,  0xEC0C, C::Index,   listTimeOutTimer,       20,   2},
+    {5,  0xEC43, C::Index,   listTotPreAlert,        10,   0},
+    {6,  0xEC16, C::Index,   listVoiceAnnunciation,  2,    0},
+    {7,  0xEC42, C::Index,   listPowerOnTone,        5,    0},
+    {8,  0xEC05, C::Index,   listSquelchLevel,       9,    5},
+    {9,  0xEC15, C::Index,   listKeyLockMode,        8,    0},
+    {11, 0xEC92, C::BitPair, listGroupMode,          2,    0, 0x03},
+    {12, 0xEC92, C::BitPair, listGroupMode,          2,    0, 0x0C},
+    {13, 0xEC41, C::Index,   listTailDelMode,        7,    4},
+    {14, 0xEC23, C::Index,   listAutoPowerOff,       24,   0},
+    {15, 0xEC03, C::Index,   listVoxGain,            9,    4},
+    {16, 0xEC46, C::Index,   listVoxDelay,           5,    2},
+    {20, 0xEC14, C::Index,   listScanMode,           2,    0},
+    {21, 0xEC4E, C::Index,   listSeconds25,          25,   3},
+    {22, 0xEC1D, C::Index,   listSeconds25,          25,   3},
+    {61, 0xEC4C, C::Index,   listPriChA,             128,  0},
+    {62, 0xEC4D, C::Index,   listPriChB,             128,  0},
+    {23, 0xEC13, C::Index,   listSaveMode,           10,   0},
+    {24, 0xEC48, C::Index,   listLowBatTone,         2,    0},
+    {25, 0xEC49, C::Index,   listLowBatInterval,     250,  30},
+    {71, 0xEC01, C::Index,   listTxSelect,           4,    4},
+    {72, 0xEC21, C::Index,   listStep,               10,   7},
+    {75, 0xEC98, C::Volume,  nullptr},
+    {76, 0xECA5, C::CodeMap, listMenuSort,           2,    0, 0, kMenuSortCodes, 1},
+};
+
+using K = CheckCodec;
+const CheckField kChecks[] = {
+    {2,  0xEC1B, K::Byte},
+    {3,  0xEC0B, K::Byte},
+    {4,  0xEC0E, K::Byte},
+    {5,  0xEC9A, K::Bit, 0x20},
+    {6,  0xEC9A, K::Bit, 0x02},
+    {7,  0xEC9A, K::Bit, 0x01},
+    {33, 0xEC9D, K::Bit, 0x20},
+    {34, 0xEC60, K::ByteKeep},
+    {35, 0xECA2, K::Bit, 0x10},
+    {37, kCtcssAllAddr, K::Own},
+    {9,  0xEC47, K::Byte},
+    {11, 0xEC9A, K::Bit, 0x40},
+    {12, 0xEC9A, K::Bit, 0x80},
+    {13, 0xEC50, K::Byte},
+    {15, 0xEC4B, K::Byte},
+    {17, 0xEC59, K::Byte},
+    {18, 0xEC4A, K::Byte},
+    {21, 0xEC9D, K::Bit, 0x01},
+    {22, 0xEC9D, K::Bit, 0x02},
+    {32, 0xEC5B, K::ByteKeep},
+};
+// clang-format on
+
+// A channel group's two bits: the lower one set means "Frequency" (entry 1), else the upper
+// one "CH" (entry 0), else "CH+Frequency" (entry 2).
+uint8_t lowBit(uint8_t mask) {
+    return static_cast<uint8_t>(mask & -mask);
+}
+uint8_t highBit(uint8_t mask) {
+    return static_cast<uint8_t>(mask & ~lowBit(mask));
+}
+
+}  // namespace
+
+ComboLoad DecodeCombo(const ComboField& f, uint8_t byte) {
+    switch (f.codec) {
+        case ComboCodec::Index:
+            if (byte > f.lastIndex) return {f.replacement, static_cast<uint8_t>(f.replacement)};
+            return {byte, std::nullopt};
+        case ComboCodec::CodeMap: {
+            const auto it = std::find(f.codes.begin(), f.codes.end(), byte);
+            if (it != f.codes.end()) return {static_cast<int>(it - f.codes.begin()), std::nullopt};
+            std::optional<uint8_t> write;
+            if (f.rewriteUnknown) write = f.codes[static_cast<std::size_t>(f.fallbackEntry)];
+            return {f.fallbackEntry, write};
+        }
+        case ComboCodec::BitPair:
+            if (byte & lowBit(f.mask)) return {1, std::nullopt};
+            if (byte & highBit(f.mask)) return {0, std::nullopt};
+            return {2, std::nullopt};
+        case ComboCodec::Bit:
+            return {(byte & f.mask) ? 1 : 0, std::nullopt};
+        case ComboCodec::Volume:
+            return {VolumeDatToSeq(byte), std::nullopt};
+        case ComboCodec::Own:
+            break;
+    }
+    return {-1, std::nullopt};
+}
+
+std::optional<uint8_t> EncodeCombo(const ComboField& f, int entry, uint8_t current) {
+    if (entry < 0 || entry > 255) return std::nullopt;
+    switch (f.codec) {
+        case ComboCodec::Index:
+            return static_cast<uint8_t>(entry);
+        case ComboCodec::CodeMap:
+            if (static_cast<std::size_t>(entry) >= f.codes.size()) return std::nullopt;
+            return f.codes[static_cast<std::size_t>(entry)];
+        case ComboCodec::BitPair: {
+            uint8_t b = static_cast<uint8_t>(current & ~f.mask);
+            if (entry == 1) b |= lowBit(f.mask);
+            if (entry == 0) b |= highBit(f.mask);
+            return b;
+        }
+        case ComboCodec::Bit:
+            if (entry > 1) return std::nullopt;
+            return static_cast<uint8_t>(entry ? (current | f.mask) : (current & ~f.mask));
+        case ComboCodec::Volume:
+            return VolumeSeq[static_cast<std::size_t>(entry)];
+        case ComboCodec::Own:
+            break;
+    }
+    return std::nullopt;
+}
+
+CheckLoad DecodeCheck(const CheckField& f, uint8_t byte) {
+    switch (f.codec) {
+        case CheckCodec::Byte:
+            return {byte != 0, byte > 1 ? std::optional<uint8_t>(1) : std::nullopt};
+        case CheckCodec::ByteKeep:
+            return {byte != 0, std::nullopt};
+        case CheckCodec::Bit:
+            return {(byte & f.mask) != 0, std::nullopt};
+        case CheckCodec::Own:
+            break;
+    }
+    return {false, std::nullopt};
+}
+
+uint8_t EncodeCheck(const CheckField& f, bool checked, uint8_t current) {
+    if (f.codec == CheckCodec::Bit)
+        return static_cast<uint8_t>(checked ? (current | f.mask) : (current & ~f.mask));
+    return checked ? 1 : 0;
+}
+
+std::span<const ComboField> ComboFields() {
+    return kCombos;
+}
+std::span<const CheckField> CheckFields() {
+    return kChecks;
+}
+
+const ComboField* FindComboField(int index) {
+    for (const ComboField& f : kCombos)
+        if (f.index == index) return &f;
+    return nullptr;
+}
+const CheckField* FindCheckField(int index) {
+    for (const CheckField& f : kChecks)
+        if (f.index == index) return &f;
+    return nullptr;
+}
+
+bool VoxLevelsNeedDefaults(int level1Entry, int level10Entry) {
+    return level10Entry >= 255 || level1Entry <= 0;
+}
+
+QString VoxLevelToolTip(uint8_t level) {
+    const int mv = (level * 3300 + 127) / 255;
+    return QString::number(mv) + QStringLiteral("mv");
+}
+
+QStringList NumberEntries256() {
+    QStringList out;
+    out.reserve(256);
+    for (int n = 0; n <= 255; ++n) out << QString::number(n);
+    return out;
+}
+
+}  // namespace k6

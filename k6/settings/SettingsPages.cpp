@@ -1,0 +1,413 @@
+#include "k6/settings/SettingsPages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <vector>
+
+#include "k6/channels/ChGrid.h"
+#include "k6/channels/frmChMem.h"
+#include "k6/link/Images.h"
+#include "k6/link/ReportError.h"
+#include "k6/settings/OptionBinder.h"
+#include "k6/settings/OptionTables.h"
+#include "k6/settings/SettingsState.h"
+#include "k6/settings/SettingsUplinks.h"
+#include "k6/shell/SoftFaceText.h"
+
+namespace k6 {
+namespace {
+
+// Caption texts.
+constexpr int kTextVoxLevel = 430;
+constexpr int kTextKeySkFirst = 431;
+constexpr int kTextLblPcFirst = 450;
+constexpr int kTextChkPcFirst = 550;
+constexpr int kTextCmdPcFirst = 620;
+constexpr int kTextLblPcTxtFirst = 650;
+constexpr int kTextFraPcFirst = 680;
+
+constexpr int kCtcssAllCheck = 37;
+constexpr int kVoxCompareLabel = 56;  // lblPc(56) heads the VOX level row
+
+enum class Kind { Combo, Check, Text };
+
+// Where a control stands: in group frame `frame`, at grid cell (row, col) of that frame, where
+// a column is a label and its control; a check box fills both, `span` columns wide. `label`
+// is the lblPc that names a combo (its own index unless said otherwise). A control without a
+// row stays in the hidden frame.
+struct Place {
+    Kind kind;
+    int index;
+    int frame;
+    int row;
+    int col;
+    int span = 1;
+    int label = -1;
+};
+
+using P = Kind;
+// clang-format off
+const Place kPlaces[] = {
+    // Function Para1: Optional Features
+    {P::Combo, 4, 2, 0, 0}, {P::Combo, 5, 2, 1, 0}, {P::Combo, 6, 2, 2, 0}, {P::Combo, 7, 2, 3, 0},
+    {P::Combo, 8, 2, 4, 0}, {P::Combo, 9, 2, 5, 0}, {P::Combo, 76, 2, 6, 0},
+    {P::Combo, 11, 2, 0, 1}, {P::Combo, 12, 2, 1, 1}, {P::Combo, 13, 2, 2, 1}, {P::Combo, 71, 2, 3, 1},
+    {P::Combo, 72, 2, 4, 1}, {P::Combo, 75, 2, 5, 1},
+    {P::Check, 2, 2, 0, 2}, {P::Check, 3, 2, 1, 2}, {P::Check, 4, 2, 2, 2}, {P::Check, 5, 2, 3, 2},
+    {P::Check, 6, 2, 4, 2, 2}, {P::Check, 7, 2, 5, 2, 2},
+    {P::Check, 32, 2, 0, 3}, {P::Check, 33, 2, 1, 3}, {P::Check, 34, 2, 2, 3}, {P::Check, 37, 2, 3, 3},
+    // VOX (the compare level row below these is built on its own)
+    {P::Combo, 15, 3, 0, 0}, {P::Combo, 16, 3, 0, 1}, {P::Check, 9, 3, 0, 2}, {P::Check, 35, 3, 0, 3},
+    // SCAN
+    {P::Combo, 20, 4, 0, 0}, {P::Combo, 61, 4, 1, 0}, {P::Combo, 62, 4, 2, 0},
+    {P::Combo, 21, 4, 0, 1}, {P::Combo, 22, 4, 1, 1},
+    {P::Check, 11, 4, 0, 2}, {P::Check, 12, 4, 1, 2}, {P::Check, 13, 4, 2, 2},
+    // Battery
+    {P::Combo, 23, 5, 0, 0}, {P::Combo, 24, 5, 1, 0}, {P::Combo, 14, 5, 0, 1}, {P::Combo, 25, 5, 1, 1},
+    {P::Check, 18, 5, 0, 2}, {P::Check, 17, 5, 1, 2}, {P::Check, 15, 5, 2, 2},
+    {P::Check, 21, 5, 0, 3}, {P::Check, 22, 5, 1, 3},
+};
+// clang-format on
+
+// The group frames of each settings page, top to bottom; fraPc(14) stands inside fraPc(13).
+const std::array<std::vector<int>, 5> kPageFrames{{
+    {},
+    {2, 3, 4, 5},
+    {6, 7, 8, 9, 10, 11, 19},
+    {12, 13, 15, 16},
+    {17},
+}};
+constexpr int kInnerFrame = 14;
+constexpr int kInnerFrameHost = 13;
+constexpr int kVoxFrame = 3;
+
+bool loading() {
+    return SettingsData().OptLoading == -1;
+}
+
+// The load and store of every control in InitOpt order; a fault inside one ends the load.
+// Later page steps (side keys, text fields, lists) join this sequence in their place.
+using LoadStep = void (SettingsPages::*)();
+
+QGridLayout* gridOf(QGroupBox* frame) {
+    if (auto* grid = qobject_cast<QGridLayout*>(frame->layout())) return grid;
+    auto* grid = new QGridLayout(frame);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(4);
+    return grid;
+}
+
+}  // namespace
+
+class SettingsPages::Hooks : public OptionHooks {
+public:
+    explicit Hooks(SettingsPages& pages) : pages_(pages) {}
+    void loadOwnCheck(int index) override {
+        if (index == kCtcssAllCheck) pages_.loadCtcssAll();
+    }
+    void storeOwnCheck(int index) override {
+        if (index == kCtcssAllCheck) pages_.storeCtcssAll();
+    }
+
+private:
+    SettingsPages& pages_;
+};
+
+SettingsPages::SettingsPages(frmChMem& window)
+    : QObject(&window), window_(window), hooks_(std::make_unique<Hooks>(*this)) {
+    buildControls();
+    binder_ = std::make_unique<OptionBinder>(cboPc, chkPc, *hooks_);
+    binder_->fillDesignLists();
+    placeControls();
+    binder_->connectStores();
+    for (int i = 1; i <= kVoxLevels; ++i)
+        connect(cboVoxCmpDat[static_cast<std::size_t>(i)], &QComboBox::activated, this,
+                [this, i](int) { cboVoxCmpDat_Click(i); });
+    for (int i = 0; i < static_cast<int>(window_.cmdPc.size()); ++i)
+        if (QPushButton* b = window_.cmdPc[static_cast<std::size_t>(i)])
+            connect(b, &QPushButton::clicked, this, [this, i] { cmdPc_Click(i); });
+    InitFace();
+    SetOptList();
+    ChMemViewHooks().initOpt = [this] { InitOpt(); };
+}
+
+SettingsPages::~SettingsPages() {
+    ChMemViewHooks().initOpt = nullptr;
+}
+
+// ---- Controls
+
+void SettingsPages::buildControls() {
+    QWidget* hidden = window_.fraNoVisiable;
+    for (int i = 0; i < kComboCount; ++i) {
+        auto* c = new QComboBox(hidden);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        c->setObjectName(QStringLiteral("cboPc%1").arg(i));
+        cboPc[static_cast<std::size_t>(i)] = c;
+        auto* l = new QLabel(hidden);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lblPc[static_cast<std::size_t>(i)] = l;
+    }
+    for (int i = 0; i < kCheckCount; ++i) {
+        chkPc[static_cast<std::size_t>(i)] = new QCheckBox(hidden);
+        chkPc[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("chkPc%1").arg(i));
+    }
+    for (int i = 0; i < kTextCount; ++i) {
+        txtPc[static_cast<std::size_t>(i)] = new QLineEdit(hidden);
+        lblPcTxt[static_cast<std::size_t>(i)] = new QLabel(hidden);
+    }
+    for (QLabel*& l : lblKeySk) l = new QLabel(hidden);
+    fraPc[0] = window_.fraPc[0];
+    fraPc[1] = window_.fraPc[1];
+    for (int page = 1; page < static_cast<int>(kPageFrames.size()); ++page) {
+        QWidget* content = pageContent(page);
+        auto* column = new QVBoxLayout(content);
+        for (int f : kPageFrames[static_cast<std::size_t>(page)]) {
+            auto* frame = new QGroupBox(content);
+            fraPc[static_cast<std::size_t>(f)] = frame;
+            column->addWidget(frame);
+        }
+        column->addStretch(1);
+    }
+    fraPc[kInnerFrame] = new QGroupBox(fraPc[kInnerFrameHost]);
+    gridOf(fraPc[kInnerFrameHost])->addWidget(fraPc[kInnerFrame], 100, 0, 1, -1);
+    for (int f = 2; f < kFrameCount; ++f)
+        if (!fraPc[static_cast<std::size_t>(f)]) fraPc[static_cast<std::size_t>(f)] = new QGroupBox(hidden);
+    buildVoxLevelRow();
+    window_.cmdPc[3] = new QPushButton(hidden);
+}
+
+// A page frame holds a scroll area, so a small window shows every control whole.
+QWidget* SettingsPages::pageContent(int page) {
+    QWidget*& content = pageContent_[static_cast<std::size_t>(page)];
+    if (content) return content;
+    QWidget* frame = window_.fraSysSet[static_cast<std::size_t>(page)];
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(frame);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    content = new QWidget;
+    scroll->setWidget(content);
+    layout->addWidget(scroll);
+    return content;
+}
+
+void SettingsPages::buildVoxLevelRow() {
+    QGroupBox* frame = fraPc[kVoxFrame];
+    auto* row = new QWidget(frame);
+    auto* grid = new QGridLayout(row);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(4);
+    QLabel* heading = lblPc[kVoxCompareLabel];
+    heading->setParent(row);
+    grid->addWidget(heading, 1, 0);
+    for (int n = 1; n <= kVoxLevels; ++n) {
+        auto* caption = new QLabel(row);
+        caption->setAlignment(Qt::AlignCenter);
+        lblVoxCmpLevel[static_cast<std::size_t>(n - 1)] = caption;
+        auto* list = new QComboBox(row);
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        list->addItems(NumberEntries256());
+        list->setObjectName(QStringLiteral("cboVoxCmpDat%1").arg(n));
+        cboVoxCmpDat[static_cast<std::size_t>(n)] = list;
+        grid->addWidget(caption, 0, n);
+        grid->addWidget(list, 1, n);
+    }
+    auto* button = new QPushButton(row);
+    window_.cmdPc[2] = button;
+    grid->addWidget(button, 1, kVoxLevels + 1);
+    grid->setColumnStretch(kVoxLevels + 2, 1);
+    gridOf(frame)->addWidget(row, 1, 0, 1, -1);
+}
+
+void SettingsPages::placeControls() {
+    for (const Place& p : kPlaces) {
+        QGroupBox* frame = fraPc[static_cast<std::size_t>(p.frame)];
+        QGridLayout* grid = gridOf(frame);
+        const int col = 2 * p.col;
+        const auto i = static_cast<std::size_t>(p.index);
+        switch (p.kind) {
+            case Kind::Combo: {
+                QLabel* label = lblPc[static_cast<std::size_t>(p.label < 0 ? p.index : p.label)];
+                label->setParent(frame);
+                cboPc[i]->setParent(frame);
+                grid->addWidget(label, p.row, col);
+                grid->addWidget(cboPc[i], p.row, col + 1, Qt::AlignLeft);
+                break;
+            }
+            case Kind::Check:
+                chkPc[i]->setParent(frame);
+                grid->addWidget(chkPc[i], p.row, col, 1, 2 * p.span);
+                break;
+            case Kind::Text:
+                lblPcTxt[i]->setParent(frame);
+                txtPc[i]->setParent(frame);
+                grid->addWidget(lblPcTxt[i], p.row, col);
+                grid->addWidget(txtPc[i], p.row, col + 1);
+                break;
+        }
+    }
+    for (QGroupBox* frame : fraPc)
+        if (auto* grid = qobject_cast<QGridLayout*>(frame ? frame->layout() : nullptr))
+            grid->setColumnStretch(grid->columnCount(), 1);
+}
+
+// ---- Captions and lists
+
+void SettingsPages::InitFace() {
+    for (int i = 0; i < kVoxLevels; ++i)
+        lblVoxCmpLevel[static_cast<std::size_t>(i)]->setText(QString::number(i + 1) +
+                                                             SoftFaceText(kTextVoxLevel));
+    for (int j = 0; j < static_cast<int>(lblKeySk.size()); ++j)
+        lblKeySk[static_cast<std::size_t>(j)]->setText(SoftFaceText(kTextKeySkFirst + j));
+    for (int i = 0; i < kComboCount; ++i)
+        lblPc[static_cast<std::size_t>(i)]->setText(SoftFaceText(kTextLblPcFirst + i));
+    for (int i = 0; i < kCheckCount; ++i)
+        chkPc[static_cast<std::size_t>(i)]->setText(SoftFaceText(kTextChkPcFirst + i));
+    for (int i = 0; i < static_cast<int>(window_.cmdPc.size()); ++i)
+        if (QPushButton* b = window_.cmdPc[static_cast<std::size_t>(i)])
+            b->setText(SoftFaceText(kTextCmdPcFirst + i));
+    for (int i = 0; i < kTextCount; ++i)
+        lblPcTxt[static_cast<std::size_t>(i)]->setText(SoftFaceText(kTextLblPcTxtFirst + i));
+    for (int i = 0; i < kFrameCount; ++i)
+        if (QGroupBox* f = fraPc[static_cast<std::size_t>(i)]) f->setTitle(SoftFaceText(kTextFraPcFirst + i));
+}
+
+void SettingsPages::SetOptList() {
+    SettingsData().OptLoading = -1;
+    const auto done = qScopeGuard([] { SettingsData().OptLoading = 0; });
+    binder_->buildLists();
+}
+
+void SettingsPages::InitOpt() {
+    static constexpr LoadStep kSteps[] = {
+        &SettingsPages::loadOptionCombos,
+        &SettingsPages::loadCheckBoxes,
+        &SettingsPages::loadVoxLevels,
+    };
+    SettingsData().OptLoading = -1;
+    const auto done = qScopeGuard([] { SettingsData().OptLoading = 0; });
+    try {
+        for (LoadStep step : kSteps) (this->*step)();
+    } catch (const std::exception&) {
+        ReportError(QStringLiteral("frmChMem->InitOpt"));
+    }
+}
+
+void SettingsPages::loadOptionCombos() {
+    binder_->loadCombos();
+}
+void SettingsPages::loadCheckBoxes() {
+    binder_->loadChecks();
+}
+
+// ---- VOX compare levels
+
+void SettingsPages::loadVoxLevels() {
+    const ImageView flash = FlashView();
+    for (int n = 1; n <= kVoxLevels; ++n)
+        cboVoxCmpDat[static_cast<std::size_t>(n)]->setCurrentIndex(flash.u8(kVoxLevelBase + n));
+}
+
+void SettingsPages::cboVoxCmpDat_Click(int level) {
+    if (loading() || level < 1 || level > kVoxLevels) return;
+    QComboBox* list = cboVoxCmpDat[static_cast<std::size_t>(level)];
+    const int entry = list->currentIndex();
+    if (entry < 0 || entry > 255) return;
+    const ImageView flash = FlashView();
+    flash.setU8(kVoxLevelBase + level, static_cast<uint8_t>(entry));
+    if (!applyingVoxDefaults_ &&
+        VoxLevelsNeedDefaults(cboVoxCmpDat[1]->currentIndex(), cboVoxCmpDat[kVoxLevels]->currentIndex())) {
+        applyingVoxDefaults_ = true;
+        const auto done = qScopeGuard([this] { applyingVoxDefaults_ = false; });
+        for (int n = 1; n <= kVoxLevels; ++n) {
+            QComboBox* other = cboVoxCmpDat[static_cast<std::size_t>(n)];
+            const int def = kVoxLevelDefaults[static_cast<std::size_t>(n - 1)];
+            if (other->currentIndex() == def) continue;
+            other->setCurrentIndex(def);
+            cboVoxCmpDat_Click(n);
+        }
+    }
+    list->setToolTip(VoxLevelToolTip(flash.u8(kVoxLevelBase + level)));
+}
+
+void SettingsPages::applyVoxDefaults() {
+    for (int n = 1; n <= kVoxLevels; ++n) {
+        cboVoxCmpDat[static_cast<std::size_t>(n)]->setCurrentIndex(
+            kVoxLevelDefaults[static_cast<std::size_t>(n - 1)]);
+        cboVoxCmpDat_Click(n);
+    }
+}
+
+// ---- "Support All CTCSS/DCS"
+
+void SettingsPages::loadCtcssAll() {
+    const ImageView flash = FlashView();
+    const bool on = CtcssAllChecked(flash.u8(kCtcssAllAddr));
+    chkPc[kCtcssAllCheck]->setChecked(on);
+    flash.setU8(kCtcssAllCompanionAddr, CtcssAllCompanion(on));
+}
+
+void SettingsPages::storeCtcssAll() {
+    const ImageView flash = FlashView();
+    const bool on = chkPc[kCtcssAllCheck]->isChecked();
+    flash.setU8(kCtcssAllAddr, on ? kCtcssAllOn : kCtcssAllOff);
+    flash.setU8(kCtcssAllCompanionAddr, CtcssAllCompanion(on));
+}
+
+// ---- Buttons
+
+void SettingsPages::cmdPc_Click(int index) {
+    if (loading()) return;
+    switch (index) {
+        case 0:
+            restoreDefaults();
+            break;
+        case 1:
+            deleteGroupChannels();
+            break;
+        case 2:
+            applyVoxDefaults();
+            break;
+        case 3:
+            showVolumeDialog();
+            break;
+        case 4:
+            factoryPrompt();
+            break;
+        default:
+            break;
+    }
+}
+
+void SettingsPages::restoreDefaults() {
+    if (SettingsUplinks* up = Uplinks()) up->OpenFile(up->ProgramFile(QStringLiteral("DefRadioSet.def")));
+}
+
+void SettingsPages::deleteGroupChannels() {
+    InitChTable(window_.chkDelChA->isChecked() ? -1 : 0, window_.chkDelChB->isChecked() ? -1 : 0);
+}
+
+// The volume-level dialog is not part of this window; until it exists the button does nothing.
+void SettingsPages::showVolumeDialog() {}
+
+void SettingsPages::factoryPrompt() {
+    SettingsUplinks* up = Uplinks();
+    if (!up) return;
+    const QString code = up->PromptAccessCode();
+    if (!code.isEmpty() && code == up->FactoryCode()) up->ShowAlignmentWindow();
+}
+
+}  // namespace k6
