@@ -17,9 +17,9 @@
 #include "q4/channels/ChannelPanel.h"
 #include "q4/channels/ChannelTexts.h"
 #include "q4/channels/frmSelColumns.h"
+#include "q4/core/RadioImage.h"
 #include "q4/platform/Dialogs.h"
 #include "q4/platform/Twips.h"
-#include "q4/shell/RadioImage.h"
 #include "q4/shell/frmMain.h"
 
 namespace q4 {

@@ -4,7 +4,7 @@
 
 #include "q4/channels/ChannelRecord.h"
 #include "q4/channels/ChannelTexts.h"
-#include "q4/shell/RadioImage.h"
+#include "q4/core/RadioImage.h"
 
 namespace q4 {
 namespace {

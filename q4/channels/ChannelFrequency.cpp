@@ -6,7 +6,7 @@
 #include "q4/channels/ChannelTexts.h"
 #include "q4/channels/FrequencySnap.h"
 #include "q4/channels/SignalId.h"
-#include "q4/shell/RadioImage.h"
+#include "q4/core/RadioImage.h"
 
 namespace q4 {
 namespace {

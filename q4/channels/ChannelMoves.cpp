@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "q4/channels/ChannelGridModel.h"
-#include "q4/shell/RadioImage.h"
+#include "q4/core/RadioImage.h"
 
 namespace q4 {
 namespace {

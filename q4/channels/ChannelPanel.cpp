@@ -23,8 +23,8 @@
 #include "q4/channels/ChannelTexts.h"
 #include "q4/channels/SignalId.h"
 #include "q4/channels/ToneCodes.h"
+#include "q4/core/RadioImage.h"
 #include "q4/platform/Twips.h"
-#include "q4/shell/RadioImage.h"
 
 namespace q4 {
 namespace {

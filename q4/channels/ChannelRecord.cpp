@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "q4/shell/RadioImage.h"
+#include "q4/core/RadioImage.h"
 
 namespace q4 {
 

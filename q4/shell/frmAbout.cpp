@@ -6,8 +6,8 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include "q4/core/StringTable.h"
 #include "q4/platform/Twips.h"
-#include "q4/shell/StringTable.h"
 
 namespace q4 {
 namespace {

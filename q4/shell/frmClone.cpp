@@ -6,10 +6,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
+#include "q4/core/AppState.h"
+#include "q4/core/StringTable.h"
 #include "q4/platform/Dialogs.h"
 #include "q4/platform/Twips.h"
-#include "q4/shell/AppState.h"
-#include "q4/shell/StringTable.h"
 #include "q4/shell/frmMain.h"
 
 namespace q4 {

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "q4/shell/CloneMachine.h"
+#include "q4/core/CloneMachine.h"
 
 class QCloseEvent;
 class QLabel;

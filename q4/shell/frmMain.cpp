@@ -28,12 +28,12 @@
 
 #include <exception>
 
+#include "q4/core/AppState.h"
+#include "q4/core/RadioImage.h"
+#include "q4/core/StringTable.h"
 #include "q4/platform/Dialogs.h"
 #include "q4/platform/SerialPort.h"
 #include "q4/platform/Twips.h"
-#include "q4/shell/AppState.h"
-#include "q4/shell/RadioImage.h"
-#include "q4/shell/StringTable.h"
 #include "q4/shell/frmAbout.h"
 #include "q4/shell/frmClone.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <map>
 
-#include "q4/shell/AppState.h"
+#include "q4/core/AppState.h"
 
 class QAction;
 class QActionGroup;

@@ -11,9 +11,9 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "q4/core/AppState.h"
+#include "q4/core/RadioImage.h"
 #include "q4/platform/Dialogs.h"
-#include "q4/shell/AppState.h"
-#include "q4/shell/RadioImage.h"
 #include "q4/shell/frmMain.h"
 #include "q4/tuning/frmLogin.h"
 

@@ -1,11 +1,11 @@
 // The File menu of the main window: New, Open, Save and Save As of .dat files.
 #include <QAction>
 
+#include "q4/core/AppState.h"
+#include "q4/core/RadioImage.h"
+#include "q4/core/RadioImageFile.h"
+#include "q4/core/StringTable.h"
 #include "q4/platform/Dialogs.h"
-#include "q4/shell/AppState.h"
-#include "q4/shell/RadioImage.h"
-#include "q4/shell/RadioImageFile.h"
-#include "q4/shell/StringTable.h"
 #include "q4/shell/frmMain.h"
 
 namespace q4 {

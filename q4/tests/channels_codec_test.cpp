@@ -11,7 +11,7 @@
 #include "q4/channels/FrequencySnap.h"
 #include "q4/channels/SignalId.h"
 #include "q4/channels/ToneCodes.h"
-#include "q4/shell/RadioImage.h"
+#include "q4/core/RadioImage.h"
 #include "q4/tests/ChannelTestSupport.h"
 
 namespace q4 {

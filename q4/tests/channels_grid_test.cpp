@@ -23,8 +23,8 @@
 #include "q4/channels/ChannelGridModel.h"
 #include "q4/channels/ChannelGridPane.h"
 #include "q4/channels/ChannelRecord.h"
-#include "q4/shell/RadioImage.h"
-#include "q4/shell/StringTable.h"
+#include "q4/core/RadioImage.h"
+#include "q4/core/StringTable.h"
 #include "q4/tests/ChannelTestSupport.h"
 
 namespace q4 {

@@ -6,8 +6,8 @@
 
 #include <array>
 
-#include "q4/shell/AppState.h"
-#include "q4/shell/CloneProtocol.h"
+#include "q4/core/AppState.h"
+#include "q4/core/CloneProtocol.h"
 
 namespace q4 {
 namespace {

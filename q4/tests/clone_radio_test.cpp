@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "q4/shell/CloneHandshake.h"
+#include "q4/core/CloneHandshake.h"
 #include "sim/q4radio/Q4Radio.h"
 
 namespace {

@@ -21,10 +21,10 @@
 #include <functional>
 #include <set>
 
-#include "q4/shell/AppState.h"
-#include "q4/shell/CloneMachine.h"
-#include "q4/shell/RadioImage.h"
-#include "q4/shell/StringTable.h"
+#include "q4/core/AppState.h"
+#include "q4/core/CloneMachine.h"
+#include "q4/core/RadioImage.h"
+#include "q4/core/StringTable.h"
 #include "q4/shell/frmClone.h"
 #include "q4/shell/frmMain.h"
 #include "q4/tests/ScriptedDialogs.h"

@@ -14,7 +14,7 @@
 
 #include "q4/channels/ChannelPanel.h"
 #include "q4/channels/frmSelColumns.h"
-#include "q4/shell/AppState.h"
+#include "q4/core/AppState.h"
 #include "q4/tests/CommandsWindowFixture.h"
 #include "q4/tuning/frmLogin.h"
 

@@ -1,4 +1,4 @@
-#include "q4/shell/ImageView.h"
+#include "q4/core/ImageView.h"
 
 #include <gtest/gtest.h>
 

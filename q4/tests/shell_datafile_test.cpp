@@ -5,8 +5,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include "q4/shell/Eliminator.h"
-#include "q4/shell/RadioImageFile.h"
+#include "q4/core/Eliminator.h"
+#include "q4/core/RadioImageFile.h"
 
 namespace q4 {
 namespace {

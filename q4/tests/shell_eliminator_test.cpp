@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-#include "q4/shell/Eliminator.h"
+#include "q4/core/Eliminator.h"
 
 namespace q4 {
 namespace {

@@ -8,10 +8,10 @@
 
 #include <memory>
 
-#include "q4/shell/AppState.h"
-#include "q4/shell/Eliminator.h"
-#include "q4/shell/RadioImage.h"
-#include "q4/shell/RadioImageFile.h"
+#include "q4/core/AppState.h"
+#include "q4/core/Eliminator.h"
+#include "q4/core/RadioImage.h"
+#include "q4/core/RadioImageFile.h"
 #include "q4/shell/frmMain.h"
 #include "q4/tests/ScriptedDialogs.h"
 

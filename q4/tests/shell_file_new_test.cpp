@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "q4/channels/ChannelPanel.h"
-#include "q4/shell/AppState.h"
+#include "q4/core/AppState.h"
 #include "q4/tests/CommandsWindowFixture.h"
 
 namespace q4 {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "q4/shell/RadioImage.h"
+#include "q4/core/RadioImage.h"
 
 namespace q4 {
 namespace {

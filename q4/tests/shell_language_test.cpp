@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "q4/shell/StringTable.h"
+#include "q4/core/StringTable.h"
 
 namespace q4 {
 namespace {

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include "q4/core/StringTable.h"
 #include "q4/platform/Dialogs.h"
 #include "q4/platform/Twips.h"
-#include "q4/shell/StringTable.h"
 #include "q4/shell/frmMain.h"
 
 namespace q4 {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "q4/shell/CloneHandshake.h"
+#include "q4/core/CloneHandshake.h"
 
 namespace sim {
 namespace {

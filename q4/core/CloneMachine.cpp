@@ -1,13 +1,13 @@
-#include "q4/shell/CloneMachine.h"
+#include "q4/core/CloneMachine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <span>
 
+#include "q4/core/AppState.h"
+#include "q4/core/StringTable.h"
 #include "q4/platform/Dialogs.h"
 #include "q4/platform/SerialPort.h"
-#include "q4/shell/AppState.h"
-#include "q4/shell/StringTable.h"
 
 namespace q4 {
 namespace {

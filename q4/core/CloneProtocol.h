@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "q4/shell/CloneHandshake.h"
+#include "q4/core/CloneHandshake.h"
 
 namespace q4 {
 

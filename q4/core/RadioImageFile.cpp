@@ -1,11 +1,11 @@
-#include "q4/shell/RadioImageFile.h"
+#include "q4/core/RadioImageFile.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 #include <algorithm>
 
-#include "q4/shell/Eliminator.h"
+#include "q4/core/Eliminator.h"
 
 namespace q4 {
 

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "q4/shell/CloneProtocol.h"
-#include "q4/shell/RadioImage.h"
+#include "q4/core/CloneProtocol.h"
+#include "q4/core/RadioImage.h"
 
 namespace q4 {
 

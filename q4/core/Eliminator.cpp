@@ -1,4 +1,4 @@
-#include "q4/shell/Eliminator.h"
+#include "q4/core/Eliminator.h"
 
 #include <QCoreApplication>
 

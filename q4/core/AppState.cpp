@@ -1,4 +1,4 @@
-#include "q4/shell/AppState.h"
+#include "q4/core/AppState.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "q4/shell/StringTable.h"
+#include "q4/core/StringTable.h"
 
 #include <algorithm>
 #include <array>

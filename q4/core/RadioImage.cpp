@@ -1,4 +1,4 @@
-#include "q4/shell/RadioImage.h"
+#include "q4/core/RadioImage.h"
 
 #include <algorithm>
 #include <initializer_list>

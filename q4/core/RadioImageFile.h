@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "q4/shell/RadioImage.h"
+#include "q4/core/RadioImage.h"
 
 // The .dat file. Its plain form is 16,400 bytes:
 //   0..5    "NWQFEO"

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "q4/shell/ImageView.h"
+#include "q4/core/ImageView.h"
 
 namespace q4 {
 

@@ -1,8 +1,8 @@
-#include "q4/shell/CloneProtocol.h"
+#include "q4/core/CloneProtocol.h"
 
 #include <QSettings>
 
-#include "q4/shell/AppState.h"
+#include "q4/core/AppState.h"
 
 namespace q4 {
 
