@@ -7,10 +7,10 @@
 
 #include <cstdio>
 
+#include "q4/core/AppState.h"
+#include "q4/core/CloneProtocol.h"
+#include "q4/core/RadioImage.h"
 #include "q4/platform/Dialogs.h"
-#include "q4/shell/AppState.h"
-#include "q4/shell/CloneProtocol.h"
-#include "q4/shell/RadioImage.h"
 #include "q4/tuning/AdvCloneMachine.h"
 #include "q4/tuning/TuningBlocks.h"
 #include "sim/q4radio/Q4Radio.h"

@@ -11,10 +11,10 @@
 #include <memory>
 #include <set>
 
-#include "q4/shell/AppState.h"
-#include "q4/shell/CloneProtocol.h"
-#include "q4/shell/RadioImage.h"
-#include "q4/shell/StringTable.h"
+#include "q4/core/AppState.h"
+#include "q4/core/CloneProtocol.h"
+#include "q4/core/RadioImage.h"
+#include "q4/core/StringTable.h"
 #include "q4/tests/ScriptedDialogs.h"
 #include "q4/tuning/AdvCloneMachine.h"
 #include "q4/tuning/TuningBlocks.h"

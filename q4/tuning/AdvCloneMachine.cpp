@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <span>
 
+#include "q4/core/AppState.h"
+#include "q4/core/CloneMachine.h"
+#include "q4/core/CloneProtocol.h"
+#include "q4/core/StringTable.h"
 #include "q4/platform/Dialogs.h"
 #include "q4/platform/SerialPort.h"
-#include "q4/shell/AppState.h"
-#include "q4/shell/CloneMachine.h"
-#include "q4/shell/CloneProtocol.h"
-#include "q4/shell/StringTable.h"
 
 namespace q4 {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "q4/shell/RadioImage.h"
+#include "q4/core/RadioImage.h"
 #include "q4/tuning/TuningBlocks.h"
 
 namespace q4 {

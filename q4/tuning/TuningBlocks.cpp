@@ -1,6 +1,6 @@
 #include "q4/tuning/TuningBlocks.h"
 
-#include "q4/shell/CloneProtocol.h"
+#include "q4/core/CloneProtocol.h"
 
 namespace q4 {
 

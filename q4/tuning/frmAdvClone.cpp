@@ -4,9 +4,9 @@
 #include <QFont>
 #include <QPlainTextEdit>
 
+#include "q4/core/AppState.h"
 #include "q4/platform/Dialogs.h"
 #include "q4/platform/Twips.h"
-#include "q4/shell/AppState.h"
 
 namespace q4 {
 namespace {
