@@ -103,8 +103,9 @@ using LoadStep = void (SettingsPages::*)();
 QGridLayout* gridOf(QGroupBox* frame) {
     if (auto* grid = qobject_cast<QGridLayout*>(frame->layout())) return grid;
     auto* grid = new QGridLayout(frame);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(4);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(3);
     return grid;
 }
 
@@ -173,6 +174,8 @@ void SettingsPages::buildControls() {
     for (int page = 1; page < static_cast<int>(kPageFrames.size()); ++page) {
         QWidget* content = pageContent(page);
         auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(4, 4, 4, 4);
+        column->setSpacing(4);
         for (int f : kPageFrames[static_cast<std::size_t>(page)]) {
             auto* frame = new QGroupBox(content);
             fraPc[static_cast<std::size_t>(f)] = frame;

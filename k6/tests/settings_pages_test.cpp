@@ -1,0 +1,433 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QStyleOptionComboBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "k6/channels/BandLimits.h"
+#include "k6/channels/ChGrid.h"
+#include "k6/channels/ChInfoDef.h"
+#include "k6/channels/ChannelMemory.h"
+#include "k6/channels/frmChMem.h"
+#include "k6/link/DatFile.h"
+#include "k6/link/Images.h"
+#include "k6/link/Profile.h"
+#include "k6/settings/SettingsPages.h"
+#include "k6/settings/SettingsState.h"
+#include "k6/settings/SettingsUplinks.h"
+#include "k6/shell/DefaultFiles.h"
+#include "k6/shell/ShellState.h"
+#include "k6/shell/SoftFaceText.h"
+#include "k6/tests/ScriptedDialogs.h"
+
+namespace k6 {
+namespace {
+
+using Diff = std::map<int, int>;  // address -> new byte
+
+constexpr int kVoxDefaultsForTest[10] = {170, 160, 150, 140, 130, 120, 110, 100, 90, 80};
+
+Diff diff(const FlashBytes& before, const FlashBytes& after) {
+    Diff d;
+    for (std::size_t a = 0; a < before.size(); ++a)
+        if (before[a] != after[a]) d[static_cast<int>(a)] = after[a];
+    return d;
+}
+std::string show(const Diff& d) {
+    std::string s;
+    for (const auto& [a, v] : d) s += QStringLiteral("%1=%2 ").arg(a, 4, 16).arg(v).toStdString();
+    return s;
+}
+
+class TestUplinks : public SettingsUplinks {
+public:
+    void OpenFile(const QString& path) override { opened << path; }
+    QString ProgramFile(const QString& name) override { return QStringLiteral("/program/") + name; }
+    QString PromptAccessCode() override {
+        ++prompts;
+        return typed;
+    }
+    QString FactoryCode() override { return QStringLiteral("50948859"); }
+    void ShowAlignmentWindow() override { ++alignmentShown; }
+
+    QStringList opened;
+    QString typed;
+    int prompts = 0;
+    int alignmentShown = 0;
+};
+
+// The channel window with its settings pages as start-up builds them, over a new radio's data,
+// shown offscreen.
+class SettingsWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetImages();
+        ResetChannelMemory();
+        ResetShellState();
+        SettingsData().reset();
+        SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(K6_SHIPPED_SETTINGS), SettingsFilePath()));
+        QFile(SettingsFilePath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        CurrentLanguage() = language();
+        InitSoftFaceTexts();
+        SetSettingsUplinks(&uplinks);
+        w = std::make_unique<frmChMem>();
+        pages = new SettingsPages(*w);
+        w->InitChMem();
+        FillNewRadioData(FlashImage());
+        SoftDisplay();
+        w->resize(1300, 900);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    }
+    void TearDown() override {
+        w.reset();
+        SetSettingsUplinks(nullptr);
+        ChInfo() = ChInfoDefinition{};
+        CurrentLanguage() = kLangEnglish;
+        InitSoftFaceTexts();
+        SettingsFilePath().clear();
+        SettingsData().reset();
+    }
+    virtual int language() const { return kLangEnglish; }
+
+public:
+    static uint8_t& at(int addr) { return FlashImage()[static_cast<std::size_t>(addr)]; }
+    // Loads the pages, then returns what the image is now.
+    FlashBytes load() {
+        pages->InitOpt();
+        return FlashImage();
+    }
+    // The user picks an entry of a drop-down list with the keyboard.
+    static void choose(QComboBox* list, int entry) {
+        list->setFocus();
+        if (entry > 0) {
+            list->setCurrentIndex(entry - 1);
+            QTest::keyClick(list, Qt::Key_Down);
+        } else {
+            list->setCurrentIndex(1);
+            QTest::keyClick(list, Qt::Key_Up);
+        }
+    }
+    static void click(QAbstractButton* b) {
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+    }
+    QComboBox* cbo(int i) const { return pages->cboPc[static_cast<std::size_t>(i)]; }
+    QCheckBox* chk(int i) const { return pages->chkPc[static_cast<std::size_t>(i)]; }
+    QComboBox* vox(int n) const { return pages->cboVoxCmpDat[static_cast<std::size_t>(n)]; }
+
+    QTemporaryDir dir;
+    test::ScriptedDialogs dialogs;
+    TestUplinks uplinks;
+    std::unique_ptr<frmChMem> w;
+    SettingsPages* pages = nullptr;
+};
+
+TEST_F(SettingsWindow, EachControlReadsBackItsByte) {
+    const std::tuple<int, int, int> combos[] = {
+        // cboPc, byte address, byte; the entry shown is the byte unless listed below
+        {4, 0xEC0C, 20},  {5, 0xEC43, 3},   {6, 0xEC16, 2},    {7, 0xEC42, 5},    {8, 0xEC05, 9},
+        {9, 0xEC15, 8},   {13, 0xEC41, 7},  {14, 0xEC23, 24},  {15, 0xEC03, 9},   {16, 0xEC46, 1},
+        {20, 0xEC14, 2},  {21, 0xEC4E, 25}, {22, 0xEC1D, 1},   {61, 0xEC4C, 128}, {62, 0xEC4D, 77},
+        {23, 0xEC13, 10}, {24, 0xEC48, 1},  {25, 0xEC49, 250}, {71, 0xEC01, 3},   {72, 0xEC21, 10},
+    };
+    for (const auto& [i, addr, byte] : combos) at(addr) = static_cast<uint8_t>(byte);
+    at(0xEC92) = 0x09;  // A: Frequency, B: CH
+    at(0xEC98) = 0x10;  // mic volume step 10
+    at(0xECA5) = 2;     // Advanced
+    at(0xEC9A) = 0x21;
+    at(0xEC9D) = 0x22;
+    at(0xECA2) = 0x10;
+    at(0xEC1B) = 1;
+    at(0xEC0B) = 0;
+    at(0xEC5B) = 7;
+    at(0xE72C) = 0x99;
+    for (int n = 1; n <= 10; ++n) at(0xE720 + n) = static_cast<uint8_t>(200 - n);
+    const FlashBytes before = FlashImage();
+    const FlashBytes after = load();
+
+    for (const auto& [i, addr, byte] : combos) EXPECT_EQ(cbo(i)->currentIndex(), byte) << "cboPc" << i;
+    EXPECT_EQ(cbo(11)->currentText(), "Frequency");
+    EXPECT_EQ(cbo(12)->currentText(), "CH");
+    EXPECT_EQ(cbo(75)->currentText(), "10");
+    EXPECT_EQ(cbo(76)->currentText(), "Advanced");
+    EXPECT_EQ(cbo(4)->currentText(), "600s");
+    const std::pair<int, bool> checks[] = {{5, true},  {7, true},  {6, false},  {11, false}, {12, false},
+                                           {33, true}, {22, true}, {21, false}, {35, true},  {2, true},
+                                           {3, false}, {32, true}, {37, true}};
+    for (const auto& [i, on] : checks) EXPECT_EQ(chk(i)->isChecked(), on) << "chkPc" << i;
+    for (int n = 1; n <= 10; ++n) {
+        EXPECT_EQ(vox(n)->currentIndex(), 200 - n) << n;
+        EXPECT_TRUE(vox(n)->toolTip().isEmpty());
+    }
+    EXPECT_EQ(show(diff(before, after)), show({{0xE72B, 5}}));
+    EXPECT_EQ(SettingsData().OptLoading, 0);
+}
+
+TEST_F(SettingsWindow, EachKindOfEditChangesJustItsBytes) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;  // image bytes before the load
+        std::function<void(SettingsWindow&)> edit;
+        Diff expected;
+    };
+    const Case cases[] = {
+        {"plain index", [] {}, [](SettingsWindow& t) { choose(t.cbo(4), 5); }, {{0xEC0C, 5}}},
+        {"bit pair",
+         [] { at(0xEC92) = 0xF1; },
+         [](SettingsWindow& t) { choose(t.cbo(11), 0); },
+         {{0xEC92, 0xF2}}},
+        {"bit pair B",
+         [] { at(0xEC92) = 0xFF; },
+         [](SettingsWindow& t) { choose(t.cbo(12), 2); },
+         {{0xEC92, 0xF3}}},
+        {"bit", [] { at(0xEC9A) = 0x21; }, [](SettingsWindow& t) { click(t.chk(5)); }, {{0xEC9A, 0x01}}},
+        {"two bits in turn",
+         [] { at(0xEC9A) = 0x21; },
+         [](SettingsWindow& t) {
+             click(t.chk(5));
+             click(t.chk(12));
+         },
+         {{0xEC9A, 0x81}}},
+        {"whole byte", [] { at(0xEC1B) = 1; }, [](SettingsWindow& t) { click(t.chk(2)); }, {{0xEC1B, 0}}},
+        {"whole byte kept",
+         [] { at(0xEC5B) = 0; },
+         [](SettingsWindow& t) { click(t.chk(32)); },
+         {{0xEC5B, 1}}},
+        {"volume",
+         [] { at(0xEC98) = 0x10; },
+         [](SettingsWindow& t) { choose(t.cbo(75), 11); },
+         {{0xEC98, 0x0A}}},
+        {"menu sort", [] { at(0xECA5) = 7; }, [](SettingsWindow& t) { choose(t.cbo(76), 0); }, {{0xECA5, 1}}},
+        {"menu sort normal",
+         [] { at(0xECA5) = 2; },
+         [](SettingsWindow& t) { choose(t.cbo(76), 1); },
+         {{0xECA5, 0}}},
+        {"all CTCSS on",
+         [] { at(0xE72C) = 0xFF; },
+         [](SettingsWindow& t) { click(t.chk(37)); },
+         {{0xE72C, 0x99}, {0xE72B, 5}}},
+        {"all CTCSS off",
+         [] { at(0xE72C) = 0x99; },
+         [](SettingsWindow& t) { click(t.chk(37)); },
+         {{0xE72C, 0xAA}, {0xE72B, 15}}},
+        {"VOX level", [] {}, [](SettingsWindow& t) { choose(t.vox(3), 120); }, {{0xE723, 120}}},
+        {"VOX level 1 at 0",
+         [] { at(0xE722) = 7; },
+         [](SettingsWindow& t) { choose(t.vox(1), 0); },
+         {{0xE722, 160}}},
+        {"VOX level 10 loaded 255",
+         [] { at(0xE72A) = 255; },
+         [](SettingsWindow& t) { choose(t.vox(5), 100); },
+         {{0xE72A, 80}}},
+    };
+    for (const Case& c : cases) {
+        FillNewRadioData(FlashImage());
+        for (int n = 1; n <= 10; ++n) at(0xE720 + n) = static_cast<uint8_t>(kVoxDefaultsForTest[n - 1]);
+        at(0xE72C) = 0xAA;
+        c.prepare();
+        const FlashBytes before = load();
+        c.edit(*this);
+        EXPECT_EQ(show(diff(before, FlashImage())), show(c.expected)) << c.name;
+    }
+}
+
+TEST_F(SettingsWindow, VoxLevelToolTipsAndDefaults) {
+    for (int n = 1; n <= 10; ++n) at(0xE720 + n) = static_cast<uint8_t>(kVoxDefaultsForTest[n - 1]);
+    at(0xE72A) = 255;
+    load();
+    choose(vox(5), 100);
+    EXPECT_EQ(at(0xE725), 130);
+    EXPECT_EQ(vox(5)->toolTip(), "1682mv");
+    for (int n = 1; n <= 10; ++n) EXPECT_EQ(at(0xE720 + n), kVoxDefaultsForTest[n - 1]) << n;
+    choose(vox(3), 120);
+    EXPECT_EQ(vox(3)->toolTip(), "1553mv");
+    choose(vox(10), 255);
+    EXPECT_EQ(vox(10)->toolTip(), "1035mv");
+    EXPECT_EQ(at(0xE723), 150);
+
+    at(0xE721) = 0;
+    load();
+    EXPECT_EQ(at(0xE721), 0);  // a load neither checks nor writes
+    for (int n = 1; n <= 10; ++n) at(0xE720 + n) = 1;
+    load();
+    click(w->cmdPc[2]);
+    for (int n = 1; n <= 10; ++n) EXPECT_EQ(at(0xE720 + n), kVoxDefaultsForTest[n - 1]) << n;
+    EXPECT_EQ(vox(1)->toolTip(), "2200mv");
+}
+
+TEST_F(SettingsWindow, NoSelectionWritesNothing) {
+    const FlashBytes before = load();
+    for (int i : {4, 11, 75, 76}) {
+        cbo(i)->setCurrentIndex(-1);
+        emit cbo(i)->activated(-1);
+    }
+    vox(4)->setCurrentIndex(-1);
+    emit vox(4)->activated(-1);
+    EXPECT_EQ(show(diff(before, FlashImage())), "");
+}
+
+TEST_F(SettingsWindow, StoresWaitWhileLoading) {
+    const FlashBytes before = load();
+    SettingsData().OptLoading = -1;
+    choose(cbo(4), 7);
+    click(chk(2));
+    choose(vox(2), 3);
+    click(w->cmdPc[2]);
+    click(w->cmdPc[1]);
+    SettingsData().OptLoading = 0;
+    EXPECT_EQ(show(diff(before, FlashImage())), "");
+}
+
+TEST_F(SettingsWindow, ErasedAndZeroedPagesLoadWithTheirClamps) {
+    auto fillPages = [](uint8_t v) {
+        std::fill(FlashImage().begin() + 0xE000, FlashImage().begin() + 0xE800, v);
+        std::fill(FlashImage().begin() + 0xEC00, FlashImage().begin() + 0xF000, v);
+    };
+    fillPages(0xFF);
+    FlashBytes before = FlashImage();
+    Diff expected;
+    for (int a : {0xEC13, 0xEC14, 0xEC15, 0xEC16, 0xEC23, 0xEC42, 0xEC43, 0xEC48, 0xEC4C, 0xEC4D})
+        expected[a] = 0;
+    for (int a : {0xEC0B, 0xEC0E, 0xEC1B, 0xEC47, 0xEC4A, 0xEC4B, 0xEC50, 0xEC59}) expected[a] = 1;
+    for (const auto& [a, v] : std::map<int, int>{{0xEC0C, 2},
+                                                 {0xEC46, 2},
+                                                 {0xEC1D, 3},
+                                                 {0xEC4E, 3},
+                                                 {0xEC01, 4},
+                                                 {0xEC03, 4},
+                                                 {0xEC41, 4},
+                                                 {0xEC05, 5},
+                                                 {0xEC21, 7},
+                                                 {0xE72B, 15},
+                                                 {0xEC49, 30}})
+        expected[a] = v;
+    EXPECT_EQ(show(diff(before, load())), show(expected));
+
+    fillPages(0x00);
+    before = FlashImage();
+    EXPECT_EQ(show(diff(before, load())), show({{0xE72B, 15}}));
+}
+
+TEST_F(SettingsWindow, Buttons) {
+    // Delete group channels: only the ticked groups, no question.
+    const auto fillChannels = [] {
+        std::fill(FlashImage().begin() + 0xC800, FlashImage().begin() + 0xE000, 0x11);
+    };
+    const auto groupErased = [](int first, int last) {
+        for (int a = first; a < last; ++a)
+            if (FlashImage()[static_cast<std::size_t>(a)] != 0xFF) return false;
+        return true;
+    };
+    fillChannels();
+    w->chkDelChA->setChecked(false);
+    click(w->cmdPc[1]);
+    EXPECT_TRUE(groupErased(0xC800 + 16 * 128, 0xC800 + 16 * 256));
+    EXPECT_FALSE(groupErased(0xC800, 0xC800 + 16 * 128));
+    fillChannels();
+    w->chkDelChB->setChecked(false);
+    const FlashBytes untouched = FlashImage();
+    click(w->cmdPc[1]);
+    EXPECT_EQ(show(diff(untouched, FlashImage())), "");
+    w->chkDelChA->setChecked(true);
+    w->chkDelChB->setChecked(true);
+    click(w->cmdPc[1]);
+    EXPECT_TRUE(groupErased(0xC800, 0xC800 + 16 * 256));
+    EXPECT_TRUE(dialogs.shownTexts.isEmpty());
+
+    // Restore defaults: the shell opens the program folder's defaults file.
+    click(w->cmdPc[0]);
+    EXPECT_EQ(uplinks.opened, QStringList{"/program/DefRadioSet.def"});
+
+    // The factory prompt: the code alone opens the alignment window.
+    const QPoint corner(w->cmdPc[4]->width() / 2, w->cmdPc[4]->height() / 2);
+    EXPECT_TRUE(w->cmdPc[4]->text().isEmpty());
+    for (const auto& [typed, opens] :
+         std::vector<std::pair<QString, int>>{{"", 0}, {"5094885", 0}, {"509488590", 0}, {"50948859", 1}}) {
+        uplinks.typed = typed;
+        uplinks.alignmentShown = 0;
+        w->sstabSetMode->setCurrentIndex(0);
+        QTest::mouseClick(w->cmdPc[4], Qt::LeftButton, {}, corner);
+        EXPECT_EQ(uplinks.alignmentShown, opens) << typed.toStdString();
+    }
+}
+
+TEST_F(SettingsWindow, LockDisablesThePagesButNotTheTabsOrTheLoad) {
+    w->ShowLocked(true);
+    for (QWidget* frame : w->fraSysSet) EXPECT_FALSE(frame->isEnabled());
+    w->sstabSetMode->setCurrentIndex(1);
+    EXPECT_EQ(w->sstabSetMode->currentIndex(), 1);
+    at(0xEC0C) = 9;
+    SoftDisplay();
+    EXPECT_EQ(cbo(4)->currentIndex(), 9);
+    w->ShowLocked(false);
+    for (QWidget* frame : w->fraSysSet) EXPECT_TRUE(frame->isEnabled());
+}
+
+TEST_F(SettingsWindow, CaptionsAsTheRadioNamesThem) {
+    EXPECT_EQ(pages->lblVoxCmpLevel[0]->text(), "1Level");
+    EXPECT_EQ(pages->lblVoxCmpLevel[9]->text(), "10Level");
+    EXPECT_EQ(pages->lblPc[56]->text(), "Vox Compare Voltage");
+    EXPECT_EQ(pages->lblPc[58]->text(), "B Group Alarm Ch");
+    EXPECT_EQ(w->cmdPc[2]->text(), "Default");
+    EXPECT_EQ(pages->fraPc[3]->title(), "VOX");
+    EXPECT_EQ(pages->lblKeySk[1]->text(), "SK1(Long)");
+    EXPECT_EQ(chk(37)->text(), "Support All CTCSS/DCS");
+}
+
+// Every caption of the settings pages fits its control, and every list shows its longest
+// entry whole, in each language.
+class SettingsCaptions : public SettingsWindow, public ::testing::WithParamInterface<int> {
+protected:
+    int language() const override { return GetParam(); }
+};
+
+TEST_P(SettingsCaptions, NothingClipped) {
+    w->resize(881, 560);
+    for (int tab = 1; tab <= 4; ++tab) {
+        w->sstabSetMode->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        for (QWidget* c : w->fraSysSet[static_cast<std::size_t>(tab)]->findChildren<QWidget*>()) {
+            if (!c->isVisible()) continue;
+            const QFontMetrics fm(c->font());
+            const std::string name = c->objectName().toStdString();
+            if (auto* l = qobject_cast<QLabel*>(c)) {
+                EXPECT_LE(fm.horizontalAdvance(l->text()), l->contentsRect().width())
+                    << l->text().toStdString();
+            } else if (auto* b = qobject_cast<QCheckBox*>(c)) {
+                EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+            } else if (auto* g = qobject_cast<QGroupBox*>(c)) {
+                EXPECT_LE(fm.horizontalAdvance(g->title()), g->width()) << g->title().toStdString();
+            } else if (auto* p = qobject_cast<QPushButton*>(c)) {
+                EXPECT_GE(p->width(), fm.horizontalAdvance(p->text())) << p->text().toStdString();
+            } else if (auto* box = qobject_cast<QComboBox*>(c)) {
+                QStyleOptionComboBox opt;
+                opt.initFrom(box);
+                const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt,
+                                                                 QStyle::SC_ComboBoxEditField, box);
+                int longest = 0;
+                for (int i = 0; i < box->count(); ++i)
+                    longest = std::max(longest, fm.horizontalAdvance(box->itemText(i)));
+                EXPECT_LE(longest, field.width()) << name;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SettingsCaptions,
+                         ::testing::Values(kLangSimplifiedChinese, kLangTraditionalChinese, kLangEnglish));
+
+}  // namespace
+}  // namespace k6
