@@ -21,9 +21,16 @@
 #include "k6/channels/ChInfoDef.h"
 #include "k6/channels/ChannelMemory.h"
 #include "k6/channels/frmChMem.h"
+#include "k6/link/ComFrames.h"
 #include "k6/link/DatFile.h"
+#include "k6/link/FlashTransfer.h"
 #include "k6/link/Images.h"
+#include "k6/link/LinkState.h"
 #include "k6/link/Profile.h"
+#include "k6/link/RdWrFlows.h"
+#include "k6/link/frmCommun.h"
+#include "k6/platform/MSComm.h"
+#include "k6/service/SoftVersionTable.h"
 #include "k6/settings/SettingsPages.h"
 #include "k6/settings/SettingsState.h"
 #include "k6/settings/SettingsUplinks.h"
@@ -31,6 +38,10 @@
 #include "k6/shell/ShellState.h"
 #include "k6/shell/SoftFaceText.h"
 #include "k6/tests/ScriptedDialogs.h"
+#include "k6/tests/link_fakes.h"
+#include "k6/tests/shell_fixture.h"
+#include "sim/k6radio/PlausibleRadio.h"
+#include "sim/k6radio/RadioEmulator.h"
 
 namespace k6 {
 namespace {
@@ -428,6 +439,156 @@ TEST_P(SettingsCaptions, NothingClipped) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, SettingsCaptions,
                          ::testing::Values(kLangSimplifiedChinese, kLangTraditionalChinese, kLangEnglish));
+
+// The window over a radio emulator, reached through the progress window as Program > Read and
+// Write run it.
+class SettingsRadio : public SettingsWindow {
+protected:
+    void SetUp() override {
+        SettingsWindow::SetUp();
+        ResetLinkState();
+        ResetFlowState();
+        InitComCode();
+        BuildPageScrTables();
+        ClearSoftVersionTables();
+        InitSoftVersionTable();
+        WriteProfileString(QStringLiteral("Soft"), QStringLiteral("Update"), QStringLiteral("0"),
+                           SettingsFilePath());
+        ASSERT_TRUE(radio.start());
+        emu::FillPlausibleRadio(radio);
+        qputenv("K6_COM15", radio.slaveName().toLocal8Bit());
+        Link().CurrentPort = 15;
+        comm.setSettings(QStringLiteral("9600,n,8,2"));
+    }
+    void TearDown() override {
+        ResetFrmCommun();
+        radio.stop();
+        qunsetenv("K6_COM15");
+        ResetFlowState();
+        ResetLinkState();
+        SettingsWindow::TearDown();
+    }
+    bool runCommun(CommunMode mode) {
+        frmCommun& c = FrmCommun();
+        c.PrepareFor(mode);
+        c.show();
+        (mode == CommunMode::Read ? c.cmdRead : c.cmdWrite)->click();
+        return dialogs.shownTexts.isEmpty();
+    }
+
+    emu::RadioEmulator radio;
+    MSComm comm;
+    test::FakeHost host{comm};
+};
+
+TEST_F(SettingsRadio, Para1EditsSurviveSaveOpenAndTheRadio) {
+    WriteBandLimits(FlashImage(), {13600000, 17400000, 40000000, 47000000});
+    load();
+    choose(cbo(4), 7);
+    choose(cbo(12), 0);
+    click(chk(12));
+    click(chk(37));
+    choose(vox(4), 133);
+    const std::array<int, 6> bytes{0xEC0C, 0xEC92, 0xEC9A, 0xE72C, 0xE72B, 0xE724};
+    std::map<int, int> stored;
+    for (int a : bytes) stored[a] = at(a);
+    auto expectShown = [&](const char* after) {
+        EXPECT_EQ(cbo(4)->currentIndex(), 7) << after;
+        EXPECT_EQ(cbo(12)->currentIndex(), 0) << after;
+        EXPECT_TRUE(chk(12)->isChecked()) << after;
+        EXPECT_TRUE(chk(37)->isChecked()) << after;
+        EXPECT_EQ(vox(4)->currentIndex(), 133) << after;
+        for (int a : bytes) EXPECT_EQ(at(a), stored[a]) << after << " " << std::hex << a;
+    };
+    const QString file = dir.filePath(QStringLiteral("para1.NDat"));
+    ASSERT_EQ(WriteDatFile(file), DatFileResult::Ok);
+    FillNewRadioData(FlashImage());
+    load();
+    ASSERT_EQ(ReadDatFile(file), DatFileResult::Ok);
+    SoftDisplay();
+    expectShown("open");
+
+    ASSERT_TRUE(runCommun(CommunMode::Write)) << dialogs.shownTexts.join(u'|').toStdString();
+    FillNewRadioData(FlashImage());
+    load();
+    ASSERT_EQ(cbo(4)->currentIndex(), 0);
+    ASSERT_TRUE(runCommun(CommunMode::Read)) << dialogs.shownTexts.join(u'|').toStdString();
+    expectShown("radio read");
+}
+
+// The settings pages in the whole program: restore defaults, and what Open then Save As keeps.
+class SettingsProgram : public test::ShellFixture {};
+
+TEST_F(SettingsProgram, RestoreDefaultsOpensTheDefaultsFileOrChangesNothing) {
+    writeTemplate();
+    mdifrmMain& m = startMainWindow();
+    SettingsPages& p = m.settingsPages();
+    const QString defaults = path(QStringLiteral("DefRadioSet.def"));
+    ASSERT_TRUE(QFile::remove(defaults));
+    FlashImage()[0xEC0C] = 9;
+    SoftDisplay();
+    const FlashBytes before = FlashImage();
+    const QString currentFile = Shell().CurrentFilePath;
+    dialogs.shownTexts.clear();
+    m.channelWindow().cmdPc[0]->click();
+    EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(83)});
+    EXPECT_EQ(show(diff(before, FlashImage())), "");
+    EXPECT_EQ(Shell().CurrentFilePath, currentFile);
+    EXPECT_FALSE(QFile::exists(defaults));
+
+    ASSERT_TRUE(WriteDefaultDataFiles(dir.path()));
+    dialogs.shownTexts.clear();
+    m.channelWindow().cmdPc[0]->click();
+    EXPECT_TRUE(dialogs.shownTexts.isEmpty());
+    EXPECT_EQ(Shell().CurrentFilePath, defaults);
+    EXPECT_NE(FlashImage()[0xEC0C], 9);
+    EXPECT_EQ(p.cboPc[4]->currentIndex(), FlashImage()[0xEC0C]);
+}
+
+// What a load of the pages makes of random option pages, written independently of the tables.
+void ClampModel(FlashBytes& image) {
+    struct IndexClamp {
+        int addr, last, replacement;
+    };
+    const IndexClamp clamps[] = {{0xEC0C, 20, 2}, {0xEC43, 10, 0},   {0xEC16, 2, 0},   {0xEC42, 5, 0},
+                                 {0xEC05, 9, 5},  {0xEC15, 8, 0},    {0xEC41, 7, 4},   {0xEC23, 24, 0},
+                                 {0xEC03, 9, 4},  {0xEC46, 5, 2},    {0xEC14, 2, 0},   {0xEC4E, 25, 3},
+                                 {0xEC1D, 25, 3}, {0xEC4C, 128, 0},  {0xEC4D, 128, 0}, {0xEC13, 10, 0},
+                                 {0xEC48, 2, 0},  {0xEC49, 250, 30}, {0xEC01, 4, 4},   {0xEC21, 10, 7}};
+    for (const IndexClamp& c : clamps)
+        if (image[c.addr] > c.last) image[c.addr] = static_cast<uint8_t>(c.replacement);
+    for (int a : {0xEC1B, 0xEC0B, 0xEC0E, 0xEC47, 0xEC50, 0xEC4B, 0xEC59, 0xEC4A})
+        if (image[a] > 1) image[a] = 1;
+    image[0xE72B] = image[0xE72C] == 0x99 ? 5 : 15;
+}
+
+TEST_F(SettingsProgram, OpenThenSaveAsChangesOnlyWhatTheLoadClamps) {
+    writeTemplate();
+    mdifrmMain& m = startMainWindow();
+    auto* rng = QRandomGenerator::global();
+    const FlashBytes base = FlashImage();
+    for (int round = 0; round < 12; ++round) {
+        FlashBytes random = base;
+        for (int a = 0xE000; a < 0xE800; ++a)
+            if (a < 0xE700 || a > 0xE710) random[a] = static_cast<uint8_t>(rng->bounded(256));
+        for (int a = 0xEC00; a < 0xF000; ++a) random[a] = static_cast<uint8_t>(rng->bounded(256));
+        FlashImage() = random;
+        const QString in = path(QStringLiteral("in%1.NDat").arg(round));
+        const QString out = path(QStringLiteral("out%1.NDat").arg(round));
+        ASSERT_EQ(WriteDatFile(in), DatFileResult::Ok);
+        FlashImage() = base;
+        m.OpenFile(in);
+        dialogs.fileAnswers.push_back(out);
+        m.SaveAsFile();
+        ASSERT_EQ(ReadDatFile(out), DatFileResult::Ok);
+        FlashBytes expected = random;
+        ClampModel(expected);
+        Diff wrong;
+        for (int a = 0xC800; a < 0xF000; ++a)
+            if (FlashImage()[a] != expected[a]) wrong[a] = FlashImage()[a];
+        EXPECT_EQ(show(wrong), "") << "round " << round;
+    }
+}
 
 }  // namespace
 }  // namespace k6
