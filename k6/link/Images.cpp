@@ -7,6 +7,7 @@ struct Images {
     FlashBytes flash{};
     InRamBytes inRam{};
     ExtRamBytes extRam{};
+    FlashBytes flashSnapshot{};
 };
 
 Images& images() {
@@ -19,6 +20,9 @@ Images& images() {
 FlashBytes& FlashImage() { return images().flash; }
 InRamBytes& InRamImage() { return images().inRam; }
 ExtRamBytes& ExtRamImage() { return images().extRam; }
+
+void SaveFlashSnapshot() { images().flashSnapshot = images().flash; }
+bool FlashChangedSinceSnapshot() { return images().flash != images().flashSnapshot; }
 
 void ResetImages() { images() = Images{}; }
 

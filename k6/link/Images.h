@@ -27,6 +27,11 @@ inline ImageView FlashView() { return ImageView(FlashImage()); }
 inline ImageView InRamView() { return ImageView(InRamImage()); }
 inline ImageView ExtRamView() { return ImageView(ExtRamImage()); }
 
+// FlashImage as it was when last made new, opened, saved, read or written; the language switch
+// and the exit ask to save only when the image differs from it.
+void SaveFlashSnapshot();
+bool FlashChangedSinceSnapshot();
+
 // Back to the state at start (all bytes 0); for tests.
 void ResetImages();
 

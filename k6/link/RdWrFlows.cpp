@@ -111,6 +111,7 @@ bool ReadFlow() {
     ComReadFlash();
     if (L.ComErr != kFalse) return false;
     rollback.commit();
+    SaveFlashSnapshot();
 
     InitComCode();
     const ComCodeTables& t = ComCode();
@@ -175,7 +176,9 @@ bool WriteFlow() {
 
     SelectFlowPages(L.UserRdWrMode == kTrue, update);
     ComWriteFlash();
-    return L.ComErr == kFalse;
+    if (L.ComErr != kFalse) return false;
+    SaveFlashSnapshot();
+    return true;
 }
 
 void ForceUserWriteBytes(std::span<uint8_t> image) {

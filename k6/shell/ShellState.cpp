@@ -1,5 +1,7 @@
 #include "k6/shell/ShellState.h"
 
+#include "k6/platform/QtTranslations.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -95,6 +97,9 @@ void ReadCurrentLanguage() {
         number(kSetting, kLanguage, QString::number(kLangTraditionalChinese), kLanguageSize);
     CurrentLanguage() =
         (language < kLangSimplifiedChinese || language > kLangEnglish) ? kLangEnglish : language;
+    InstallQtTranslations(CurrentLanguage() == kLangSimplifiedChinese    ? QStringLiteral("zh_CN")
+                          : CurrentLanguage() == kLangTraditionalChinese ? QStringLiteral("zh_TW")
+                                                                         : QStringLiteral("en"));
 }
 
 void ReadUiFontName() {

@@ -607,6 +607,7 @@ void mdifrmMain::NewFileSol() {
     std::copy(kept.begin(), kept.end(), flash.begin() + kKeptFirst);
     if (ChMemViewHooks().hideToneBox) ChMemViewHooks().hideToneBox();
     SoftDisplay();
+    SaveFlashSnapshot();
 }
 
 void mdifrmMain::InitTempArray() {
@@ -629,6 +630,7 @@ void mdifrmMain::OpenFile(const QString& path) {
         return;
     }
     SoftDisplay();
+    SaveFlashSnapshot();
     Shell().CurrentFilePath = file;
     setStatusAddress(file);
 }
@@ -651,8 +653,17 @@ void mdifrmMain::SaveAsFile() {
         ShowDatFileError(result);
         return;
     }
+    SaveFlashSnapshot();
     Shell().CurrentFilePath = file;
     setStatusAddress(file);
+}
+
+bool mdifrmMain::SaveChangesFirst() {
+    commitToneEdit();
+    if (!FlashChangedSinceSnapshot()) return true;
+    if (!askYesNo(kTextSaveQuestion)) return true;
+    SaveAsFile();
+    return !FlashChangedSinceSnapshot();
 }
 
 void mdifrmMain::GenerateDatFolder() {
@@ -707,6 +718,11 @@ void mdifrmMain::tmrChLockBlink_Timer() {
 
 void mdifrmMain::languageItemClicked(int language) {
     if (CurrentLanguage() == language) return;
+    // The restart would drop unsaved channels and settings: they are offered for saving first.
+    if (!SaveChangesFirst()) {
+        CheckLanguageItem(CurrentLanguage());
+        return;
+    }
     CheckLanguageItem(language);
     CurrentLanguage() = language;
     SwiLangFace(language);
@@ -737,6 +753,10 @@ void mdifrmMain::closeEvent(QCloseEvent* event) {
     }
     // The memory editor cannot close while its transfer holds the port: the exit waits for it.
     if (Link().ComRunning == kTrue) {
+        event->ignore();
+        return;
+    }
+    if (!S.ExitWithoutPrompt && !SaveChangesFirst()) {
         event->ignore();
         return;
     }

@@ -50,6 +50,9 @@ public:
     void OpenFile(const QString& path);
     void SaveFile();
     void SaveAsFile();
+    // Offers to save an image changed since it was last new, opened, saved, read or written.
+    // False when the user wanted to save and the save was cancelled or failed.
+    bool SaveChangesFirst();
     void GenerateDatFolder();
     void InitTempArray();
 

@@ -147,6 +147,7 @@ TEST_F(FlowsRadio, ReadThroughTheProgressWindowTakesExactlyTheUserPages) {
     ASSERT_EQ(controls.size(), 1u);
     EXPECT_EQ(controls[0].subCode, 0x22);
     EXPECT_EQ(ChannelMemory().row(1)[kColRx], 14'652'000);
+    EXPECT_FALSE(FlashChangedSinceSnapshot()) << "read data count as saved: no save question follows";
 }
 
 TEST_F(FlowsRadio, WriteThroughTheProgressWindowSendsTheUserPagesWithTheForcedBytes) {
@@ -173,6 +174,7 @@ TEST_F(FlowsRadio, WriteThroughTheProgressWindowSendsTheUserPagesWithTheForcedBy
     const auto controls = framesOf(emu::kControl);
     ASSERT_FALSE(controls.empty());
     EXPECT_EQ(controls.back().subCode, 0x11);
+    EXPECT_FALSE(FlashChangedSinceSnapshot()) << "written data count as saved";
 }
 
 TEST_F(FlowsRadio, StoppedReadLeavesTheImageAsItWasAndSaysSo) {
@@ -187,6 +189,7 @@ TEST_F(FlowsRadio, StoppedReadLeavesTheImageAsItWasAndSaysSo) {
 
     EXPECT_GE(framesOf(emu::kReadDataPage).size(), 2u) << "some pages had arrived before the stop";
     EXPECT_EQ(ImageBytes(0, kFlashSize), old);
+    EXPECT_TRUE(FlashChangedSinceSnapshot()) << "a failed read leaves unsaved data unsaved";
     EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(166)});
     EXPECT_EQ(dialogs.shownTitles, QStringList{SoftFaceText(70)});
     expectClosedAfterRun(w);

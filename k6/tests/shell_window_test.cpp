@@ -202,6 +202,65 @@ TEST_F(MainWindowTest, LockTimersBlinkThePanel) {
 
 // Another language is stored, announced in English under "Message", and the program restarts
 // without the exit question.
+const QString kSaveQuestion = QStringLiteral("TempData has changed,Do you want to save it now?");
+
+// A language switch restarts the program: changed data is offered for saving first, and a
+// save that does not happen keeps the program running in its language with nothing stored.
+TEST_F(MainWindowTest, LanguageSwitchOffersToSaveChangedData) {
+    mdifrmMain& w = start();
+    FlashImage()[0xC810] = 0x5A;
+
+    dialogs.msgAnswers = {MsgResult::Yes};  // save; the file dialog is cancelled
+    w.mnuLangSel0->trigger();
+    EXPECT_EQ(dialogs.shownTexts, QStringList{kSaveQuestion});
+    EXPECT_EQ(restarts, 0);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(CurrentLanguage(), kLangEnglish);
+    EXPECT_TRUE(w.mnuLangSel2->isChecked());
+    EXPECT_FALSE(w.mnuLangSel0->isChecked());
+    EXPECT_EQ(setting("Setting", "Language"), "3");
+    EXPECT_EQ(FlashImage()[0xC810], 0x5A);
+
+    dialogs.shownTexts.clear();
+    const QString file = dir.filePath(QStringLiteral("kept.NDat"));
+    dialogs.msgAnswers = {MsgResult::Yes, MsgResult::Ok};
+    dialogs.fileAnswers = {file};
+    w.mnuLangSel0->trigger();
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(setting("Setting", "Language"), "1");
+}
+
+TEST_F(MainWindowTest, LanguageSwitchWithoutSavingRestartsAndUnchangedDataAsksNothing) {
+    mdifrmMain& w = start();
+    w.mnuLangSel0->trigger();  // nothing changed since the template was loaded
+    EXPECT_EQ(dialogs.shownTexts, QStringList{"Language has changed, you need to restart the software."});
+    EXPECT_EQ(restarts, 1);
+
+    mdifrmMain& again = start();
+    FlashImage()[0xC810] = 0x5A;
+    dialogs.msgAnswers = {MsgResult::No, MsgResult::Ok};
+    again.mnuLangSel1->trigger();
+    EXPECT_EQ(dialogs.shownTexts.first(), kSaveQuestion);
+    EXPECT_EQ(restarts, 2);
+    EXPECT_EQ(setting("Setting", "Language"), "2");
+}
+
+TEST_F(MainWindowTest, ExitAsksToSaveOnlyAfterAChange) {
+    mdifrmMain& w = start();
+    dialogs.msgAnswers = {MsgResult::No};
+    w.close();
+    EXPECT_EQ(dialogs.shownTexts, QStringList{"Are you sure want to exit?"});
+
+    dialogs.shownTexts.clear();
+    FlashImage()[0xC810] = 0x5A;
+    dialogs.msgAnswers = {MsgResult::Yes};  // save, but the file dialog is cancelled
+    w.close();
+    EXPECT_EQ(dialogs.shownTexts, QStringList{kSaveQuestion});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(FlashImage()[0xC810], 0x5A);
+}
+
 TEST_F(MainWindowTest, LanguageSwitchStoresAndRestarts) {
     mdifrmMain& w = start(kLangSimplifiedChinese);
     w.mnuLangSel1->trigger();
@@ -247,10 +306,10 @@ TEST_F(MainWindowTest, ChoosingTheCurrentLanguageDoesNothing) {
 TEST_F(MainWindowTest, ExitAnsweredNoKeepsEverything) {
     mdifrmMain& w = start();
     FlashImage()[0xEC10] = 0x42;
-    dialogs.msgAnswers = {MsgResult::No};
+    dialogs.msgAnswers = {MsgResult::No, MsgResult::No};  // do not save, do not exit
     w.mnuExit->trigger();
-    EXPECT_EQ(dialogs.shownTexts, QStringList{"Are you sure want to exit?"});
-    EXPECT_EQ(dialogs.shownTitles, QStringList{"Notice"});
+    EXPECT_EQ(dialogs.shownTexts, (QStringList{kSaveQuestion, "Are you sure want to exit?"}));
+    EXPECT_EQ(dialogs.shownTitles, (QStringList{"Notice", "Notice"}));
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.channelWindowLoaded());
     EXPECT_TRUE(FrmMainLoaded());

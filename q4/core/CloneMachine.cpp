@@ -82,7 +82,7 @@ void CloneMachine::TransferDatas() {
 
     QString error;
     if (!OpenSerialPort(MSComm1, ComPortNumber(), QLatin1String(kCloneLineSettings), &error)) {
-        MsgBox(error, MsgButtons::Ok, MsgIcon::Exclamation, QString());
+        MsgBox(error, MsgButtons::Ok, MsgIcon::Exclamation, kTitleError);
         success_ = false;
         Unload();
         return;

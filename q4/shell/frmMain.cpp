@@ -1,5 +1,7 @@
 #include "q4/shell/frmMain.h"
 
+#include "q4/platform/QtTranslations.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -457,6 +459,7 @@ void frmMain::mnuSet_LanC_Click() {
 }
 
 void frmMain::ApplyLanguage() {
+    InstallQtTranslations(LanguageIndex() == 1 ? QStringLiteral("zh_CN") : QStringLiteral("en"));
     mnuSet_LanE->setChecked(LanguageIndex() == 0);
     mnuSet_LanC->setChecked(LanguageIndex() == 1);
     setWindowTitle(BuildCaption());

@@ -16,6 +16,8 @@ const QString kProgramTitle = QStringLiteral("Q4");
 const QString kAlertTitle = QStringLiteral("alert");
 const QString kErrorTitle = QStringLiteral("Error");
 const QString kUntitledProposal = QStringLiteral("Untitled.dat");
+// A name typed without an extension gets this one, so the Open dialog's filter shows the file.
+const QString kDataFileSuffix = QStringLiteral("dat");
 
 constexpr int kTextAllDataCleared = 1107;
 constexpr int kTextSaveModified = 1110;
@@ -45,14 +47,14 @@ bool frmMain::mnuFile_Save_Click() {
     setFocus();
     CommitPendingEdit();
     if (DataFileName() != kUntitled) return SaveDataFile(DataFileName());
-    const QString path = GetSaveFileName(QString(), kUntitledProposal, kDataFileFilter, QString(), this);
+    const QString path = GetSaveFileName(QString(), kUntitledProposal, kDataFileFilter, kDataFileSuffix, this);
     if (path.isEmpty()) return false;
     return SaveDataFile(path);
 }
 
 bool frmMain::mnuFile_SaveAs_Click() {
     CommitPendingEdit();
-    const QString path = GetSaveFileName(QString(), DataFileName(), kDataFileFilter, QString(), this);
+    const QString path = GetSaveFileName(QString(), DataFileName(), kDataFileFilter, kDataFileSuffix, this);
     if (path.isEmpty()) return false;
     return SaveDataFile(path);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QDialog>
 #include <QStringList>
 
@@ -68,9 +69,14 @@ public:
         openProposals << dir;
         return nextFile();
     }
-    QString saveFileName(QWidget*, const QString&, const QString& dir, const QString&, const QString&) override {
+    QString saveFileName(QWidget*, const QString&, const QString& dir, const QString&,
+                         const QString& defaultSuffix) override {
         saveProposals << dir;
-        return nextFile();
+        // As the file dialog does: a name typed without an extension gets the default one.
+        QString name = nextFile();
+        if (!name.isEmpty() && !defaultSuffix.isEmpty() && QFileInfo(name).suffix().isEmpty())
+            name += QLatin1Char('.') + defaultSuffix;
+        return name;
     }
 
     int showModal(QDialog& dialog) override {

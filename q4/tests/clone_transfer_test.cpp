@@ -456,7 +456,7 @@ TEST_F(CloneTransfer, APortThatCannotOpenIsReportedAndTheMainWindowComesBack) {
     EXPECT_FALSE(done.first().first().toBool());
     ASSERT_EQ(dialogs.shownTexts.size(), 1);
     EXPECT_TRUE(dialogs.shownTexts.first().contains(QStringLiteral("/dev/q4-no-such-port")));
-    EXPECT_EQ(dialogs.shownTitles, QStringList{QString()});
+    EXPECT_EQ(dialogs.shownTitles, QStringList{QStringLiteral("Error")});
     ASSERT_EQ(enabled.size(), 2);
     EXPECT_FALSE(enabled.at(0).first().toBool());
     EXPECT_TRUE(enabled.at(1).first().toBool());

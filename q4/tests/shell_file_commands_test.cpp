@@ -139,6 +139,12 @@ TEST_F(FileCommandsTest, SaveOfATitledImageReplacesTheFileWithoutAsking) {
     EXPECT_FALSE(IsImageModified());
 }
 
+TEST_F(FileCommandsTest, SaveAsGivesATypedNameTheDataFileExtension) {
+    SaveAs("q4test");
+    EXPECT_TRUE(QFileInfo::exists(Path("q4test.dat")));
+    EXPECT_EQ(DataFileName(), Path("q4test.dat"));
+}
+
 TEST_F(FileCommandsTest, SaveAsProposesTheCurrentName) {
     EXPECT_FALSE(window->mnuFile_SaveAs_Click());  // cancelled
     SaveAs("a.dat");
