@@ -1,8 +1,13 @@
+#include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QMessageBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "k6/platform/QtTranslations.h"
 #include "k6/platform/Clock.h"
 #include "k6/platform/MSComm.h"
 #include "k6/platform/PortName.h"
@@ -96,4 +101,21 @@ TEST(Clock, WaitLastsAtLeastTheTime) {
 }
 
 }  // namespace
+
+// Qt's own buttons speak the program's language when the translations are installed.
+TEST(QtTranslations, MessageBoxButtonsFollowTheLanguage) {
+    const QString file = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_zh_CN.qm");
+    if (!QFileInfo::exists(file)) GTEST_SKIP() << "Qt's translations are not installed";
+    const auto yesText = [] {
+        QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+        return box.button(QMessageBox::Yes)->text();
+    };
+    InstallQtTranslations(QStringLiteral("zh_CN"));
+    EXPECT_EQ(yesText(), QStringLiteral("是(&Y)"));
+    InstallQtTranslations(QStringLiteral("en"));
+    EXPECT_EQ(yesText(), QStringLiteral("&Yes"));
+    InstallQtTranslations(QStringLiteral("xx_NONE"));  // no such file: English stays, silently
+    EXPECT_EQ(yesText(), QStringLiteral("&Yes"));
+}
+
 }  // namespace k6
