@@ -306,6 +306,9 @@ void frmMain::BuildPanes() {
     layout->addWidget(ImgSplitVertical);
 
     PicGUI = new QWidget(Picture1);
+    // The panel stands in for the grid and the channel buttons: it paints its own background,
+    // so nothing of them shows through it.
+    PicGUI->setAutoFillBackground(true);
     PicGUI->hide();
     setCentralWidget(Picture1);
 }

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -48,6 +49,36 @@ protected:
     }
     uint8_t B(int n, int byte) { return ChannelRecordBytes(n)[byte]; }
 };
+
+// The panel covers the grid and the channel buttons: none of their pixels show through it, and
+// every point of it belongs to the panel, so no click falls through to what lies beneath.
+TEST_F(ChannelPanelTest, ThePanelIsOpaqueAndTakesEveryClickOnIt) {
+    QPalette loud = pane->ChannelGrid->palette();
+    loud.setColor(QPalette::Base, Qt::red);
+    loud.setColor(QPalette::Window, Qt::red);
+    loud.setColor(QPalette::Button, Qt::red);
+    pane->ChannelGrid->setPalette(loud);
+    window->PicButtons->setPalette(loud);
+    window->PicButtons->setAutoFillBackground(true);
+    ShowPanel(1);
+    QApplication::processEvents();
+
+    const QRect area(window->PicGUI->mapTo(window.get(), QPoint(0, 0)), window->PicGUI->size());
+    ASSERT_FALSE(area.isEmpty());
+    const QImage shot = window->grab(area).toImage();
+    int red = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixelColor(x, y) == QColor(Qt::red)) ++red;
+    EXPECT_EQ(red, 0);
+
+    QWidget* const gui = window->PicGUI;
+    for (int y = 1; y < gui->height(); y += 7)
+        for (int x = 1; x < gui->width(); x += 7) {
+            QWidget* hit = window->Picture1->childAt(gui->mapTo(window->Picture1, QPoint(x, y)));
+            ASSERT_TRUE(hit == gui || gui->isAncestorOf(hit)) << x << "," << y;
+        }
+}
 
 TEST_F(ChannelPanelTest, TheSwitchDisablesTheEditCommandsAndLeavingRestoresThem) {
     MakeChannel(1, QStringLiteral("446"));
