@@ -15,9 +15,10 @@
 namespace k6 {
 namespace {
 
-constexpr int kColumnsX[] = {270, 1260, 2250, 3240};
+// Wide enough for "COM16" in the fonts Linux substitutes for the dialog's font.
+constexpr int kColumnsX[] = {210, 1230, 2250, 3270};
 constexpr int kRowsY[] = {600, 960, 1320, 1680};
-constexpr int kOptionW = 975, kOptionH = 285;
+constexpr int kOptionW = 1005, kOptionH = 285;
 const QString kPortButtonCaption = QStringLiteral("端口 ");
 
 }  // namespace
@@ -25,14 +26,14 @@ const QString kPortButtonCaption = QStringLiteral("端口 ");
 frmToolCom::frmToolCom(QWidget* owner) : QDialog(owner) {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setFixedSize(TwipsSize(4470, 2790));
+    setFixedSize(TwipsSize(4590, 2790));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
 
     fraToolCom = new QGroupBox(this);
-    fraToolCom->setGeometry(TwipsRect(120, 60, 4215, 2100));
+    fraToolCom->setGeometry(TwipsRect(120, 60, 4335, 2100));
     lblToolCom = new QLabel(fraToolCom);
     lblToolCom->setAlignment(Qt::AlignCenter);
-    lblToolCom->setGeometry(TwipsRect(120, 270, 3975, 255));
+    lblToolCom->setGeometry(TwipsRect(120, 270, 4095, 255));
     group_ = new QButtonGroup(this);
     for (int i = 0; i < kPorts; ++i) {
         COM1[i] = new QRadioButton(QStringLiteral("COM%1").arg(i + 1), fraToolCom);
@@ -40,10 +41,10 @@ frmToolCom::frmToolCom(QWidget* owner) : QDialog(owner) {
         group_->addButton(COM1[i], i);
     }
     cmdOk = new QPushButton(this);
-    cmdOk->setGeometry(TwipsRect(960, 2250, 1100, 375));
+    cmdOk->setGeometry(TwipsRect(1020, 2250, 1100, 375));
     cmdOk->setDefault(true);
     cmdCancel = new QPushButton(this);
-    cmdCancel->setGeometry(TwipsRect(2400, 2250, 1100, 375));
+    cmdCancel->setGeometry(TwipsRect(2460, 2250, 1100, 375));
     connect(cmdOk, &QPushButton::clicked, this, &frmToolCom::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmToolCom::cmdCancel_Click);
 
