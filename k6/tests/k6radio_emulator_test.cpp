@@ -316,6 +316,27 @@ TEST_F(K6RadioEmulator, CommandsNeedASessionAndTheClosingWordsEndIt) {
     EXPECT_EQ(exchange(key, 6), swappedHead(key));
 }
 
+TEST_F(K6RadioEmulator, ASoftwareWriteMakesTheNewSoftwaresIdTheRadiosIdentity) {
+    const QByteArray oldId = QByteArray::fromHex("10360568660000000066");
+    const QByteArray softIdRecord = QByteArray::fromHex("1136071170");
+    const QByteArray adopted = softIdRecord + oldId.mid(5, 4) + softIdRecord.right(1);
+    struct Case {
+        int sub;
+        QByteArray payload;
+        QByteArray idAfter;
+    };
+    for (const Case& c : {Case{0x11, toBytes(k6::kFinishDataWritePayload), oldId},
+                          Case{0x00, toBytes(k6::kFinishSoftWritePayload), adopted}}) {
+        SCOPED_TRACE(c.sub);
+        radio.setRadioId(oldId);
+        radio.setFlash(0x1C20, softIdRecord);
+        session(enterWrite());
+        const QByteArray close = control(c.sub, c.payload);
+        EXPECT_EQ(exchange(close, 6), swappedHead(close));
+        EXPECT_EQ(radio.extRam(k6::emu::kRadioIdAddr, k6::emu::kRadioIdBytes), c.idAfter);
+    }
+}
+
 TEST_F(K6RadioEmulator, LogsEveryFrameWithItsFields) {
     session(enterRead());
     exchange(pageRead(0x3A, 57), 1037);

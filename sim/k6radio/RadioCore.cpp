@@ -183,6 +183,12 @@ RadioCore::Outcome RadioCore::pageRead(const QByteArray& f, Outcome out) {
     return out;
 }
 
+void RadioCore::adoptNewSoftwareId() {
+    // The new software reports itself: its ID record and its code take the identity's place.
+    std::copy_n(flash.begin() + kSoftIdFlashAddr, kSoftIdBytes, extRam.begin() + kRadioIdAddr);
+    extRam[kRadioIdAddr + kRadioIdCodeByte] = flash[kSoftIdFlashAddr + kSoftIdBytes - 1];
+}
+
 uint8_t* RadioCore::ram(int space, int address, int length) {
     if (length < 1) return nullptr;
     if (space == kSpaceInRam && address + length <= kInRamBytes) return inRam.data() + address;
@@ -242,6 +248,7 @@ RadioCore::Outcome RadioCore::control(const QByteArray& f, Outcome out) {
         default: break;  // 0x33 and 0x44 take anything
     }
     if (!known) return reject(out, QStringLiteral("payload"));
+    if (sub == 0x00 && endsSession) adoptNewSoftwareId();
     if (endsSession) {
         awake_ = false;
         mode_ = Mode::None;

@@ -19,6 +19,11 @@ constexpr int kExtRamBytes = 2816;
 // External RAM places the programmer reads.
 constexpr int kRadioIdAddr = 0x02F6;  // 10 identity bytes: software ID 0-4, software code 9
 constexpr int kRadioIdBytes = 10;
+constexpr int kRadioIdCodeByte = 9;
+// FLASH place of the software ID (5 bytes, the software code last), which becomes the
+// radio's identity after a software write.
+constexpr int kSoftIdFlashAddr = 0x1C20;
+constexpr int kSoftIdBytes = 5;
 constexpr int kMarkerAddr = 0x0388;  // 6 marker bytes
 constexpr int kMarkerBytes = 6;
 constexpr int kFirmFlagAddr = 0x00F1;  // 0xFF lets any software date through
@@ -95,6 +100,7 @@ private:
     Outcome ramRead(const QByteArray& f, Outcome out);
     Outcome ramWrite(const QByteArray& f, Outcome out);
     Outcome control(const QByteArray& f, Outcome out);
+    void adoptNewSoftwareId();
     uint8_t* ram(int space, int address, int length);
 
     bool awake_ = false;  // a hello came since the last session end
