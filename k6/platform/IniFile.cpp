@@ -1,6 +1,7 @@
 #include "k6/platform/IniFile.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -112,56 +113,101 @@ QString IniReadString(const QString& file, const QString& section, const QString
     return IniReadValue(file, section, key).value_or(defaultValue);
 }
 
-bool IniWriteString(const QString& file, const QString& section, const QString& key, const QString& value) {
+namespace {
+
+bool ValidEntry(const QString& section, const QString& key, const QString& value) {
     if (section.trimmed().isEmpty() || key.trimmed().isEmpty()) return false;
     if (BreaksLine(section) || BreaksLine(key) || BreaksLine(value)) return false;
-    if (section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('='))) return false;
-    const QString name = key.trimmed();
-    const QString wantedValue = value.trimmed();
+    return !section.contains(QLatin1Char(']')) && !key.contains(QLatin1Char('='));
+}
 
-    std::optional<LoadedFile> loaded = LoadLines(file);
-    if (!loaded) return false;
-    QList<Line>& lines = loaded->lines;
-    QString eol = QStringLiteral("\r\n");
-    for (const Line& l : lines) {
-        if (!l.eol.isEmpty()) {
-            eol = l.eol;
-            break;
-        }
-    }
-    const auto ensureEndsLine = [&](qsizetype i) {
-        if (i >= 0 && i < lines.size() && lines[i].eol.isEmpty()) lines[i].eol = eol;
-    };
-
-    if (const std::optional<SectionRange> range = FindSection(lines, section.trimmed())) {
-        bool replaced = false;
-        for (qsizetype i = range->header + 1; i < range->end && !replaced; ++i) {
-            const ParsedLine p = Parse(lines[i].text);
-            if (p.kind == ParsedLine::Key && SameName(p.name, name)) {
-                lines[i].text = p.name + QLatin1Char('=') + wantedValue;
-                lines[i].raw.clear();
-                replaced = true;
+// The file's lines with writes applied in memory, saved once. Keys of the section written last
+// are remembered, so a long run of writes into one section stays linear.
+class IniDocument {
+public:
+    explicit IniDocument(LoadedFile loaded) : loaded_(std::move(loaded)) {
+        for (const Line& l : loaded_.lines) {
+            if (!l.eol.isEmpty()) {
+                eol_ = l.eol;
+                break;
             }
         }
-        if (!replaced) {
-            // After the section's last non-blank line, so the blank line before the next section stays.
-            qsizetype at = range->end;
-            while (at > range->header + 1 && lines[at - 1].text.trimmed().isEmpty()) --at;
-            ensureEndsLine(at - 1);
-            lines.insert(at, {name + QLatin1Char('=') + wantedValue, eol});
-        }
-    } else {
-        ensureEndsLine(lines.size() - 1);
-        lines.append({QLatin1Char('[') + section.trimmed() + QLatin1Char(']'), eol});
-        lines.append({name + QLatin1Char('=') + wantedValue, eol});
     }
 
-    QByteArray out = loaded->bom;
-    for (const Line& l : lines) out += (l.raw.isEmpty() ? l.text.toUtf8() : l.raw) + l.eol.toLatin1();
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(out);
-    return f.commit();
+    void write(const QString& section, const QString& key, const QString& value) {
+        const QString name = key.trimmed();
+        const QString text = name + QLatin1Char('=') + value.trimmed();
+        QList<Line>& lines = loaded_.lines;
+        if (!cached_ || !SameName(cachedName_, section.trimmed())) cacheSection(section.trimmed());
+        if (!cached_) {
+            ensureEndsLine(lines.size() - 1);
+            lines.append({QLatin1Char('[') + section.trimmed() + QLatin1Char(']'), eol_});
+            lines.append({text, eol_});
+            cacheSection(section.trimmed());
+            return;
+        }
+        if (const auto it = keys_.constFind(name.toCaseFolded()); it != keys_.constEnd()) {
+            // The key keeps the spelling the file gives it.
+            lines[*it].text = Parse(lines[*it].text).name + QLatin1Char('=') + value.trimmed();
+            lines[*it].raw.clear();
+            return;
+        }
+        // After the section's last non-blank line, so the blank line before the next section stays.
+        qsizetype at = cached_->end;
+        while (at > cached_->header + 1 && lines[at - 1].text.trimmed().isEmpty()) --at;
+        ensureEndsLine(at - 1);
+        lines.insert(at, {text, eol_});
+        ++cached_->end;
+        keys_.insert(name.toCaseFolded(), at);
+    }
+
+    bool save(const QString& file) const {
+        QByteArray out = loaded_.bom;
+        for (const Line& l : loaded_.lines)
+            out += (l.raw.isEmpty() ? l.text.toUtf8() : l.raw) + l.eol.toLatin1();
+        QSaveFile f(file);
+        if (!f.open(QIODevice::WriteOnly)) return false;
+        f.write(out);
+        return f.commit();
+    }
+
+private:
+    void ensureEndsLine(qsizetype i) {
+        if (i >= 0 && i < loaded_.lines.size() && loaded_.lines[i].eol.isEmpty()) loaded_.lines[i].eol = eol_;
+    }
+    void cacheSection(const QString& section) {
+        cachedName_ = section;
+        cached_ = FindSection(loaded_.lines, section);
+        keys_.clear();
+        if (!cached_) return;
+        for (qsizetype i = cached_->header + 1; i < cached_->end; ++i) {
+            const ParsedLine p = Parse(loaded_.lines[i].text);
+            const QString folded = p.name.toCaseFolded();
+            if (p.kind == ParsedLine::Key && !keys_.contains(folded)) keys_.insert(folded, i);
+        }
+    }
+
+    LoadedFile loaded_;
+    QString eol_ = QStringLiteral("\r\n");
+    QString cachedName_;
+    std::optional<SectionRange> cached_;
+    QHash<QString, qsizetype> keys_;  // first line of each key in the cached section
+};
+
+}  // namespace
+
+bool IniWriteString(const QString& file, const QString& section, const QString& key, const QString& value) {
+    return IniWriteStrings(file, section, {{key, value}});
+}
+
+bool IniWriteStrings(const QString& file, const QString& section, const QList<IniEntry>& entries) {
+    for (const IniEntry& e : entries)
+        if (!ValidEntry(section, e.key, e.value)) return false;
+    std::optional<LoadedFile> loaded = LoadLines(file);
+    if (!loaded) return false;
+    IniDocument doc(std::move(*loaded));
+    for (const IniEntry& e : entries) doc.write(section, e.key, e.value);
+    return doc.save(file);
 }
 
 }  // namespace k6

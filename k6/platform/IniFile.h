@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -23,5 +24,13 @@ QString IniReadString(const QString& file, const QString& section, const QString
 // Writes key=value into the section; false when the file cannot be written or when the
 // section, key or value would break the file's line structure.
 bool IniWriteString(const QString& file, const QString& section, const QString& key, const QString& value);
+
+// Writes many keys into one section in one pass: the file ends as the same writes one by one
+// would leave it. False, with the file untouched, when one entry would break the file.
+struct IniEntry {
+    QString key;
+    QString value;
+};
+bool IniWriteStrings(const QString& file, const QString& section, const QList<IniEntry>& entries);
 
 }  // namespace k6
