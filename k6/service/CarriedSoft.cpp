@@ -1,0 +1,91 @@
+#include "k6/service/CarriedSoft.h"
+
+#include <QFile>
+#include <QMap>
+
+#include "k6/service/IntelHex.h"
+#include "k6/service/MemEditorData.h"
+
+// The resource lives in a static library: naming its initialiser keeps it linked in.
+static void InitCarriedSoftResource() {
+    Q_INIT_RESOURCE(soft);
+}
+
+namespace k6 {
+namespace {
+
+struct Key {
+    int code, version;
+    bool operator<(const Key& o) const { return code != o.code ? code < o.code : version < o.version; }
+};
+
+QMap<Key, QString> ProgramsOwn() {
+    return {{{102, 10}, QStringLiteral(":/soft/K6_102_10.hex")}};
+}
+
+QMap<Key, QString>& Registry() {
+    static QMap<Key, QString> registry = ProgramsOwn();
+    return registry;
+}
+
+}  // namespace
+
+void RegisterCarriedSoft(int code, int version, const QString& path) {
+    Registry().insert({code, version}, path);
+}
+
+void ResetCarriedSoft() {
+    Registry() = ProgramsOwn();
+}
+
+std::optional<QStringList> CarriedSoftLines(int code, int version) {
+    InitCarriedSoftResource();
+    const auto it = Registry().constFind({code, version});
+    if (it == Registry().constEnd()) return std::nullopt;
+    QFile file(*it);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return SplitHexText(text);
+}
+
+bool LoadSoftLines(int code, int version) {
+    std::optional<QStringList> lines = CarriedSoftLines(code, version);
+    HexLines() = lines.value_or(QStringList());
+    if (HexLines().size() > kHexLinesMax) HexLines().resize(kHexLinesMax);
+    return lines.has_value();
+}
+
+std::optional<QString> SoftIdLineText(const QStringList& lines, int lastLine) {
+    const qsizetype end = std::min<qsizetype>(lines.size(), qsizetype{lastLine} + 1);
+    for (qsizetype i = 0; i < end; ++i)
+        if (lines[i].startsWith(kSoftIdLineHead)) return lines[i].mid(9, 10);
+    return std::nullopt;
+}
+
+QString ImageSoftIdText(const FlashBytes& image) {
+    QString text;
+    for (int i = 0; i < kSoftIdBytes; ++i)
+        text += QStringLiteral("%1").arg(image[kSoftIdAddr + i], 2, 16, QLatin1Char('0')).toUpper();
+    return text;
+}
+
+std::optional<FlashBytes> StageSoftVersion(int code, int version, const FlashBytes& base, QString* why) {
+    const std::optional<QStringList> lines = CarriedSoftLines(code, version);
+    if (!lines) {
+        if (why)
+            *why = QStringLiteral("software %1 version %2 is not carried or cannot be read")
+                       .arg(code)
+                       .arg(version);
+        return std::nullopt;
+    }
+    FlashBytes staged = base;
+    const HexCheck check = StageHexLines(*lines, ImageView(staged), EditorLimits().SoftEndAddr);
+    if (!check.ok()) {
+        if (why) *why = HexFaultText(check);
+        return std::nullopt;
+    }
+    return staged;
+}
+
+}  // namespace k6
