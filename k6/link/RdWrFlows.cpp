@@ -8,8 +8,10 @@
 #include "k6/link/Images.h"
 #include "k6/link/LinkHost.h"
 #include "k6/link/LinkState.h"
+#include "k6/link/ReportError.h"
 #include "k6/link/SoftUpdate.h"
 #include "k6/link/modCommun.h"
+#include "k6/service/FlashSoft.h"
 #include "k6/service/SoftVersionTable.h"
 #include "k6/shell/SoftFaceText.h"
 
@@ -71,10 +73,6 @@ private:
     bool committed_ = false;
 };
 
-bool SelectNewest(int code) {
-    return softHooks().selectNewestVersion && softHooks().selectNewestVersion(code);
-}
-
 }  // namespace
 
 FlowState& Flows() {
@@ -132,14 +130,15 @@ std::optional<bool> DecideSoftUpdate() {
     if (L.ComErr == kTrue) return std::nullopt;
     if (L.FirmFlag == kTrue) radio = kNoSoftIdText;
 
-    bool update = false;
-    if (SoftUpdateNeeded(radio, newest)) {
-        update = true;
-        if (!SelectNewest(code)) return std::nullopt;
-    }
-    if (softHooks().wrSelectSoftVer && softHooks().wrSelectSoftVer()) {
-        update = true;
-        if (!SelectNewest(code)) return std::nullopt;
+    bool update = SoftUpdateNeeded(radio, newest);
+    if (softHooks().wrSelectSoftVer && softHooks().wrSelectSoftVer()) update = true;
+    if (update) {
+        if (softHooks().showNewestVersion) softHooks().showNewestVersion(code);
+        QString why;
+        if (!LoadNewestSoftForWrite(code, &why)) {
+            ReportError(QStringLiteral("modCommun->LoadSoft: ") + why);
+            return std::nullopt;
+        }
     }
     return update;
 }

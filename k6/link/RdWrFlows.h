@@ -39,13 +39,12 @@ void ResetFlowState();
 // Whatever would start a second one (a button, an auto-write tick) starts nothing then.
 bool TransferBusy();
 
-// What the write flow needs of the radio-software window: whether its "write the selected
-// version" box is ticked, and showing software code m with its newest version, which loads
-// that version into FlashImage unless both were already selected. The select returns false
-// when no software can be had for the code; the write then stops without writing.
+// What the write flow needs of the radio-software window, when it is open: whether its "write
+// the selected version" box is ticked, and showing software code m with its newest version.
+// The flow loads that version itself, afresh, whatever the window shows.
 struct FlashSoftHooks {
     std::function<bool()> wrSelectSoftVer;
-    std::function<bool(int code)> selectNewestVersion;
+    std::function<void(int code)> showNewestVersion;
 };
 void SetFlashSoftHooks(FlashSoftHooks hooks);
 
@@ -66,7 +65,8 @@ void ForceUserWriteBytes(std::span<uint8_t> image);
 
 // The firmware-update decision for the identified radio (RxDatBuf holds RadioId): whether the
 // software pages go with the write, or nullopt when the write must stop (software code
-// outside 100-125, flag read failed, software cannot be loaded).
+// outside 100-125, flag read failed, software cannot be loaded or its ID disagrees with its
+// table). An update loads the newest version into FlashImage, data pages included.
 std::optional<bool> DecideSoftUpdate();
 
 // The alignment window's boxes "退出尝试" and "高速".

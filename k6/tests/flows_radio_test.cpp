@@ -18,10 +18,12 @@
 #include "k6/link/RdWrFlows.h"
 #include "k6/link/frmCommun.h"
 #include "k6/platform/IniFile.h"
+#include "k6/service/CarriedSoft.h"
 #include "k6/service/SoftVersionTable.h"
 #include "k6/shell/SoftFaceText.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
+#include "k6/tests/soft_fixtures.h"
 #include "sim/k6radio/PlausibleRadio.h"
 #include "sim/k6radio/RadioEmulator.h"
 
@@ -42,6 +44,12 @@ QByteArray ImageBytes(int address, int length) {
 QByteArray ImagePage(int p) { return ImageBytes(p * 1024, 1024); }
 void SetImage(int address, const QByteArray& bytes) {
     std::copy(bytes.begin(), bytes.end(), FlashImage().begin() + address);
+}
+// Registers `image` (every address) as the carried version 10 of code 102.
+void CarryAsVersion10(const QTemporaryDir& dir, const QByteArray& image, const char* name = "v10.hex") {
+    const QString path = dir.filePath(QLatin1String(name));
+    ASSERT_TRUE(test::WriteHexFile(path, test::HexRecordsOf(image, {{0, kFlashSize - 1}})));
+    RegisterCarriedSoft(102, 10, path);
 }
 bool InSet(const auto& set, int p) { return std::find(set.begin(), set.end(), p) != set.end(); }
 
@@ -69,6 +77,7 @@ protected:
     void TearDown() override {
         ResetFrmCommun();
         SetFlashSoftHooks({});
+        ResetCarriedSoft();
         radio.stop();
         qunsetenv("K6_COM15");
         SettingsFilePath().clear();
@@ -252,13 +261,22 @@ TEST_F(FlowsRadio, WriteThatCannotWriteFails) {
     struct Case {
         const char* what;
         QByteArray radioId;
+        QString softPath;  // the carried version 10 of code 102, when not the program's own
     };
+    QByteArray wrongId = RandomBytes(kFlashSize);
+    wrongId.replace(0x1C20, 5, QByteArray::fromHex("1136066866"));  // not the ID its table gives
+    CarryAsVersion10(dir, wrongId, "wrong-id.hex");
+    const QString wrongIdPath = dir.filePath(QStringLiteral("wrong-id.hex"));
     const Case cases[] = {
-        {"software code outside the tables", QByteArray::fromHex("10360668660000000050")},
-        {"update due but no software to load", QByteArray::fromHex("10360568660000000066")},
+        {"software code outside the tables", QByteArray::fromHex("10360668660000000050"), QString()},
+        {"update due but the software cannot be read", QByteArray::fromHex("10360568660000000066"),
+         dir.filePath(QStringLiteral("missing.hex"))},
+        {"update due but the software's ID disagrees with its table",
+         QByteArray::fromHex("10360568660000000066"), wrongIdPath},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (!c.softPath.isEmpty()) RegisterCarriedSoft(102, 10, c.softPath);
         radio.setRadioId(c.radioId);
         radio.clearLog();
         dialogs.shownTexts.clear();
@@ -280,17 +298,17 @@ TEST_F(FlowsRadio, FirmwareUpdateWritesTheSoftwareAndKeepsTheData) {
     SetImage(kDataFirst, data);
     QByteArray loaded = RandomBytes(kFlashSize);
     loaded[0xE907] = 0x30;  // the loaded software keeps the old alignment data
-    int loads = 0;
+    loaded.replace(0x1C20, 5, QByteArray::fromHex("1036066866"));
+    CarryAsVersion10(dir, loaded);
+    int shown = 0;
     SetFlashSoftHooks({[] { return false; }, [&](int code) {
                            EXPECT_EQ(code, 102);
-                           ++loads;
-                           SetImage(0, loaded);
-                           return true;
+                           ++shown;
                        }});
     Flows().AutoUpdateSoft = kTrue;
 
     ASSERT_TRUE(WriteFlow()) << "factory mode";
-    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(shown, 1);
     std::vector<int> expected;
     for (int p = kSoftPageFirst; p <= kSoftPageLast; ++p) expected.push_back(p);
     for (int p : kFactoryPageSet) expected.push_back(p);
@@ -370,10 +388,7 @@ TEST_F(FlowsRadio, FirmwareUpdateDecision) {
         ClearSoftVersionTables();
         if (c.registered) InitSoftVersionTable();
         int loads = 0;
-        SetFlashSoftHooks({[&] { return c.wrSelect; }, [&](int) {
-                               ++loads;
-                               return true;
-                           }});
+        SetFlashSoftHooks({[&] { return c.wrSelect; }, [&](int) { ++loads; }});
         Flows().AutoUpdateSoft = c.autoUpdate ? kTrue : kFalse;
         ASSERT_TRUE(WriteFlow());
         const std::vector<int> pages = pagesWritten();
@@ -391,10 +406,8 @@ TEST_F(FlowsRadio, LoadedSoftwareWithLowBatteryThresholdBringsItsOwnAlignment) {
     SetImage(kDataFirst, data);
     QByteArray loaded = RandomBytes(kFlashSize);
     loaded[0xE907] = 0x20;
-    SetFlashSoftHooks({nullptr, [&](int) {
-                           SetImage(0, loaded);
-                           return true;
-                       }});
+    loaded.replace(0x1C20, 5, QByteArray::fromHex("1036066866"));
+    CarryAsVersion10(dir, loaded);
     Flows().AutoUpdateSoft = kTrue;
     ASSERT_TRUE(WriteFlow());
     const QByteArray after = radio.flash();

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace k6 {
+
+// The rules of the radio-software window and the write flow's software load.
+
+constexpr int kModelListCount = 126;  // software codes 0-125, entry i for code i
+
+// The model list: "i--未分配" below 100, the registered model name (or nothing) from 100.
+QStringList SoftModelListTexts();
+
+// The version names of a code, oldest first, up to the first empty row.
+QStringList SoftVersionNames(int code);
+
+// What a load shows and why it failed.
+struct SoftLoadResult {
+    bool ok = false;
+    QString why;                     // failure: the reason for the user
+    std::optional<QString> special;  // the software ID line's first ten data digits, if any
+};
+
+// Loads a version as the software window shows it: HexLines gets its lines and FlashImage its
+// software area (0x0000 up to the software end; the fill byte where no record lies). The data
+// pages keep what they hold: only a write applies the version's defaults there. On failure
+// FlashImage is unchanged.
+SoftLoadResult LoadSoftCodeArea(int code, int version);
+
+// Compares the boot areas (0x0000-0x17FF) of the listed versions of a code, neighbour by
+// neighbour, on scratch images; FlashImage is not touched. The caption the window shows, or
+// nullopt with the reason when a version cannot be loaded.
+std::optional<QString> BootAreaCheck(int code, const QStringList& versionNames, QString* why);
+
+// The write flow's software load: the newest version of the code (as the tables now stand)
+// staged afresh over FlashImage, data pages included, and its software ID checked against the
+// version table before anything is sent. False, FlashImage unchanged, when it cannot be loaded
+// or its ID disagrees.
+bool LoadNewestSoftForWrite(int code, QString* why);
+
+}  // namespace k6

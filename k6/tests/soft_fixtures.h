@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+// Small carried-software fixtures: HEX record lines made from bytes, written to a file that a
+// test registers as a carried version.
+namespace k6::test {
+
+// Record lines (32 data bytes a record, the last one shorter) of the areas [first, last] of
+// `image`, then the end record.
+inline QStringList HexRecordsOf(const QByteArray& image, const std::vector<std::pair<int, int>>& areas) {
+    QStringList lines;
+    for (const auto& [first, last] : areas) {
+        for (int a = first; a <= last; a += 32) {
+            const int n = std::min(32, last - a + 1);
+            QByteArray rec;
+            rec.append(static_cast<char>(n));
+            rec.append(static_cast<char>(a >> 8));
+            rec.append(static_cast<char>(a & 0xFF));
+            rec.append('\0');
+            rec.append(image.mid(a, n));
+            unsigned sum = 0;
+            for (char c : rec) sum += static_cast<uint8_t>(c);
+            rec.append(static_cast<char>((0x100 - (sum & 0xFF)) & 0xFF));
+            lines << QLatin1Char(':') + QString::fromLatin1(rec.toHex().toUpper());
+        }
+    }
+    lines << QStringLiteral(":00000001FF");
+    return lines;
+}
+
+inline bool WriteHexFile(const QString& path, const QStringList& lines) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write(lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+    return true;
+}
+
+}  // namespace k6::test
