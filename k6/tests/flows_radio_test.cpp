@@ -11,14 +11,17 @@
 #include <gtest/gtest.h>
 
 #include "k6/channels/ChannelMemory.h"
+#include "k6/link/ComDriver.h"
 #include "k6/link/ComFrames.h"
 #include "k6/link/FlashTransfer.h"
 #include "k6/link/Images.h"
 #include "k6/link/Profile.h"
 #include "k6/link/RdWrFlows.h"
+#include "k6/link/SoftUpdate.h"
 #include "k6/link/frmCommun.h"
 #include "k6/platform/IniFile.h"
 #include "k6/service/CarriedSoft.h"
+#include "k6/service/IntelHex.h"
 #include "k6/service/SoftVersionTable.h"
 #include "k6/shell/SoftFaceText.h"
 #include "k6/tests/ScriptedDialogs.h"
@@ -41,7 +44,9 @@ QByteArray RandomBytes(int n) {
 QByteArray ImageBytes(int address, int length) {
     return QByteArray(reinterpret_cast<const char*>(FlashImage().data()) + address, length);
 }
-QByteArray ImagePage(int p) { return ImageBytes(p * 1024, 1024); }
+QByteArray ImagePage(int p) {
+    return ImageBytes(p * 1024, 1024);
+}
 void SetImage(int address, const QByteArray& bytes) {
     std::copy(bytes.begin(), bytes.end(), FlashImage().begin() + address);
 }
@@ -51,7 +56,9 @@ void CarryAsVersion10(const QTemporaryDir& dir, const QByteArray& image, const c
     ASSERT_TRUE(test::WriteHexFile(path, test::HexRecordsOf(image, {{0, kFlashSize - 1}})));
     RegisterCarriedSoft(102, 10, path);
 }
-bool InSet(const auto& set, int p) { return std::find(set.begin(), set.end(), p) != set.end(); }
+bool InSet(const auto& set, int p) {
+    return std::find(set.begin(), set.end(), p) != set.end();
+}
 
 // The read and write flows and the progress window against the radio emulator over a pty.
 class FlowsRadio : public ::testing::Test {
@@ -93,7 +100,8 @@ protected:
     std::vector<int> pagesWritten() const {
         std::vector<int> pages;
         for (const emu::RadioFrame& f : radio.log())
-            if ((f.command == emu::kWriteDataPage || f.command == emu::kWriteCodePage) && f.rejected.isEmpty())
+            if ((f.command == emu::kWriteDataPage || f.command == emu::kWriteCodePage) &&
+                f.rejected.isEmpty())
                 pages.push_back(f.page);
         return pages;
     }
@@ -163,7 +171,8 @@ TEST_F(FlowsRadio, WriteThroughTheProgressWindowSendsTheUserPagesWithTheForcedBy
     const QByteArray radioBefore = radio.flash();
     SetImage(kDataFirst, RandomBytes(14 * 1024));
     IicDatToChInfo();  // the channel table follows the image, as after a load
-    WriteProfileString(QStringLiteral("Soft"), QStringLiteral("Update"), QStringLiteral("0"), SettingsFilePath());
+    WriteProfileString(QStringLiteral("Soft"), QStringLiteral("Update"), QStringLiteral("0"),
+                       SettingsFilePath());
 
     frmCommun& w = runCommun(CommunMode::Write);
     EXPECT_EQ(Flows().AutoUpdateSoft, kFalse);
@@ -173,7 +182,8 @@ TEST_F(FlowsRadio, WriteThroughTheProgressWindowSendsTheUserPagesWithTheForcedBy
     EXPECT_EQ(pagesWritten(), std::vector<int>(kUserPageSet.begin(), kUserPageSet.end()));
     const QByteArray after = radio.flash();
     for (int p = 0; p < kPageCount; ++p)
-        EXPECT_EQ(after.mid(p * 1024, 1024), InSet(kUserPageSet, p) ? ImagePage(p) : radioBefore.mid(p * 1024, 1024))
+        EXPECT_EQ(after.mid(p * 1024, 1024),
+                  InSet(kUserPageSet, p) ? ImagePage(p) : radioBefore.mid(p * 1024, 1024))
             << p;
     EXPECT_EQ(static_cast<uint8_t>(after[0xEC58]), 0x0A);
     EXPECT_EQ(static_cast<uint8_t>(after[0xEC99]), 0xFF);
@@ -301,7 +311,8 @@ TEST_F(FlowsRadio, FirmwareUpdateWritesTheSoftwareAndKeepsTheData) {
     loaded.replace(0x1C20, 5, QByteArray::fromHex("1036066866"));
     CarryAsVersion10(dir, loaded);
     int shown = 0;
-    SetFlashSoftHooks({[] { return false; }, [&](int code) {
+    SetFlashSoftHooks({[] { return false; },
+                       [&](int code) {
                            EXPECT_EQ(code, 102);
                            ++shown;
                        }});
@@ -315,8 +326,8 @@ TEST_F(FlowsRadio, FirmwareUpdateWritesTheSoftwareAndKeepsTheData) {
     EXPECT_EQ(pagesWritten(), expected);
     const QByteArray after = radio.flash();
     EXPECT_EQ(after.mid(7 * 1024, 43 * 1024), loaded.mid(7 * 1024, 43 * 1024));
-    EXPECT_EQ(after.mid(0xC800, 0x2000), data.left(0x2000));            // channels as before the load
-    QByteArray alignment = data.mid(0x2000, 0x400);  // kept: the loaded 0xE907 is 0x30, not below 0x21
+    EXPECT_EQ(after.mid(0xC800, 0x2000), data.left(0x2000));  // channels as before the load
+    QByteArray alignment = data.mid(0x2000, 0x400);      // kept: the loaded 0xE907 is 0x30, not below 0x21
     alignment.replace(0x160, 16, data.mid(0x1F00, 16));  // with the band limits copied to 0xE960
     EXPECT_EQ(after.mid(0xE800, 0x400), alignment);
     EXPECT_EQ(after.mid(0xEC00, 0x400), data.mid(0x2400, 0x400));
@@ -418,7 +429,8 @@ TEST_F(FlowsRadio, LoadedSoftwareWithLowBatteryThresholdBringsItsOwnAlignment) {
 }
 
 TEST_F(FlowsRadio, ProgressWindowStaysWhileItRuns) {
-    WriteProfileString(QStringLiteral("Soft"), QStringLiteral("Update"), QStringLiteral("0"), SettingsFilePath());
+    WriteProfileString(QStringLiteral("Soft"), QStringLiteral("Update"), QStringLiteral("0"),
+                       SettingsFilePath());
     frmCommun& w = FrmCommun();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Communicate"));
     EXPECT_EQ(w.cmdRead->text(), QStringLiteral("&Read"));
@@ -460,7 +472,8 @@ TEST_F(FlowsRadio, AutoUpdateBoxFollowsTheSettingAndTheOpener) {
         EXPECT_EQ(Flows().AutoUpdateSoft, kTrue);
         w.chkAutoUpdate->click();
         EXPECT_EQ(Flows().AutoUpdateSoft, kFalse);
-        EXPECT_EQ(IniReadValue(SettingsFilePath(), QStringLiteral("Soft"), QStringLiteral("Update")), QStringLiteral("0"));
+        EXPECT_EQ(IniReadValue(SettingsFilePath(), QStringLiteral("Soft"), QStringLiteral("Update")),
+                  QStringLiteral("0"));
 
         w.PrepareFor(CommunMode::Read);
         EXPECT_TRUE(w.chkAutoUpdate->isHidden());
@@ -470,7 +483,8 @@ TEST_F(FlowsRadio, AutoUpdateBoxFollowsTheSettingAndTheOpener) {
         EXPECT_FALSE(w.chkAutoUpdate->isHidden());
         w.chkAutoUpdate->click();
         EXPECT_EQ(Flows().AutoUpdateSoft, kTrue);
-        EXPECT_EQ(IniReadValue(SettingsFilePath(), QStringLiteral("Soft"), QStringLiteral("Update")), QStringLiteral("1"));
+        EXPECT_EQ(IniReadValue(SettingsFilePath(), QStringLiteral("Soft"), QStringLiteral("Update")),
+                  QStringLiteral("1"));
 
         Link().ExitTryCom = kTrue;
         w.chkStopCom->setChecked(true);
@@ -483,7 +497,8 @@ TEST_F(FlowsRadio, AutoUpdateBoxFollowsTheSettingAndTheOpener) {
         EXPECT_EQ(Link().ExitTryCom, kTrue);
     }
     ResetFrmCommun();
-    WriteProfileString(QStringLiteral("Soft"), QStringLiteral("Update"), QStringLiteral("0"), SettingsFilePath());
+    WriteProfileString(QStringLiteral("Soft"), QStringLiteral("Update"), QStringLiteral("0"),
+                       SettingsFilePath());
     EXPECT_FALSE(FrmCommun().chkAutoUpdate->isChecked());
     EXPECT_EQ(Flows().AutoUpdateSoft, kFalse);
 }
@@ -500,6 +515,46 @@ TEST_F(FlowsRadio, AlignmentBoxesSetTheStopRequestAndTheBaudRate) {
     EXPECT_EQ(Link().ExitTryCom, kTrue);
     SetExitTryCom(false);
     EXPECT_EQ(Link().ExitTryCom, kFalse);
+}
+
+}  // namespace
+}  // namespace k6
+
+namespace k6 {
+namespace {
+
+// The carried stand-in software reaching a radio that reports older software, end to end.
+TEST_F(FlowsRadio, FirmwareUpdateFromTheCarriedSoftware) {
+    radio.setRadioId(QByteArray::fromHex("09350501666666666666"));
+    radio.setFirmFlag(0x00);
+    const QByteArray data = RandomBytes(14 * 1024);
+    SetImage(kDataFirst, data);
+    FlashImage()[0x1C20] = 0x99;  // an edit of the software area in the grid is not what goes out
+    Flows().AutoUpdateSoft = kTrue;
+
+    ASSERT_TRUE(WriteFlow());
+    std::vector<int> soft;
+    for (const emu::RadioFrame& f : framesOf(emu::kWriteCodePage)) soft.push_back(f.page);
+    std::vector<int> expected;
+    for (int p = 7; p <= 49; ++p) expected.push_back(p);
+    EXPECT_EQ(soft, expected) << "pages 7-49 with the code-page command, none of 0-6";
+
+    FlashBytes carried{};
+    ASSERT_TRUE(StageHexLines(CarriedSoftLines(102, 10).value(), ImageView(carried), 0xC7FF).ok());
+    const QByteArray flash = radio.flash();
+    EXPECT_EQ(flash.mid(0x1C00, 0xC800 - 0x1C00),
+              QByteArray(reinterpret_cast<const char*>(carried.data()) + 0x1C00, 0xC800 - 0x1C00));
+    EXPECT_EQ(flash.mid(0xC800, 0x2000), data.left(0x2000)) << "the user's channels";
+    EXPECT_EQ(flash.mid(0xEC00, 0x400), data.mid(0x2400, 0x400)) << "the user's settings";
+    EXPECT_EQ(framesOf(emu::kControl).back().subCode, 0x00);
+
+    ComIdentifyRadio();
+    ASSERT_EQ(Link().ComErr, kFalse);
+    EXPECT_EQ(RadioSoftIdText(std::span<const uint8_t>(Link().RxDatBuf).first(5), false),
+              QStringLiteral("1036066866"));
+    radio.clearLog();
+    ASSERT_TRUE(WriteFlow());
+    EXPECT_TRUE(framesOf(emu::kWriteCodePage).empty()) << "the radio has the newest software now";
 }
 
 }  // namespace

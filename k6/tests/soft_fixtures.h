@@ -12,13 +12,14 @@
 // test registers as a carried version.
 namespace k6::test {
 
-// Record lines (32 data bytes a record, the last one shorter) of the areas [first, last] of
-// `image`, then the end record.
-inline QStringList HexRecordsOf(const QByteArray& image, const std::vector<std::pair<int, int>>& areas) {
+// Record lines (recordBytes data bytes a record, the last one of an area shorter) of the
+// areas [first, last] of `image`, then the end record.
+inline QStringList HexRecordsOf(const QByteArray& image, const std::vector<std::pair<int, int>>& areas,
+                                int recordBytes = 32) {
     QStringList lines;
     for (const auto& [first, last] : areas) {
-        for (int a = first; a <= last; a += 32) {
-            const int n = std::min(32, last - a + 1);
+        for (int a = first; a <= last; a += recordBytes) {
+            const int n = std::min(recordBytes, last - a + 1);
             QByteArray rec;
             rec.append(static_cast<char>(n));
             rec.append(static_cast<char>(a >> 8));
