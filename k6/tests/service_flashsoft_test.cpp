@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -90,7 +89,7 @@ protected:
         if (bootDiff >= 0) bytes[bootDiff] = static_cast<char>(bytes[bootDiff] ^ 0x5A);
         bytes.replace(0x1C20, 5, QByteArray::fromHex("1136071166"));
         const QString path = dir.filePath(QStringLiteral("v11.hex"));
-        ASSERT_TRUE(test::WriteHexFile(path, test::HexRecordsOf(bytes, {{0, 0xC7FF}, {0xC800, 0xFFFF}})));
+        ASSERT_TRUE(test::WriteHexFile(path, test::HexRecordsOf(bytes, {{0, 0xC7FF}}, 16)));
         RegisterCarriedSoft(102, 11, path);
         SetSoftVersionTable(102, 3, QStringLiteral("11"));
         SetSoftIdTable(102, 3, QStringLiteral("1136071166"));
@@ -169,13 +168,13 @@ TEST_F(FlashSoftWindow, WriteSelectedVersionBoxMakesTheSelectionTheNewest) {
     EXPECT_EQ(w.txtSoftSpecial->text(), QStringLiteral("1036066866"));
     std::fill_n(FlashImage().begin(), 0xC800, uint8_t{0});
 
-    QTest::mouseClick(w.chkWrSelectSoftVer, Qt::LeftButton);
+    w.chkWrSelectSoftVer->click();
     EXPECT_TRUE(w.wrSelectSoftVerTicked());
     EXPECT_EQ(versions(w), QStringList{QStringLiteral("10")});
     EXPECT_TRUE(SoftVersionTable(102, 3).isEmpty());
     EXPECT_EQ(Flash(0, 0xC800), standInCodeArea()) << "reloaded";
 
-    QTest::mouseClick(w.chkWrSelectSoftVer, Qt::LeftButton);
+    w.chkWrSelectSoftVer->click();
     EXPECT_EQ(SoftVersionTable(102, 2), QStringLiteral("10")) << "registered rows back";
     EXPECT_EQ(versions(w), QStringList{QStringLiteral("10")});
     EXPECT_EQ(Flash(0xC800, 0x3800), prior.mid(0xC800));
@@ -202,7 +201,7 @@ TEST_F(FlashSoftWindow, BootAreaCheck) {
         ResetFrmFlashSoft();
         frmFlashSoft& w = FrmFlashSoft();
         std::copy(prior.begin(), prior.end(), FlashImage().begin());
-        QTest::mouseClick(w.cmdChkLeadSoftVer, Qt::LeftButton);
+        w.cmdChkLeadSoftVer->click();
         EXPECT_EQ(w.cmdChkLeadSoftVer->text(), QString::fromUtf8(c.caption));
         EXPECT_EQ(Flash(0xC800, 0x3800), prior.mid(0xC800)) << "data pages untouched";
         if (c.second) {
@@ -229,7 +228,7 @@ TEST_F(FlashSoftWindow, ConverterWritesTheRoutinesOfTheStandIn) {
     ASSERT_GE(w.cboSoftFileAddr->count(), 1);
     const QString out = dir.filePath(QStringLiteral("其它/SoftConvert.txt"));
     w.cboSaveAddr->setEditText(out);
-    QTest::mouseClick(w.cmdSoftConvert, Qt::LeftButton);
+    w.cmdSoftConvert->click();
 
     EXPECT_EQ(w.txtSoftVersion->text(), QStringLiteral("10"));
     EXPECT_EQ(w.txtSoftDay->text(), QStringLiteral("6"));
@@ -305,7 +304,9 @@ TEST_F(FlashSoftWindow, ConverterRefusesBadInputAndLeavesTheOutputAlone) {
         SCOPED_TRACE(c.what);
         const QString hex = dir.filePath(QStringLiteral("in.hex"));
         QFile::remove(hex);
-        if (c.lines) ASSERT_TRUE(test::WriteHexFile(hex, *c.lines));
+        if (c.lines) {
+            ASSERT_TRUE(test::WriteHexFile(hex, *c.lines));
+        }
         QFile f(out);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(before);
@@ -321,7 +322,7 @@ TEST_F(FlashSoftWindow, ConverterRefusesBadInputAndLeavesTheOutputAlone) {
     w.cboSoftFileAddr->clear();
     w.cboSoftFileAddr->addItem(dir.filePath(QStringLiteral("missing.hex")));
     w.cboSaveAddr->setEditText(out);
-    QTest::mouseClick(w.cmdSoftConvert, Qt::LeftButton);
+    w.cmdSoftConvert->click();
     EXPECT_EQ(dialogs.shownTexts.size(), 1);
     EXPECT_TRUE(opener.urls.isEmpty());
     EXPECT_EQ(ReadAll(out), before);
