@@ -328,6 +328,51 @@ TEST_F(FlashSoftWindow, ConverterRefusesBadInputAndLeavesTheOutputAlone) {
     EXPECT_EQ(ReadAll(out), before);
 }
 
+// Random damage to a good file: never a crash, and the output is either written whole or left
+// as it was.
+TEST_F(FlashSoftWindow, ConverterSurvivesDamagedFiles) {
+    QByteArray image = RandomBytes(0x2000);
+    image.replace(0x1C20, 5, QByteArray::fromHex("1036066866"));
+    const QByteArray good =
+        test::HexRecordsOf(image, {{0, 0x1FFF}}, 16).join(QStringLiteral("\r\n")).toLatin1();
+    const QString hex = dir.filePath(QStringLiteral("in.hex"));
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+    const QByteArray before = "[Other]\r\nkept=1\r\n";
+    auto* rng = QRandomGenerator::global();
+    for (int run = 0; run < 300; ++run) {
+        QByteArray damaged = good;
+        for (int k = 0, n = 1 + rng->bounded(4); k < n; ++k) {
+            const int at = rng->bounded(static_cast<int>(damaged.size()));
+            switch (rng->bounded(3)) {
+                case 0:
+                    damaged[at] = static_cast<char>(rng->bounded(256));
+                    break;
+                case 1:
+                    damaged.remove(at, 1 + rng->bounded(40));
+                    break;
+                default:
+                    damaged.insert(at, static_cast<char>(rng->bounded(256)));
+                    break;
+            }
+        }
+        QFile in(hex);
+        ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+        in.write(damaged);
+        in.close();
+        QFile o(out);
+        ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+        o.write(before);
+        o.close();
+        const SoftConvertResult r = ConvertSoftFile(hex, out);
+        const QByteArray after = ReadAll(out);
+        if (r.ok()) {
+            EXPECT_TRUE(after.startsWith(before) && after.endsWith("End Function###=###\r\n")) << run;
+        } else {
+            EXPECT_EQ(after, before) << run << " " << r.error.toStdString();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace k6
 
