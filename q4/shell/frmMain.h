@@ -112,13 +112,14 @@ public:
     int GridPaneHeight() const;
 
     // File menu (frmMainFile.cpp). New is public: the toolbar and the tuning window run it.
-    void mnuFile_New_Click();
+    // True when the user agreed and a new image was built.
+    bool mnuFile_New_Click();
     void mnuFile_Open_Click();
     // Save and Save As return true only when the image was written.
     bool mnuFile_Save_Click();
     bool mnuFile_SaveAs_Click();
     // Asks (Cancel the default), then a new untitled image.
-    void NewDataFile();
+    bool NewDataFile();
     // Offers to save a modified image, asks for a file, loads it.
     void OpenDataFile();
     // Writes RadioImage to path; the file name, caption and snapshot change only on success.

@@ -15,6 +15,7 @@
 #include "q4/core/RadioImage.h"
 #include "q4/platform/Dialogs.h"
 #include "q4/shell/frmMain.h"
+#include "q4/tuning/TuningWindowHost.h"
 #include "q4/tuning/frmLogin.h"
 
 namespace q4 {
@@ -97,9 +98,24 @@ void frmMain::mnuProgram_EmbMsg_Click() {
     if (hooks.showEmbeddedMessage) hooks.showEmbeddedMessage();
 }
 
+namespace {
+
+// The tuning window starts a new file through File > New when the band limits change.
+class TuningHost : public TuningWindowHost {
+public:
+    explicit TuningHost(frmMain& main) : main_(main) {}
+    bool NewDataFile() override { return main_.mnuFile_New_Click(); }
+
+private:
+    frmMain& main_;
+};
+
+}  // namespace
+
 void frmMain::mnuProgram_Advanced_Click() {
     CommitPendingEdit();
-    frmLogin login(this);
+    TuningHost host(*this);
+    frmLogin login(this, &host);
     ShowModal(login);
 }
 

@@ -33,9 +33,9 @@ void frmMain::ConnectFileCommands() {
     hooks.saveDataFile = [this] { return mnuFile_Save_Click(); };
 }
 
-void frmMain::mnuFile_New_Click() {
+bool frmMain::mnuFile_New_Click() {
     CommitPendingEdit();
-    NewDataFile();
+    return NewDataFile();
 }
 
 void frmMain::mnuFile_Open_Click() {
@@ -59,16 +59,17 @@ bool frmMain::mnuFile_SaveAs_Click() {
     return SaveDataFile(path);
 }
 
-void frmMain::NewDataFile() {
+bool frmMain::NewDataFile() {
     if (MsgBox(Text(kTextAllDataCleared), MsgButtons::OkCancel, MsgIcon::Exclamation, kAlertTitle, this,
                MsgResult::Cancel) != MsgResult::Ok)
-        return;
+        return false;
     LoadDefaultImage();
     SaveImageSnapshot();
     if (hooks.clearChannelGrid) hooks.clearChannelGrid();
     DataFileName() = kUntitled;
     setWindowTitle(BuildCaption());
     DisablePaste();
+    return true;
 }
 
 void frmMain::OpenDataFile() {

@@ -7,10 +7,11 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include "q4/core/AppState.h"
 #include "q4/core/StringTable.h"
 #include "q4/platform/Dialogs.h"
 #include "q4/platform/Twips.h"
-#include "q4/shell/frmMain.h"
+#include "q4/tuning/frmAdv.h"
 
 namespace q4 {
 namespace {
@@ -41,7 +42,7 @@ void SetTuningWindowOpener(TuningWindowOpener opener) {
     Opener() = std::move(opener);
 }
 
-frmLogin::frmLogin(QWidget* owner) : QDialog(owner) {
+frmLogin::frmLogin(QWidget* owner, TuningWindowHost* host) : QDialog(owner), host_(host) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon());
@@ -75,7 +76,12 @@ void frmLogin::CmdOk_Click() {
     }
     LoginSucceeded = true;
     hide();
-    if (Opener()) Opener()(*this);
+    if (Opener()) {
+        Opener()(*this);
+    } else {
+        frmAdv adv(host_, this);
+        ShowModal(adv);
+    }
     accept();
 }
 

@@ -10,14 +10,16 @@ class QPushButton;
 
 namespace q4 {
 
+class TuningWindowHost;
+
 // The access code of the tuning window is a setting of the installation (registry value
 // kTuningAccessCodeValue); kDefaultTuningAccessCode stands in while none is stored.
 constexpr const char* kTuningAccessCodeValue = "TuningAccessCode";
 constexpr const char* kDefaultTuningAccessCode = "527463";
 QString TuningAccessCode();
 
-// Opens the tuning window modally with the given owner and returns when it closes. The tuning
-// window installs it; until then a right code opens nothing.
+// Opens the tuning window modally with the given owner and returns when it closes. Tests install
+// one; without it a right code opens frmAdv.
 using TuningWindowOpener = std::function<void(QWidget& owner)>;
 void SetTuningWindowOpener(TuningWindowOpener opener);
 
@@ -25,7 +27,8 @@ void SetTuningWindowOpener(TuningWindowOpener opener);
 class frmLogin : public QDialog {
     Q_OBJECT
 public:
-    explicit frmLogin(QWidget* owner = nullptr);
+    // `host` is the main window's side of the tuning window (it may be null in tests).
+    explicit frmLogin(QWidget* owner = nullptr, TuningWindowHost* host = nullptr);
 
     // True after the right code, false after Cancel.
     bool LoginSucceeded = false;
@@ -40,6 +43,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TuningWindowHost* host_;
 };
 
 }  // namespace q4
