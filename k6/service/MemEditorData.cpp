@@ -12,6 +12,14 @@ MemEditorState& EditorState() {
     return state;
 }
 
+void ResetEditorState() {
+    EditorState() = MemEditorState{};
+}
+
+void RunShowAdjData() {
+    if (AdjDataView* view = EditorState().adjDataView) view->ShowAdjData();
+}
+
 FrmMainLoadHooks& FrmMainHooks() {
     static FrmMainLoadHooks hooks;
     return hooks;

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "k6/link/Images.h"
+
 namespace k6 {
 
 // Bounds of the memory editor, set by frmMain's load step and read by its grids and loaders.
@@ -18,11 +20,26 @@ struct MemEditorLimits {
 };
 MemEditorLimits& EditorLimits();
 
+// The alignment controls, reloaded from FlashImage after the memory editor changed FLASH bytes
+// under them (a grid edit, a HEX load, a fill). The alignment window installs itself.
+class AdjDataView {
+public:
+    virtual ~AdjDataView() = default;
+    virtual void ShowAdjData() = 0;
+};
+
 // What the memory editor keeps between loads of its window.
 struct MemEditorState {
-    QStringList HexLines;  // record lines of the last HEX load, from index 0
+    QStringList HexLines;                // record lines of the last HEX load, from index 0
+    FlashBytes FlashShadow{};            // FlashImage as the last change marking saw it
+    AdjDataView* adjDataView = nullptr;  // not owned
 };
 MemEditorState& EditorState();
+// Back to the state at program start; for tests.
+void ResetEditorState();
+
+// Runs ShowAdjData of the installed alignment controls, if any.
+void RunShowAdjData();
 
 // Steps of frmMain's load step that other parts of the program supply: the probe of the
 // configured port with its fallback, the carried software's version table, showing the main

@@ -18,7 +18,9 @@ Tables& tables() {
     return t;
 }
 
-bool InTable(int code, int row) { return IsSoftCode(code) && row >= 0 && row < kSoftRowCount; }
+bool InTable(int code, int row) {
+    return IsSoftCode(code) && row >= 0 && row < kSoftRowCount;
+}
 
 QString* Cell(std::array<CodeRows, kCodeCount>& t, int code, int row) {
     if (!InTable(code, row)) return nullptr;
@@ -39,7 +41,9 @@ constexpr RegisteredVersion kRegistered[] = {
 
 }  // namespace
 
-bool IsSoftCode(int code) { return code >= kSoftCodeFirst && code <= kSoftCodeLast; }
+bool IsSoftCode(int code) {
+    return code >= kSoftCodeFirst && code <= kSoftCodeLast;
+}
 
 QString SoftVersionTable(int code, int row) {
     const QString* c = Cell(tables().version, code, row);
@@ -68,7 +72,9 @@ void InitSoftVersionTable() {
     }
 }
 
-void ClearSoftVersionTables() { tables() = Tables{}; }
+void ClearSoftVersionTables() {
+    tables() = Tables{};
+}
 
 int NewestSoftRow(int code) {
     int j = kSoftFirstVersionRow;

@@ -9,24 +9,34 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "k6/link/ComFrames.h"
 #include "k6/link/FlashTransfer.h"
+#include "k6/link/Images.h"
 #include "k6/link/LinkState.h"
+#include "k6/link/LinkTexts.h"
 #include "k6/link/Profile.h"
-#include "k6/link/RdWrFlows.h"
 #include "k6/link/RamTransfer.h"
+#include "k6/link/RdWrFlows.h"
 #include "k6/link/modCommun.h"
+#include "k6/platform/Dialogs.h"
 #include "k6/platform/Twips.h"
+#include "k6/service/FlashChanges.h"
+#include "k6/service/HexGridModel.h"
+#include "k6/service/HexGridText.h"
 #include "k6/service/MemEditorData.h"
+#include "k6/service/ProductionRoot.h"
+#include "k6/service/frmPartFill.h"
 #include "k6/shell/SoftFaceText.h"
 
 namespace k6 {
@@ -46,8 +56,18 @@ constexpr int kExtRamDefaultLastItem = 0xFF;
 constexpr int kMaxTimerInterval = 32767;
 constexpr int kPortMin = 1;
 constexpr int kPortMax = 16;
+const QString kFileNameCaption = QStringLiteral("文件名: ");
+const QString kHexFilter = QStringLiteral("HEX File(*.Hex)");
+constexpr int kGridCellWidth = 28;
+constexpr int kGridRowHeight = 20;
 
 frmMain* instance = nullptr;
+
+// A hex grid that tells whether the user is typing into one of its cells.
+class HexGridView : public QTableView {
+public:
+    bool editing() const { return state() == EditingState; }
+};
 
 QString RamItemText(int address) {
     return QStringLiteral("%1 0x%2").arg(address).arg(QString::number(address, 16).toUpper());
@@ -59,9 +79,21 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent), comCommun_(std::make_unique
     setWindowTitle(QStringLiteral("JW28烧写文件读写    2012.07.28  V1.0"));
     resize(TwipsSize(11070, 9120));
 
+    const MemEditorLimits bounds;
+    flashModel_ = new HexGridModel(FlashView(), 0, static_cast<std::size_t>(bounds.FlashEndAddr), this);
+    inRamModel_ = new HexGridModel(InRamView(), static_cast<std::size_t>(bounds.InRamFirstAddr),
+                                   static_cast<std::size_t>(bounds.InRamLastAddr), this);
+    extRamModel_ = new HexGridModel(ExtRamView(), 0, static_cast<std::size_t>(bounds.ExtRamLastAddr), this);
+    // A FLASH edit may touch bytes the alignment controls show.
+    connect(flashModel_, &HexGridModel::edited, this, [] { RunShowAdjData(); });
+
     sstabData = new QTabWidget(this);
-    for (const char* name : {"Flash", "In RAM", "Ext Ram"})
-        sstabData->addTab(new QWidget, QString::fromLatin1(name));
+    vsfgGridFlash = buildGrid(flashModel_, &frmMain::GridFlashCellTipHint);
+    vsfgGridInRam = buildGrid(inRamModel_, &frmMain::GridInRamCellTipHint);
+    vsfgGridExtRam = buildGrid(extRamModel_, &frmMain::GridExtRamCellTipHint);
+    sstabData->addTab(vsfgGridFlash, QStringLiteral("Flash"));
+    sstabData->addTab(vsfgGridInRam, QStringLiteral("In RAM"));
+    sstabData->addTab(vsfgGridExtRam, QStringLiteral("Ext Ram"));
     txtAddrNote = new QPlainTextEdit(this);
     txtAddrNote->setMaximumHeight(Twips(900));
     auto* fileFrame = new QGroupBox(this);
@@ -101,6 +133,22 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent), comCommun_(std::make_unique
 
 frmMain::~frmMain() {
     if (instance == this) instance = nullptr;
+}
+
+QTableView* frmMain::buildGrid(HexGridModel* model, void (frmMain::*tip)(int, int)) {
+    auto* grid = new HexGridView;
+    grid->setModel(model);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
+    grid->setMouseTracking(true);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->horizontalHeader()->setDefaultSectionSize(kGridCellWidth);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
+    connect(grid, &QTableView::entered, this,
+            [this, tip](const QModelIndex& index) { (this->*tip)(index.row() + 1, index.column() + 1); });
+    return grid;
 }
 
 QWidget* frmMain::buildFlashTab() {
@@ -161,8 +209,20 @@ QWidget* frmMain::buildFlashTab() {
     cl->addWidget(cboFlashPage);
     cl->addWidget(cmdClrFlashPage);
     layout->addWidget(clearFrame);
+
+    // Address notes to choose from; none are defined, so the lists stay empty.
+    auto* notes = new QGridLayout;
+    const char* const noteLabels[] = {"Flash地址", "IN RAM地址", "EXT RAM地址"};
+    for (int i = 0; i < 3; ++i) {
+        cboNoteAddr[i] = new QComboBox(tab);
+        notes->addWidget(new QLabel(QString::fromUtf8(noteLabels[i]), tab), i, 0);
+        notes->addWidget(cboNoteAddr[i], i, 1);
+    }
+    notes->setColumnStretch(1, 1);
+    layout->addLayout(notes);
     layout->addStretch();
 
+    connect(cmdReadDat, &QPushButton::clicked, this, &frmMain::cmdReadDat_Click);
     connect(cmdWriteFlash, &QPushButton::clicked, this, &frmMain::cmdWriteFlash_Click);
     connect(cmdReadFlash, &QPushButton::clicked, this, &frmMain::cmdReadFlash_Click);
     connect(cmdZero, &QPushButton::clicked, this, [this] { txtWrRightCnt->setText(QStringLiteral("0")); });
@@ -247,6 +307,7 @@ QWidget* frmMain::buildControlTab() {
     connect(cboComBps, &QComboBox::activated, this,
             [this] { comCommun_->setSettings(cboComBps->currentText() + kSettingsTail); });
     connect(cmdPort, &QPushButton::clicked, this, [] { ShowPortDialog(); });
+    connect(cmdPartFill, &QPushButton::clicked, this, &frmMain::cmdPartFill_Click);
     return tab;
 }
 
@@ -449,14 +510,142 @@ int frmMain::gridColorMode(int grid) const {
     }
 }
 
-// The hex grids belong to the memory editor's grid part; until it is there they paint nothing.
-void frmMain::MarkGridCells(int, int, int, int) {}
-void frmMain::ShowFlashBytes(int, int) {}
-void frmMain::showFlashGridRow(int) {}
-void frmMain::ShowInRamBytes(int, int) {}
-void frmMain::ShowExtRamBytes(int, int) {}
+// Grids
+
+HexGridModel& frmMain::gridModel(int grid) const {
+    switch (grid) {
+        case kGridInRam:
+            return *inRamModel_;
+        case kGridExtRam:
+            return *extRamModel_;
+        default:
+            return *flashModel_;
+    }
+}
+
+QTableView* frmMain::gridView(int grid) const {
+    switch (grid) {
+        case kGridFlash:
+            return vsfgGridFlash;
+        case kGridInRam:
+            return vsfgGridInRam;
+        case kGridExtRam:
+            return vsfgGridExtRam;
+        default:
+            return nullptr;
+    }
+}
+
+void frmMain::MarkGridCells(int mode, int grid, int first, int count) {
+    QTableView* view = gridView(grid);
+    if (!view) return;
+    HexGridModel& model = gridModel(grid);
+    if (mode == 2) {
+        model.resetColours();
+    } else if (mode == 1) {
+        if (const auto last = model.colourByColumnGroup(first, count)) {
+            const QModelIndex current = model.indexOf(*last);
+            view->setCurrentIndex(current);
+            view->scrollTo(model.index(current.row(), 0));
+        }
+    }
+}
+
+void frmMain::ShowFlashBytes(int first, int last) {
+    flashModel_->paint(first, last);
+}
+void frmMain::showFlashGridRow(int row) {
+    vsfgGridFlash->scrollTo(flashModel_->index(row, 0));
+}
+void frmMain::ShowInRamBytes(int first, int last) {
+    inRamModel_->paint(first, last);
+}
+void frmMain::ShowExtRamBytes(int first, int last) {
+    extRamModel_->paint(first, last);
+}
+// An edit is taken back cell by cell when it is made, so there are no grid texts to keep.
 void frmMain::CacheInRamGridTexts() {}
 void frmMain::CacheExtRamGridTexts() {}
+
+void frmMain::ShowFlashChanges() {
+    const std::vector<std::size_t> changes = TakeFlashChanges(EditorState().FlashShadow, FlashImage());
+    if (changes.empty()) return;
+    flashModel_->resetColours();
+    for (const auto& [lo, hi] : MergedChangeWindows(changes, kFlashSize - 1))
+        flashModel_->paint(static_cast<long>(lo), static_cast<long>(hi));
+    flashModel_->setColour(changes, CellColour::Red);
+    const QModelIndex last = flashModel_->indexOf(changes.back());
+    vsfgGridFlash->setCurrentIndex(last);
+    vsfgGridFlash->scrollTo(last);
+    GridFlashCellTipHint(last.row() + 1, last.column() + 1);
+}
+
+void frmMain::cellTip(QTableView* grid, HexGridModel* model, int row, int col) {
+    if (row < 1 || col < 1) return;
+    // Moving the current cell would end an edit the user is typing.
+    if (static_cast<HexGridView*>(grid)->editing()) return;
+    const QModelIndex index = model->index(row - 1, col - 1);
+    const auto address = model->addressOf(index);
+    if (!address) return;
+    grid->setCurrentIndex(index);
+    const QString text = model->text(*address);
+    if (text.isEmpty()) return;
+    const QString tip = CellTipText(static_cast<long>(*address), text);
+    model->setToolTipText(tip);
+    txtAddrNote->setPlainText(tip);
+}
+
+void frmMain::GridFlashCellTipHint(int row, int col) {
+    cellTip(vsfgGridFlash, flashModel_, row, col);
+}
+void frmMain::GridInRamCellTipHint(int row, int col) {
+    cellTip(vsfgGridInRam, inRamModel_, row, col);
+}
+void frmMain::GridExtRamCellTipHint(int row, int col) {
+    cellTip(vsfgGridExtRam, extRamModel_, row, col);
+}
+
+void frmMain::showDataTab(int tab) {
+    if (tab >= 0 && tab < sstabData->count()) sstabData->setCurrentIndex(tab);
+}
+
+// HEX files and part fill
+
+bool frmMain::GenerateDatFolder() {
+    const QString folder = TestModeFolder();
+    if (MakeFolder(folder)) return true;
+    MsgBox(QStringLiteral("无法创建文件夹: ") + QDir::toNativeSeparators(folder), MsgButtons::Ok,
+           MsgIcon::Exclamation, SoftFaceText(kTextNotice), this);
+    return false;
+}
+
+HexCheck frmMain::LoadHexLines(long limit) {
+    const HexCheck check = k6::LoadHexLines(limit);
+    if (!check.ok() || !chkSoftShowGrid->isChecked()) return check;
+    ShowFlashBytes(0, static_cast<int>(limit));
+    MarkGridCells(gridColorMode(kGridFlash), kGridFlash, 0, static_cast<int>(limit + 1));
+    RunShowAdjData();
+    return check;
+}
+
+void frmMain::cmdReadDat_Click() {
+    const QString folder = GenerateDatFolder() ? TestModeFolder() : QDir::homePath();
+    const QString path = GetOpenFileName(QString(), folder, kHexFilter, this);
+    if (path.isEmpty()) return;
+    HexCheck check = ReadHexFile(path);
+    if (check.ok()) check = LoadHexLines(EditorLimits().FlashEndAddr);
+    if (!check.ok()) {
+        MsgBox(HexFaultText(check), MsgButtons::Ok, MsgIcon::Exclamation, SoftFaceText(kTextNotice), this);
+        return;
+    }
+    lblFileName->setText(kFileNameCaption + path);
+    cmdWriteFlash->setEnabled(true);
+}
+
+void frmMain::cmdPartFill_Click() {
+    auto* dialog = new frmPartFill(this);
+    dialog->show();
+}
 
 frmMain& FrmMain() {
     if (!instance) {

@@ -7,6 +7,7 @@
 
 #include "k6/link/LinkHost.h"
 #include "k6/platform/MSComm.h"
+#include "k6/service/IntelHex.h"
 
 class QCheckBox;
 class QComboBox;
@@ -14,10 +15,13 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTableView;
 class QTabWidget;
 class QTimer;
 
 namespace k6 {
+
+class HexGridModel;
 
 // The memory-editor window. Hidden unless the user opens the memory editor, it holds the
 // program's one serial control and the controls every transfer reads and paints, so the link
@@ -40,6 +44,27 @@ public:
     void cmdRdInRam_Click();
     void cmdWrExtRam_Click();
     void cmdRdExtRam_Click();
+
+    // Marks the FLASH bytes changed since the last run: the cells around them repainted, the
+    // changed ones red, the last one current with its tip.
+    void ShowFlashChanges();
+    // Tips of the three grids; row and column count the header row and column as 0.
+    void GridFlashCellTipHint(int row, int col);
+    void GridInRamCellTipHint(int row, int col);
+    void GridExtRamCellTipHint(int row, int col);
+
+    // Makes <production root>/测试模式 when missing; reports a folder that cannot be made.
+    bool GenerateDatFolder();
+    // Loads HexLines into FlashImage up to the limit; with chkSoftShowGrid ticked paints and
+    // colours the loaded range and reloads the alignment controls. A refused load changes
+    // nothing.
+    HexCheck LoadHexLines(long limit);
+    void cmdReadDat_Click();
+    void cmdPartFill_Click();
+    // Brings the grid of one image to the front (0 FLASH, 1 IN RAM, 2 EXT RAM).
+    void showDataTab(int tab);
+
+    HexGridModel& gridModel(int grid) const;
 
     // LinkHost
     MSComm& comCommun() override { return *comCommun_; }
@@ -108,6 +133,10 @@ public:
     QPushButton* cmdPartFill = nullptr;
     QPlainTextEdit* txtAddrNote = nullptr;
     QTabWidget* sstabData = nullptr;
+    QTableView* vsfgGridFlash = nullptr;
+    QTableView* vsfgGridInRam = nullptr;
+    QTableView* vsfgGridExtRam = nullptr;
+    std::array<QComboBox*, 3> cboNoteAddr{};
     QTabWidget* sstabCtl = nullptr;
 
     // Fills the eight RAM range lists (either chkInitInExtRamAddr box).
@@ -125,6 +154,13 @@ private:
     void tmrAutoWr_Timer();
     void applyAutoWriteInterval();
     void keepFirstNotAfterLast(QComboBox* first, QComboBox* last, bool firstChanged);
+    QTableView* buildGrid(HexGridModel* model, void (frmMain::*tip)(int, int));
+    void cellTip(QTableView* grid, HexGridModel* model, int row, int col);
+    QTableView* gridView(int grid) const;
+
+    HexGridModel* flashModel_ = nullptr;
+    HexGridModel* inRamModel_ = nullptr;
+    HexGridModel* extRamModel_ = nullptr;
 };
 
 // The memory-editor window, created (and loaded) on first use and again after it was closed.
