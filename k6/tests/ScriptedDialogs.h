@@ -19,10 +19,13 @@ public:
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<QString> fileAnswers;
 
-    QStringList shownTexts;   // message box texts, in order
+    QStringList shownTexts;  // message box texts, in order
     QStringList shownTitles;
+    QStringList fileDirs;  // folders the file dialogs opened in
+    QStringList fileFilters;
 
-    MsgResult msgBox(QWidget*, const QString& text, MsgButtons buttons, MsgIcon, const QString& title) override {
+    MsgResult msgBox(QWidget*, const QString& text, MsgButtons buttons, MsgIcon,
+                     const QString& title) override {
         shownTexts << text;
         shownTitles << title;
         if (!msgAnswers.empty()) {
@@ -31,12 +34,16 @@ public:
             return r;
         }
         switch (buttons) {
-            case MsgButtons::Ok: return MsgResult::Ok;
-            case MsgButtons::YesNo: return MsgResult::No;
-            default: return MsgResult::Cancel;
+            case MsgButtons::Ok:
+                return MsgResult::Ok;
+            case MsgButtons::YesNo:
+                return MsgResult::No;
+            default:
+                return MsgResult::Cancel;
         }
     }
-    std::optional<QString> inputBox(QWidget*, const QString& prompt, const QString&, const QString&, bool) override {
+    std::optional<QString> inputBox(QWidget*, const QString& prompt, const QString&, const QString&,
+                                    bool) override {
         shownTexts << prompt;
         if (inputAnswers.empty()) return std::nullopt;
         std::optional<QString> r;
@@ -44,7 +51,11 @@ public:
         inputAnswers.pop_front();
         return r;
     }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return nextFile(); }
+    QString openFileName(QWidget*, const QString&, const QString& dir, const QString& filter) override {
+        fileDirs << dir;
+        fileFilters << filter;
+        return nextFile();
+    }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
         return nextFile();
     }

@@ -1,0 +1,422 @@
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "k6/link/ComFrames.h"
+#include "k6/link/Images.h"
+#include "k6/link/LinkState.h"
+#include "k6/link/Profile.h"
+#include "k6/service/HexGridModel.h"
+#include "k6/service/HexGridText.h"
+#include "k6/service/MemEditorData.h"
+#include "k6/service/PartFill.h"
+#include "k6/service/ProductionRoot.h"
+#include "k6/service/frmMain.h"
+#include "k6/service/frmPartFill.h"
+#include "k6/tests/ScriptedDialogs.h"
+#include "sim/k6radio/RadioEmulator.h"
+
+namespace k6 {
+namespace {
+
+struct CountingAdjData : AdjDataView {
+    int runs = 0;
+    void ShowAdjData() override { ++runs; }
+};
+
+// A fresh memory editor over zeroed images, its settings file and production root in a
+// scratch folder, and the alignment controls counted.
+class MemEditor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetLinkState();
+        ResetImages();
+        ResetEditorState();
+        ResetFrmMain();
+        SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
+        WriteProfileString(QStringLiteral("Config"), QStringLiteral("ProductionRoot"), root(),
+                           SettingsFilePath());
+        EditorState().adjDataView = &adj;
+    }
+    void TearDown() override {
+        ResetFrmMain();
+        ResetEditorState();
+        ResetImages();
+        ResetLinkState();
+        SettingsFilePath().clear();
+    }
+    QString root() const { return dir.filePath(QStringLiteral("生产文件")); }
+    QString writeFile(const QString& name, const QByteArray& text) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return f.fileName();
+    }
+    HexGridModel& flash() { return FrmMain().gridModel(kGridFlash); }
+
+    QTemporaryDir dir;
+    CountingAdjData adj;
+    test::ScriptedDialogs dialogs;
+};
+
+TEST_F(MemEditor, GridsStartEmptyAndShowTheirImages) {
+    frmMain& w = FrmMain();
+    for (int g : {kGridFlash, kGridInRam, kGridExtRam}) {
+        QAbstractItemModelTester tester(&w.gridModel(g),
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        EXPECT_TRUE(w.gridModel(g).text(0).isEmpty());
+    }
+    EXPECT_EQ(w.gridModel(kGridFlash).rowCount(), 4096);
+    EXPECT_EQ(w.gridModel(kGridInRam).rowCount(), 16);
+    EXPECT_EQ(w.gridModel(kGridExtRam).rowCount(), 176);
+    for (QComboBox* list : w.cboNoteAddr) EXPECT_EQ(list->count(), 0);
+    EXPECT_TRUE(w.txtAddrNote->toPlainText().isEmpty());
+}
+
+TEST_F(MemEditor, FlashEditReloadsTheAlignmentControls) {
+    frmMain& w = FrmMain();
+    ExtRamImage()[0x10] = 0x33;
+    w.ShowExtRamBytes(0, 0x1F);
+    HexGridModel& ext = w.gridModel(kGridExtRam);
+    EXPECT_TRUE(ext.setData(ext.indexOf(0x11), QStringLiteral("c"), Qt::EditRole));
+    EXPECT_EQ(ExtRamImage()[0x11], 0x0C);
+    EXPECT_EQ(adj.runs, 0);
+    EXPECT_TRUE(flash().setData(flash().indexOf(0xE000), QStringLiteral("5a"), Qt::EditRole));
+    EXPECT_EQ(FlashImage()[0xE000], 0x5A);
+    EXPECT_EQ(adj.runs, 1);
+    EXPECT_FALSE(flash().setData(flash().indexOf(0xE000), QStringLiteral("1FF"), Qt::EditRole));
+    EXPECT_EQ(FlashImage()[0xE000], 0x5A);
+    EXPECT_EQ(adj.runs, 1);
+}
+
+TEST_F(MemEditor, ReloadingTheWindowChangesNoImageByte) {
+    FlashImage()[0x100] = 0x12;
+    FrmMain().ShowFlashBytes(0, 0x1FF);
+    FlashImage()[0x101] = 0x34;
+    ResetFrmMain();
+    EXPECT_TRUE(flash().text(0x100).isEmpty());
+    EXPECT_TRUE(flash().setData(flash().indexOf(0x102), QStringLiteral("56"), Qt::EditRole));
+    EXPECT_EQ(FlashImage()[0x100], 0x12);
+    EXPECT_EQ(FlashImage()[0x101], 0x34);
+    EXPECT_EQ(FlashImage()[0x102], 0x56);
+}
+
+TEST_F(MemEditor, MarkGridCellsModes) {
+    frmMain& w = FrmMain();
+    w.MarkGridCells(1, kGridFlash, 0x400, 0x400);
+    EXPECT_EQ(flash().colour(0x400), CellColour::Red);
+    EXPECT_EQ(flash().colour(0x7FF), CellColour::Orange);
+    EXPECT_EQ(w.vsfgGridFlash->currentIndex(), flash().indexOf(0x7FF));
+    w.MarkGridCells(0, kGridFlash, 0, 0x400);  // an unticked colour box
+    w.MarkGridCells(1, 7, 0, 0x400);           // no such grid
+    EXPECT_EQ(flash().colour(0x000), CellColour::Black);
+    w.MarkGridCells(2, kGridFlash, 0, 0);
+    EXPECT_EQ(flash().colour(0x400), CellColour::Black);
+}
+
+TEST_F(MemEditor, ShowFlashChangesRepaintsAroundChangesAndMarksThemRed) {
+    frmMain& w = FrmMain();
+    FlashImage()[0x0010] = 0x10;
+    FlashImage()[0xFFF0] = 0xF0;
+    w.ShowFlashChanges();
+    EXPECT_EQ(flash().text(0x0030), QStringLiteral("00"));
+    EXPECT_TRUE(flash().text(0x0031).isEmpty());
+    EXPECT_EQ(flash().text(0xFFBF), QStringLiteral("00"));
+    EXPECT_TRUE(flash().text(0xFFBE).isEmpty());
+    EXPECT_EQ(flash().colour(0x0010), CellColour::Red);
+    EXPECT_EQ(flash().colour(0xFFF0), CellColour::Red);
+    EXPECT_EQ(flash().colour(0x0011), CellColour::Black);
+    EXPECT_EQ(w.vsfgGridFlash->currentIndex(), flash().indexOf(0xFFF0));
+    EXPECT_TRUE(w.txtAddrNote->toPlainText().startsWith(QStringLiteral("0xFFF0 二进制:11110000")));
+
+    // A run without changes keeps the marks; the next change resets them once.
+    w.ShowFlashChanges();
+    EXPECT_EQ(flash().colour(0x0010), CellColour::Red);
+    FlashImage()[0x0200] = 1;
+    w.ShowFlashChanges();
+    EXPECT_EQ(flash().colour(0x0010), CellColour::Black);
+    EXPECT_EQ(flash().colour(0x0200), CellColour::Red);
+    // The shadow outlives the window.
+    ResetFrmMain();
+    FrmMain().ShowFlashChanges();
+    EXPECT_TRUE(flash().text(0x0200).isEmpty());
+}
+
+TEST_F(MemEditor, TipsFollowTheMouse) {
+    frmMain& w = FrmMain();
+    FlashImage()[0x1C20] = 0x10;
+    w.ShowFlashBytes(0x1C20, 0x1C20);
+    w.GridFlashCellTipHint(0x1C2 + 1, 1);
+    EXPECT_EQ(
+        w.txtAddrNote->toPlainText(),
+        QStringLiteral("0x1C20 二进制:00010000  B7:0 B6:0 B5:0 B4:1   B3:0 B2:0 B1:0 B0:0   十进制16  \n"));
+    EXPECT_EQ(flash().data(flash().indexOf(0), Qt::ToolTipRole).toString(), flash().toolTipText());
+    const QString tip = w.txtAddrNote->toPlainText();
+    w.GridFlashCellTipHint(0, 3);  // header row
+    EXPECT_EQ(w.vsfgGridFlash->currentIndex(), flash().indexOf(0x1C20));
+    w.GridFlashCellTipHint(2, 2);  // an empty cell: selected, tip kept
+    EXPECT_EQ(w.vsfgGridFlash->currentIndex(), flash().indexOf(0x11));
+    EXPECT_EQ(w.txtAddrNote->toPlainText(), tip);
+}
+
+// Colours after a page read from the emulator, by the FLASH colour box.
+TEST_F(MemEditor, PageReadColoursByTheColourBox) {
+    emu::RadioEmulator radio;
+    ASSERT_TRUE(radio.start());
+    radio.setFlash(3 * 1024, QByteArray(1024, '\x42'));
+    qputenv("K6_COM13", radio.slaveName().toLocal8Bit());
+    WriteProfileString(QStringLiteral("Config"), QStringLiteral("COM"), QStringLiteral("13"),
+                       SettingsFilePath());
+    frmMain& w = FrmMain();
+    w.setPageTicked(3, true);
+    w.chkSoftShowGrid->setChecked(true);
+    w.chkGridFlashColor->setChecked(true);
+    w.cmdReadFlash->click();
+    ASSERT_EQ(Link().ComErr, kFalse);
+    for (int c = 0; c < 16; ++c) EXPECT_EQ(flash().colour(3 * 1024 + 0x3F0 + c), ColumnGroupColour(c)) << c;
+    EXPECT_EQ(flash().text(3 * 1024), QStringLiteral("42"));
+    EXPECT_EQ(w.vsfgGridFlash->currentIndex().row(), (4 * 1024 - 1) / 16);
+
+    w.chkGridFlashColor->setChecked(false);
+    w.cmdReadFlash->click();  // the start resets, the unticked box colours nothing
+    ASSERT_EQ(Link().ComErr, kFalse);
+    for (std::size_t a = 3 * 1024; a < 4 * 1024; ++a) ASSERT_EQ(flash().colour(a), CellColour::Black);
+    radio.stop();
+    qunsetenv("K6_COM13");
+}
+
+const QByteArray kTwoRecords = ":03001000010203E7\r\n:02C80000ABCDBE\r\n:00000001FF\r\nafter the end\r\n";
+
+TEST_F(MemEditor, HexFileLoadsIntoTheImageAndTheGrid) {
+    frmMain& w = FrmMain();
+    const QString file = writeFile(QStringLiteral("two.Hex"), kTwoRecords);
+    w.chkSoftShowGrid->setChecked(true);
+    w.chkGridFlashColor->setChecked(true);
+    w.cmdWriteFlash->setEnabled(false);
+    dialogs.fileAnswers = {file};
+    w.cmdReadDat->click();
+    EXPECT_TRUE(dialogs.shownTexts.isEmpty()) << dialogs.shownTexts.join('|').toStdString();
+    EXPECT_EQ(dialogs.fileDirs, QStringList{QDir(root()).filePath(QStringLiteral("测试模式"))});
+    EXPECT_EQ(dialogs.fileFilters, QStringList{QStringLiteral("HEX File(*.Hex)")});
+    EXPECT_TRUE(QFileInfo(TestModeFolder()).isDir());
+    EXPECT_EQ(FlashImage()[0x10], 1);
+    EXPECT_EQ(FlashImage()[0xC801], 0xCD);
+    EXPECT_EQ(FlashImage()[0x0F], 0xA5);
+    EXPECT_EQ(FlashImage()[0xFFFF], 0xA5);
+    EXPECT_EQ(flash().text(0xFFFF), QStringLiteral("A5"));
+    EXPECT_EQ(flash().colour(0xFFFF), CellColour::Orange);
+    EXPECT_EQ(adj.runs, 1);
+    EXPECT_EQ(w.lblFileName->text(), QStringLiteral("文件名: ") + file);
+    EXPECT_TRUE(w.cmdWriteFlash->isEnabled());
+}
+
+TEST_F(MemEditor, HexLoadWithTheGridBoxClearLeavesGridAndAlignmentAlone) {
+    frmMain& w = FrmMain();
+    dialogs.fileAnswers = {
+        writeFile(QStringLiteral("lf.Hex"), QByteArray(kTwoRecords).replace("\r\n", "\n"))};
+    w.cmdReadDat->click();
+    EXPECT_EQ(FlashImage()[0x12], 3);
+    EXPECT_TRUE(flash().text(0x12).isEmpty());
+    EXPECT_EQ(adj.runs, 0);
+}
+
+TEST_F(MemEditor, RefusedOrCancelledHexLoadChangesNothing) {
+    frmMain& w = FrmMain();
+    w.lblFileName->setText(QStringLiteral("before"));
+    FlashImage()[0x10] = 0x77;
+    w.chkSoftShowGrid->setChecked(true);
+    dialogs.fileAnswers = {QString()};
+    w.cmdReadDat->click();
+    dialogs.fileAnswers = {writeFile(QStringLiteral("bad.Hex"), ":03001000010203E8\r\n:00000001FF\r\n")};
+    w.cmdReadDat->click();
+    dialogs.fileAnswers = {dir.filePath(QStringLiteral("missing.Hex"))};
+    w.cmdReadDat->click();
+    EXPECT_EQ(dialogs.shownTexts,
+              (QStringList{QStringLiteral("HEX 文件第 1 行: 校验和错误"), QStringLiteral("文件无法读取")}));
+    EXPECT_EQ(FlashImage()[0x10], 0x77);
+    EXPECT_EQ(FlashImage()[0x11], 0);
+    EXPECT_EQ(w.lblFileName->text(), QStringLiteral("before"));
+    EXPECT_TRUE(flash().text(0x10).isEmpty());
+    EXPECT_EQ(adj.runs, 0);
+}
+
+TEST_F(MemEditor, AFolderThatCannotBeMadeIsReportedAndTheDialogOpensAtHome) {
+    const QString blocker = writeFile(QStringLiteral("plainfile"), "x");
+    WriteProfileString(QStringLiteral("Config"), QStringLiteral("ProductionRoot"), blocker,
+                       SettingsFilePath());
+    dialogs.fileAnswers = {QString()};
+    FrmMain().cmdReadDat->click();
+    ASSERT_EQ(dialogs.shownTexts.size(), 1);
+    EXPECT_TRUE(dialogs.shownTexts[0].startsWith(QStringLiteral("无法创建文件夹")));
+    EXPECT_EQ(dialogs.fileDirs, QStringList{QDir::homePath()});
+}
+
+TEST_F(MemEditor, ProductionRootDefaultsWhenUnset) {
+    WriteProfileString(QStringLiteral("Config"), QStringLiteral("ProductionRoot"), QString(),
+                       SettingsFilePath());
+    EXPECT_TRUE(ProductionRoot().endsWith(QStringLiteral("生产文件")));
+    EXPECT_NE(ProductionRoot(), root());
+}
+
+TEST(PartFillRules, ValuesAndAddresses) {
+    struct Case {
+        const char* text;
+        FillFormat format;
+        std::optional<uint8_t> value;
+    };
+    const Case cases[] = {
+        {"FF", FillFormat::Hex, 0xFF},
+        {"1G", FillFormat::Hex, 1},
+        {"", FillFormat::Hex, 0},
+        {"1FF", FillFormat::Hex, 0xFF},
+        {"300", FillFormat::Dec, 0xFF},
+        {"12", FillFormat::Dec, 12},
+        {"-1", FillFormat::Dec, std::nullopt},
+        {"1.5", FillFormat::Dec, std::nullopt},
+        {"", FillFormat::Dec, std::nullopt},
+        {"99999999999999999999", FillFormat::Dec, 0xFF},
+        {"101", FillFormat::Bin, 5},
+        {"111111111", FillFormat::Bin, 0xFF},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FillValue(QString::fromLatin1(c.text), c.format), c.value) << c.text;
+    EXPECT_EQ(FillAddress(QStringLiteral("c8 00")), 0xC800);
+    EXPECT_EQ(FillAddress(QStringLiteral("xyz")), std::nullopt);
+    EXPECT_EQ(FillAddress(QString()), std::nullopt);
+    EXPECT_EQ(FillAddressText(0x30), QStringLiteral("0030"));
+    EXPECT_EQ(FillAddressText(0xAFF), QStringLiteral("0AFF"));
+}
+
+class PartFill : public MemEditor {
+protected:
+    frmPartFill* open() {
+        FrmMain().cmdPartFill->click();
+        auto* d = FrmMain().findChild<frmPartFill*>();
+        EXPECT_NE(d, nullptr);
+        return d;
+    }
+    void close(frmPartFill* d) {
+        d->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST_F(PartFill, RemembersTheTypedAddresses) {
+    frmPartFill* d = open();
+    EXPECT_EQ(d->txtStartAddr->text(), QStringLiteral("C800"));
+    EXPECT_EQ(d->txtEndAddr->text(), QStringLiteral("FFFF"));
+    EXPECT_TRUE(d->optGridFlashRam[0]->isChecked());
+    EXPECT_EQ(d->cboFillData->currentText(), QStringLiteral("H"));
+    d->txtStartAddr->setText(QStringLiteral("30"));
+    d->txtEndAddr->setText(QStringLiteral("AFF"));
+    d->txtEndAddr->setText(QString());  // an empty box keeps the address
+    d->txtEndAddr->setText(QStringLiteral("zz"));
+    close(d);
+    d = open();
+    EXPECT_EQ(d->txtStartAddr->text(), QStringLiteral("0030"));
+    EXPECT_EQ(d->txtEndAddr->text(), QStringLiteral("0AFF"));
+}
+
+TEST_F(PartFill, TargetChoiceCorrectsTheRangeAndShowsTheGrid) {
+    frmPartFill* d = open();
+    d->optGridFlashRam[1]->click();
+    EXPECT_EQ(d->txtStartAddr->text(), QStringLiteral("30"));
+    EXPECT_EQ(d->txtEndAddr->text(), QStringLiteral("FF"));
+    EXPECT_EQ(FrmMain().sstabData->currentIndex(), 1);
+    d->txtStartAddr->setText(QStringLiteral("C800"));
+    d->txtEndAddr->setText(QStringLiteral("FFFF"));
+    d->optGridFlashRam[2]->click();
+    EXPECT_EQ(d->txtStartAddr->text(), QStringLiteral("000"));
+    EXPECT_EQ(d->txtEndAddr->text(), QStringLiteral("AFF"));
+    EXPECT_EQ(FrmMain().sstabData->currentIndex(), 2);
+    d->txtStartAddr->setText(QStringLiteral("12"));
+    d->optGridFlashRam[0]->click();
+    EXPECT_EQ(d->txtStartAddr->text(), QStringLiteral("12"));
+    EXPECT_EQ(FrmMain().sstabData->currentIndex(), 0);
+}
+
+TEST_F(PartFill, FillsAndRepaints) {
+    frmPartFill* d = open();
+    d->optGridFlashRam[1]->click();
+    d->txtStartAddr->setText(QStringLiteral("40"));
+    d->txtEndAddr->setText(QStringLiteral("4F"));
+    d->cmdFillData->click();
+    for (int a = 0x3F; a <= 0x50; ++a) EXPECT_EQ(InRamImage()[a], a >= 0x40 && a <= 0x4F ? 0xFF : 0) << a;
+    EXPECT_EQ(FrmMain().gridModel(kGridInRam).text(0x4F), QStringLiteral("FF"));
+    EXPECT_TRUE(FrmMain().gridModel(kGridInRam).text(0x50).isEmpty());
+    EXPECT_EQ(adj.runs, 0);
+
+    struct Case {
+        const char* text;
+        int format;
+        uint8_t byte;
+    };
+    const Case cases[] = {{"300", 1, 0xFF}, {"1G", 0, 1}, {"101", 2, 5}};
+    d->optGridFlashRam[0]->click();
+    d->txtStartAddr->setText(QStringLiteral("E000"));
+    d->txtEndAddr->setText(QStringLiteral("E001"));
+    for (const Case& c : cases) {
+        d->txtFillData->setText(QString::fromLatin1(c.text));
+        d->cboFillData->setCurrentIndex(c.format);
+        d->cmdFillData->click();
+        EXPECT_EQ(FlashImage()[0xE001], c.byte) << c.text;
+        EXPECT_EQ(flash().text(0xE001), HexByteText(c.byte)) << c.text;
+    }
+    EXPECT_EQ(adj.runs, 3);
+    EXPECT_TRUE(dialogs.shownTexts.isEmpty());
+}
+
+TEST_F(PartFill, RefusedFillsWriteNothing) {
+    frmPartFill* d = open();
+    struct Case {
+        int target;
+        const char* start;
+        const char* end;
+        const char* value;
+        int format;
+    };
+    const Case cases[] = {
+        {1, "40", "100", "FF", 0},  // past the end of IN RAM
+        {2, "0", "B00", "FF", 0},   // past the end of EXT RAM
+        {0, "-", "10", "FF", 0},    // no hex digit
+        {0, "10", "20", "-1", 1},  {0, "10", "20", "1.5", 1},
+    };
+    for (const Case& c : cases) {
+        d->optGridFlashRam[c.target]->click();
+        d->txtStartAddr->setText(QString::fromLatin1(c.start));
+        d->txtEndAddr->setText(QString::fromLatin1(c.end));
+        d->txtFillData->setText(QString::fromLatin1(c.value));
+        d->cboFillData->setCurrentIndex(c.format);
+        d->cmdFillData->click();
+    }
+    EXPECT_EQ(dialogs.shownTexts.size(), 5);
+    EXPECT_TRUE(std::all_of(FlashImage().begin(), FlashImage().end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(InRamImage().begin(), InRamImage().end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(ExtRamImage().begin(), ExtRamImage().end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_EQ(adj.runs, 0);
+
+    // A start above the end writes nothing; the FLASH target still reloads the alignment controls.
+    d->txtFillData->setText(QStringLiteral("FF"));
+    d->cboFillData->setCurrentIndex(0);
+    d->txtStartAddr->setText(QStringLiteral("20"));
+    d->txtEndAddr->setText(QStringLiteral("10"));
+    d->cmdFillData->click();
+    EXPECT_EQ(FlashImage()[0x10], 0);
+    EXPECT_EQ(adj.runs, 1);
+}
+
+}  // namespace
+}  // namespace k6
