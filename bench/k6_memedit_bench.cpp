@@ -1,0 +1,101 @@
+// Timed run, not a test: the memory editor's work that must never make the window stutter
+// (the alignment window refreshes once a second). Prints each time in ms against a 50 ms aim,
+// and the resident memory the open editor adds against a 20 MB aim.
+//
+//   QT_QPA_PLATFORM=offscreen bench_k6_memedit_bench
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+#include <cstdio>
+
+#include "k6/link/Images.h"
+#include "k6/link/Profile.h"
+#include "k6/service/HexGridModel.h"
+#include "k6/service/IntelHex.h"
+#include "k6/service/MemEditorData.h"
+#include "k6/service/frmMain.h"
+
+namespace {
+
+constexpr double kAimMs = 50.0;
+constexpr double kAimMb = 20.0;
+constexpr long kCarriedImageLast = 0xC7FF;  // the carried software's area
+
+double residentMb() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * sysconf(_SC_PAGESIZE) / (1024.0 * 1024.0) : 0;
+}
+
+template <typename F>
+double timedMs(F&& work) {
+    QElapsedTimer t;
+    t.start();
+    work();
+    QCoreApplication::processEvents();  // the repaint the change causes belongs to it
+    return t.nsecsElapsed() / 1e6;
+}
+
+void report(const char* what, double ms) {
+    std::printf("%-48s %8.2f ms  (aim <= %.0f ms)%s\n", what, ms, kAimMs, ms <= kAimMs ? "" : "  OVER");
+}
+
+QStringList carriedImageLines() {
+    QStringList lines;
+    for (long a = 0; a <= kCarriedImageLast; a += 16) {
+        QByteArray rec;
+        rec.append(char(16)).append(char(a >> 8)).append(char(a & 0xFF)).append(char(0));
+        for (int i = 0; i < 16; ++i) rec.append(char((a + i) * 13));
+        uint8_t sum = 0;
+        for (char c : rec) sum = static_cast<uint8_t>(sum + static_cast<uint8_t>(c));
+        rec.append(char(-sum));
+        lines << QLatin1Char(':') + QString::fromLatin1(rec.toHex().toUpper());
+    }
+    lines << k6::kHexEndLine;
+    return lines;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    k6::SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
+
+    QWidget plain;
+    plain.show();
+    QCoreApplication::processEvents();
+    const double before = residentMb();
+
+    k6::frmMain& w = k6::FrmMain();
+    w.show();
+    QCoreApplication::processEvents();
+    const double idle = residentMb();
+
+    for (auto& b : k6::FlashImage()) b = 0x5A;
+    report("first ShowFlashChanges, 64 KiB all non-zero", timedMs([&] { w.ShowFlashChanges(); }));
+    report("ShowFlashChanges, nothing changed", timedMs([&] { w.ShowFlashChanges(); }));
+    k6::HexGridModel& flash = w.gridModel(k6::kGridFlash);
+    report("one FLASH cell edit",
+           timedMs([&] { flash.setData(flash.indexOf(0xE000), QStringLiteral("12"), Qt::EditRole); }));
+
+    k6::HexLines() = carriedImageLines();
+    w.chkSoftShowGrid->setChecked(true);
+    w.chkGridFlashColor->setChecked(true);
+    bool loaded = false;
+    report("HEX load of the carried image size (0-C7FF)",
+           timedMs([&] { loaded = w.LoadHexLines(kCarriedImageLast).ok(); }));
+    if (!loaded) std::printf("  the HEX load was refused\n");
+
+    const double added = idle - before;
+    std::printf("%-48s %8.2f MB  (aim <= %.0f MB)%s\n", "memory the open editor adds", added, kAimMb,
+                added <= kAimMb ? "" : "  OVER");
+    k6::ResetFrmMain();
+    return 0;
+}
