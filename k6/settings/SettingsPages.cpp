@@ -19,6 +19,7 @@
 #include "k6/channels/frmChMem.h"
 #include "k6/link/Images.h"
 #include "k6/link/ReportError.h"
+#include "k6/settings/ListGrids.h"
 #include "k6/settings/OptionBinder.h"
 #include "k6/settings/OptionTables.h"
 #include "k6/settings/SettingsState.h"
@@ -91,6 +92,10 @@ const std::array<std::vector<int>, 5> kPageFrames{{
 constexpr int kInnerFrame = 14;
 constexpr int kInnerFrameHost = 13;
 constexpr int kVoxFrame = 3;
+constexpr int kRadioFrame = 7;
+constexpr int kPhoneBookFrame = 16;
+constexpr int kTwoToneFrame = 17;
+constexpr int kTwoToneEncFrame = 18;
 
 bool loading() {
     return SettingsData().OptLoading == -1;
@@ -132,6 +137,8 @@ SettingsPages::SettingsPages(frmChMem& window)
     binder_->fillDesignLists();
     placeControls();
     binder_->connectStores();
+    listGrids_ = new SettingsListGrids(fraPc[kRadioFrame], fraPc[kPhoneBookFrame], fraPc[kTwoToneFrame],
+                                       fraPc[kTwoToneEncFrame], this);
     for (int i = 1; i <= kVoxLevels; ++i)
         connect(cboVoxCmpDat[static_cast<std::size_t>(i)], &QComboBox::activated, this,
                 [this, i](int) { cboVoxCmpDat_Click(i); });
@@ -299,6 +306,9 @@ void SettingsPages::InitOpt() {
         &SettingsPages::loadOptionCombos,
         &SettingsPages::loadCheckBoxes,
         &SettingsPages::loadVoxLevels,
+        &SettingsPages::loadPhoneBook,
+        &SettingsPages::loadTwoTone,
+        &SettingsPages::loadRadioCh,
     };
     SettingsData().OptLoading = -1;
     const auto done = qScopeGuard([] { SettingsData().OptLoading = 0; });
@@ -307,6 +317,16 @@ void SettingsPages::InitOpt() {
     } catch (const std::exception&) {
         ReportError(QStringLiteral("frmChMem->InitOpt"));
     }
+}
+
+void SettingsPages::loadPhoneBook() {
+    listGrids_->ShowPhoneBook();
+}
+void SettingsPages::loadTwoTone() {
+    listGrids_->ShowTwoTone();
+}
+void SettingsPages::loadRadioCh() {
+    listGrids_->ShowRadioCh();
 }
 
 void SettingsPages::loadOptionCombos() {

@@ -16,6 +16,7 @@ class QWidget;
 namespace k6 {
 
 class OptionBinder;
+class SettingsListGrids;
 class frmChMem;
 
 // The four settings pages of the channel window (tabs 1-4) and the settings controls of its
@@ -55,6 +56,7 @@ public:
     std::array<QLabel*, 10> lblVoxCmpLevel{};
 
     frmChMem& window() const { return window_; }
+    SettingsListGrids& listGrids() const { return *listGrids_; }
 
 private:
     class Hooks;
@@ -67,6 +69,9 @@ private:
     void loadOptionCombos();
     void loadCheckBoxes();
     void loadVoxLevels();
+    void loadPhoneBook();
+    void loadTwoTone();
+    void loadRadioCh();
 
     // Fields with rules of their own.
     void loadCtcssAll();
@@ -80,6 +85,7 @@ private:
     frmChMem& window_;
     std::unique_ptr<Hooks> hooks_;
     std::unique_ptr<OptionBinder> binder_;
+    SettingsListGrids* listGrids_ = nullptr;
     std::array<QWidget*, 5> pageContent_{};
     bool applyingVoxDefaults_ = false;
 };

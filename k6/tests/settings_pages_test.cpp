@@ -560,6 +560,18 @@ void ClampModel(FlashBytes& image) {
     for (int a : {0xEC1B, 0xEC0B, 0xEC0E, 0xEC47, 0xEC50, 0xEC4B, 0xEC59, 0xEC4A})
         if (image[a] > 1) image[a] = 1;
     image[0xE72B] = image[0xE72C] == 0x99 ? 5 : 15;
+    // Two-tone entries in use: the time of a shown tone above 10.0 s reads 1.0 s, the interval
+    // of an entry with both tones shown above 2.0 s reads 0.5 s.
+    for (int a = 0xE400; a < 0xE500; a += 8) {
+        if (image[a + 7] != 0x5A) continue;
+        const auto shown = [&](int at) {
+            const int tone = image[at] | image[at + 1] << 8;
+            return tone >= 2885 && tone <= 31060;
+        };
+        if (shown(a) && image[a + 2] > 100) image[a + 2] = 10;
+        if (shown(a + 3) && image[a + 5] > 100) image[a + 5] = 10;
+        if (shown(a) && shown(a + 3) && image[a + 6] > 20) image[a + 6] = 5;
+    }
 }
 
 TEST_F(SettingsProgram, OpenThenSaveAsChangesOnlyWhatTheLoadClamps) {

@@ -1,0 +1,223 @@
+#include "k6/settings/ListGrids.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include "k6/channels/NameCodec.h"
+#include "k6/link/Images.h"
+#include "k6/platform/Twips.h"
+#include "k6/settings/SettingsState.h"
+#include "k6/shell/SoftFaceText.h"
+
+namespace k6 {
+namespace {
+
+constexpr qreal kGridFontPoints = 10.0;
+constexpr int kRadioRowTwips = 260, kPhoneBookRowTwips = 280, kTwoToneRowTwips = 260;
+constexpr int kFrameMargin = 6;
+
+constexpr ListGridColumn kRadioColumns[] = {{CellEditor::None}, {CellEditor::List, &RadioChList}};
+constexpr ListGridColumn kPhoneBookColumns[] = {{CellEditor::None}, {CellEditor::Text}, {CellEditor::Text}};
+constexpr ListGridColumn kTwoToneColumns[] = {
+    {CellEditor::None},
+    {CellEditor::Text},
+    {CellEditor::List, &TwoToneTimeList},
+    {CellEditor::Text},
+    {CellEditor::List, &TwoToneTimeList},
+    {CellEditor::List, &TwoToneIntervalList},
+};
+
+bool loading() {
+    return SettingsData().OptLoading == -1;
+}
+
+// Opens a list or a text box over the cell by the column's editor; a choice from a list ends
+// the edit at once, as the grid's drop-down does.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    CellDelegate(std::span<const ListGridColumn> columns, QObject* parent)
+        : QStyledItemDelegate(parent), columns_(columns) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        const ListGridColumn& column = columns_[static_cast<std::size_t>(index.column())];
+        if (column.editor != CellEditor::List)
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* list = new QComboBox(parent);
+        list->addItems(column.list());
+        connect(list, &QComboBox::activated, this, [this, list] {
+            emit const_cast<CellDelegate*>(this)->commitData(list);
+            emit const_cast<CellDelegate*>(this)->closeEditor(list, QAbstractItemDelegate::SubmitModelCache);
+        });
+        return list;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* list = qobject_cast<QComboBox*>(editor)) {
+            list->setCurrentIndex(static_cast<int>(list->findText(index.data().toString())));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        if (auto* list = qobject_cast<QComboBox*>(editor)) {
+            if (list->currentIndex() >= 0) model->setData(index, list->currentText());
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    std::span<const ListGridColumn> columns_;
+};
+
+void putIntoFrame(QGroupBox* frame, QWidget* grid, int row, int col) {
+    auto* layout = qobject_cast<QGridLayout*>(frame->layout());
+    if (!layout) {
+        layout = new QGridLayout(frame);
+        layout->setContentsMargins(kFrameMargin, kFrameMargin, kFrameMargin, kFrameMargin);
+    }
+    grid->setParent(frame);
+    layout->addWidget(grid, row, col, -1, 1, Qt::AlignTop | Qt::AlignLeft);
+}
+
+}  // namespace
+
+// ---- SettingsListGrid
+
+SettingsListGrid::SettingsListGrid(const GridHeadTable& head, int entries, int rowHeightTwips,
+                                   std::span<const ListGridColumn> columns, QWidget* parent)
+    : QTableWidget(parent), columns_(columns) {
+    const int b = GridHeadBlock(CurrentLanguage());
+    const QStringList titles = head[static_cast<std::size_t>(b)].split(QLatin1Char('|'));
+    const int cols = static_cast<int>(columns.size());
+    setColumnCount(cols);
+    setRowCount(entries);
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(Twips(rowHeightTwips));
+    horizontalHeader()->setFixedHeight(Twips(rowHeightTwips));
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    QFont f = font();
+    f.setPointSizeF(kGridFontPoints);
+    setFont(f);
+    horizontalHeader()->setFont(f);
+    for (int c = 0; c < cols; ++c) {
+        auto* title = new QTableWidgetItem(c < titles.size() ? titles[c] : QString());
+        setHorizontalHeaderItem(c, title);
+        setColumnWidth(c, Twips(head[static_cast<std::size_t>(b + 1 + c)].toInt()));
+    }
+    for (int r = 0; r < entries; ++r)
+        for (int c = 0; c < cols; ++c) {
+            auto* cell = new QTableWidgetItem(c == 0 ? QString::number(r + 1) : QString());
+            cell->setTextAlignment(Qt::AlignCenter);
+            if (columns[static_cast<std::size_t>(c)].editor == CellEditor::None) {
+                cell->setFlags(Qt::ItemIsEnabled);
+                cell->setBackground(palette().button());
+            }
+            setItem(r, c, cell);
+        }
+    setItemDelegate(new CellDelegate(columns, this));
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setCurrentCell(0, 1);
+    connect(itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::RevertModelCache) return;
+                emit AfterEdit(currentRow() + 1, currentColumn());
+            });
+    setFixedWidth(naturalWidth());
+}
+
+QString SettingsListGrid::cellText(int r, int c) const {
+    const QTableWidgetItem* it = item(r - 1, c);
+    return it ? it->text() : QString();
+}
+
+void SettingsListGrid::setCellText(int r, int c, const QString& text) {
+    if (QTableWidgetItem* it = item(r - 1, c)) it->setText(text);
+}
+
+int SettingsListGrid::naturalWidth() const {
+    int w = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < columnCount(); ++c) w += columnWidth(c);
+    return w;
+}
+
+// ---- SettingsListGrids
+
+SettingsListGrids::SettingsListGrids(QGroupBox* radioFrame, QGroupBox* phoneBookFrame,
+                                     QGroupBox* twoToneFrame, QGroupBox* hiddenTwoToneFrame, QObject* owner)
+    : QObject(owner) {
+    vsfgGridTwoTone[0] =
+        new SettingsListGrid(TwoToneHead(), kTwoToneCount, kTwoToneRowTwips, kTwoToneColumns);
+    vsfgGridTwoTone[1] =
+        new SettingsListGrid(TwoToneHead(), kTwoToneCount, kTwoToneRowTwips, kTwoToneColumns);
+    vsfgGridRadio = new SettingsListGrid(RadioChHead(), kRadioChCount, kRadioRowTwips, kRadioColumns);
+    vsfgGridPhoneBook =
+        new SettingsListGrid(PhoneBookHead(), kPhoneBookEntries, kPhoneBookRowTwips, kPhoneBookColumns);
+    putIntoFrame(twoToneFrame, vsfgGridTwoTone[0], 0, 0);
+    putIntoFrame(hiddenTwoToneFrame, vsfgGridTwoTone[1], 0, 0);
+    putIntoFrame(radioFrame, vsfgGridRadio, 0, 100);
+    putIntoFrame(phoneBookFrame, vsfgGridPhoneBook, 0, 0);
+    vsfgGridTwoTone[1]->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    connect(vsfgGridRadio, &SettingsListGrid::AfterEdit, this, &SettingsListGrids::vsfgGridRadio_AfterEdit);
+    connect(vsfgGridPhoneBook, &SettingsListGrid::AfterEdit, this,
+            &SettingsListGrids::vsfgGridPhoneBook_AfterEdit);
+    connect(vsfgGridTwoTone[0], &SettingsListGrid::AfterEdit, this,
+            &SettingsListGrids::vsfgGridTwoTone_AfterEdit);
+}
+
+void SettingsListGrids::ShowPhoneBook() {
+    const auto flash = std::span<const uint8_t>(FlashImage());
+    for (int r = 1; r <= kPhoneBookEntries; ++r) {
+        vsfgGridPhoneBook->setCellText(r, 1, PhoneBookCallIdShow(flash, r));
+        vsfgGridPhoneBook->setCellText(r, 2, PhoneBookNameShow(flash, r));
+    }
+}
+
+void SettingsListGrids::ShowTwoTone() {
+    for (int r = 1; r <= kTwoToneCount; ++r) {
+        const TwoToneCells cells = LoadTwoToneEntry(FlashView(), r);
+        for (int c = 1; c <= 5; ++c)
+            vsfgGridTwoTone[0]->setCellText(r, c, cells[static_cast<std::size_t>(c)]);
+    }
+}
+
+void SettingsListGrids::ShowRadioCh() {
+    for (int r = 1; r <= kRadioChCount; ++r) vsfgGridRadio->setCellText(r, 1, RadioChText(FlashView(), r));
+}
+
+void SettingsListGrids::vsfgGridRadio_AfterEdit(int r, int c) {
+    if (loading() || c != 1 || r < 1 || r > kRadioChCount) return;
+    StoreRadioCh(FlashView(), r, vsfgGridRadio->cellText(r, 1));
+}
+
+void SettingsListGrids::vsfgGridPhoneBook_AfterEdit(int r, int c) {
+    if (loading() || r < 1 || r > kPhoneBookEntries) return;
+    const auto flash = std::span<const uint8_t>(FlashImage());
+    if (c == 1) {
+        StorePhoneBookCallId(FlashView(), r, vsfgGridPhoneBook->cellText(r, 1));
+        vsfgGridPhoneBook->setCellText(r, 1, PhoneBookCallIdShow(flash, r));
+    } else if (c == 2) {
+        StorePhoneBookName(FlashView(), r, vsfgGridPhoneBook->cellText(r, 2));
+        vsfgGridPhoneBook->setCellText(r, 2, PhoneBookNameShow(flash, r));
+    }
+}
+
+void SettingsListGrids::vsfgGridTwoTone_AfterEdit(int r, int) {
+    if (loading() || r < 1 || r > kTwoToneCount) return;
+    SettingsListGrid* grid = vsfgGridTwoTone[0];
+    TwoToneCells cells;
+    for (int c = 1; c <= 5; ++c) cells[static_cast<std::size_t>(c)] = grid->cellText(r, c);
+    StoreTwoToneEntry(FlashView(), r, cells);
+    for (int c = 1; c <= 5; ++c) grid->setCellText(r, c, cells[static_cast<std::size_t>(c)]);
+}
+
+}  // namespace k6
