@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -146,6 +147,14 @@ QTableView* frmMain::buildGrid(HexGridModel* model, void (frmMain::*tip)(int, in
     grid->horizontalHeader()->setDefaultSectionSize(kGridCellWidth);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
+    // All 16 columns stay in view: the grid never scrolls sideways.
+    const int headerWidth =
+        grid->verticalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("FFFF")) + 12;
+    grid->verticalHeader()->setFixedWidth(headerWidth);
+    grid->setMinimumWidth(headerWidth + HexGridModel::kColumns * kGridCellWidth +
+                          grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * grid->frameWidth() +
+                          2);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(grid, &QTableView::entered, this,
             [this, tip](const QModelIndex& index) { (this->*tip)(index.row() + 1, index.column() + 1); });
     return grid;

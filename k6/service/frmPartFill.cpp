@@ -67,11 +67,10 @@ frmPartFill::frmPartFill(frmMain* owner)
     MemEditorLimits& limits = EditorLimits();
     txtStartAddr->setText(FillAddressText(limits.FillStartAddr));
     txtEndAddr->setText(FillAddressText(limits.FillEndAddr));
-    // Every change, typed or set by a target choice, is remembered; a box without a hex digit
-    // keeps the address it had.
-    connect(txtStartAddr, &QLineEdit::textChanged, this,
+    // A box without a hex digit keeps the address it had.
+    connect(txtStartAddr, &QLineEdit::textEdited, this,
             [](const QString& t) { remember(t, EditorLimits().FillStartAddr); });
-    connect(txtEndAddr, &QLineEdit::textChanged, this,
+    connect(txtEndAddr, &QLineEdit::textEdited, this,
             [](const QString& t) { remember(t, EditorLimits().FillEndAddr); });
     connect(cmdFillData, &QPushButton::clicked, this, &frmPartFill::cmdFillData_Click);
 }
@@ -83,10 +82,17 @@ int frmPartFill::target() const {
 }
 
 void frmPartFill::optGridFlashRam_Click(int index) {
-    const MemEditorLimits& limits = EditorLimits();
+    const MemEditorLimits limits = EditorLimits();
     const FillCorrection c = TargetCorrection(kTargets[index], limits.FillStartAddr, limits.FillEndAddr);
-    if (!c.start.isEmpty()) txtStartAddr->setText(c.start);
-    if (!c.end.isEmpty()) txtEndAddr->setText(c.end);
+    // A corrected box is remembered as if typed.
+    if (!c.start.isEmpty()) {
+        txtStartAddr->setText(c.start);
+        remember(c.start, EditorLimits().FillStartAddr);
+    }
+    if (!c.end.isEmpty()) {
+        txtEndAddr->setText(c.end);
+        remember(c.end, EditorLimits().FillEndAddr);
+    }
     owner_->showDataTab(index);
 }
 

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -302,6 +303,12 @@ TEST(PartFillRules, ValuesAndAddresses) {
 
 class PartFill : public MemEditor {
 protected:
+    // Replaces the box's text as the user does: select all, erase, type.
+    static void type(QLineEdit* box, const QString& text) {
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+    }
     frmPartFill* open() {
         FrmMain().cmdPartFill->click();
         auto* d = FrmMain().findChild<frmPartFill*>();
@@ -320,10 +327,10 @@ TEST_F(PartFill, RemembersTheTypedAddresses) {
     EXPECT_EQ(d->txtEndAddr->text(), QStringLiteral("FFFF"));
     EXPECT_TRUE(d->optGridFlashRam[0]->isChecked());
     EXPECT_EQ(d->cboFillData->currentText(), QStringLiteral("H"));
-    d->txtStartAddr->setText(QStringLiteral("30"));
-    d->txtEndAddr->setText(QStringLiteral("AFF"));
-    d->txtEndAddr->setText(QString());  // an empty box keeps the address
-    d->txtEndAddr->setText(QStringLiteral("zz"));
+    type(d->txtStartAddr, QStringLiteral("30"));
+    type(d->txtEndAddr, QStringLiteral("AFF"));
+    type(d->txtEndAddr, QString());  // an empty box keeps the address
+    type(d->txtEndAddr, QStringLiteral("zz"));
     close(d);
     d = open();
     EXPECT_EQ(d->txtStartAddr->text(), QStringLiteral("0030"));
@@ -336,13 +343,13 @@ TEST_F(PartFill, TargetChoiceCorrectsTheRangeAndShowsTheGrid) {
     EXPECT_EQ(d->txtStartAddr->text(), QStringLiteral("30"));
     EXPECT_EQ(d->txtEndAddr->text(), QStringLiteral("FF"));
     EXPECT_EQ(FrmMain().sstabData->currentIndex(), 1);
-    d->txtStartAddr->setText(QStringLiteral("C800"));
-    d->txtEndAddr->setText(QStringLiteral("FFFF"));
+    type(d->txtStartAddr, QStringLiteral("C800"));
+    type(d->txtEndAddr, QStringLiteral("FFFF"));
     d->optGridFlashRam[2]->click();
     EXPECT_EQ(d->txtStartAddr->text(), QStringLiteral("000"));
     EXPECT_EQ(d->txtEndAddr->text(), QStringLiteral("AFF"));
     EXPECT_EQ(FrmMain().sstabData->currentIndex(), 2);
-    d->txtStartAddr->setText(QStringLiteral("12"));
+    type(d->txtStartAddr, QStringLiteral("12"));
     d->optGridFlashRam[0]->click();
     EXPECT_EQ(d->txtStartAddr->text(), QStringLiteral("12"));
     EXPECT_EQ(FrmMain().sstabData->currentIndex(), 0);
@@ -351,8 +358,8 @@ TEST_F(PartFill, TargetChoiceCorrectsTheRangeAndShowsTheGrid) {
 TEST_F(PartFill, FillsAndRepaints) {
     frmPartFill* d = open();
     d->optGridFlashRam[1]->click();
-    d->txtStartAddr->setText(QStringLiteral("40"));
-    d->txtEndAddr->setText(QStringLiteral("4F"));
+    type(d->txtStartAddr, QStringLiteral("40"));
+    type(d->txtEndAddr, QStringLiteral("4F"));
     d->cmdFillData->click();
     for (int a = 0x3F; a <= 0x50; ++a) EXPECT_EQ(InRamImage()[a], a >= 0x40 && a <= 0x4F ? 0xFF : 0) << a;
     EXPECT_EQ(FrmMain().gridModel(kGridInRam).text(0x4F), QStringLiteral("FF"));
@@ -366,8 +373,8 @@ TEST_F(PartFill, FillsAndRepaints) {
     };
     const Case cases[] = {{"300", 1, 0xFF}, {"1G", 0, 1}, {"101", 2, 5}};
     d->optGridFlashRam[0]->click();
-    d->txtStartAddr->setText(QStringLiteral("E000"));
-    d->txtEndAddr->setText(QStringLiteral("E001"));
+    type(d->txtStartAddr, QStringLiteral("E000"));
+    type(d->txtEndAddr, QStringLiteral("E001"));
     for (const Case& c : cases) {
         d->txtFillData->setText(QString::fromLatin1(c.text));
         d->cboFillData->setCurrentIndex(c.format);
@@ -396,8 +403,8 @@ TEST_F(PartFill, RefusedFillsWriteNothing) {
     };
     for (const Case& c : cases) {
         d->optGridFlashRam[c.target]->click();
-        d->txtStartAddr->setText(QString::fromLatin1(c.start));
-        d->txtEndAddr->setText(QString::fromLatin1(c.end));
+        type(d->txtStartAddr, QString::fromLatin1(c.start));
+        type(d->txtEndAddr, QString::fromLatin1(c.end));
         d->txtFillData->setText(QString::fromLatin1(c.value));
         d->cboFillData->setCurrentIndex(c.format);
         d->cmdFillData->click();
@@ -411,8 +418,8 @@ TEST_F(PartFill, RefusedFillsWriteNothing) {
     // A start above the end writes nothing; the FLASH target still reloads the alignment controls.
     d->txtFillData->setText(QStringLiteral("FF"));
     d->cboFillData->setCurrentIndex(0);
-    d->txtStartAddr->setText(QStringLiteral("20"));
-    d->txtEndAddr->setText(QStringLiteral("10"));
+    type(d->txtStartAddr, QStringLiteral("20"));
+    type(d->txtEndAddr, QStringLiteral("10"));
     d->cmdFillData->click();
     EXPECT_EQ(FlashImage()[0x10], 0);
     EXPECT_EQ(adj.runs, 1);
