@@ -398,6 +398,21 @@ TEST_F(SettingsWindow, CaptionsAsTheRadioNamesThem) {
     EXPECT_EQ(chk(37)->text(), "Support All CTCSS/DCS");
 }
 
+TEST_F(SettingsWindow, StartUpTakesTheVolumeModeAndClearsTheNewCode) {
+    const std::pair<const char*, int> cases[] = {{"0", 0}, {"1", 1}, {"2", 0},    {"-1", 0},
+                                                 {"x", 0}, {"", 0},  {nullptr, 0}};
+    for (const auto& [stored, mode] : cases) {
+        SettingsData().reset();
+        QFile::remove(SettingsFilePath());
+        if (stored)
+            WriteProfileString(QStringLiteral("Setting"), QStringLiteral("VolumeMode"), stored,
+                               SettingsFilePath());
+        InitSettingsAtStartUp();
+        EXPECT_EQ(SettingsData().CurrentVolumeMode, mode) << (stored ? stored : "absent");
+        for (uint8_t b : SettingsData().NewRdWrCode) EXPECT_EQ(b, 0xFF);
+    }
+}
+
 // Every caption of the settings pages fits its control, and every list shows its longest
 // entry whole, in each language.
 class SettingsCaptions : public SettingsWindow, public ::testing::WithParamInterface<int> {
