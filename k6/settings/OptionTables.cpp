@@ -100,6 +100,60 @@ QStringList listLowBatInterval() {
     return numbered(T(293), 1, 250, 1, {}, T(294));
 }
 
+QStringList listHoldTime() {
+    QStringList out;
+    for (int n = 0; n <= 150; ++n) out << QString::number(n * 0.05, 'f', 2) + T(395);
+    return out;
+}
+QStringList listRadioWorkMode() {
+    return texts(723, 724);
+}
+QStringList listRadioSql() {
+    return numbered(QString(), 1, 32, 1, {}, {});
+}
+QStringList listRadioVolume() {
+    return numbered(QString(), 1, 16, 1, {}, {});
+}
+QStringList listRadioCh() {
+    return numbered(QString(), 1, 25, 1, {}, {});
+}
+QStringList listShowMode() {
+    return texts(725, 727);
+}
+QStringList listAlarmType() {
+    return texts(331, 332);
+}
+QStringList listAlarmTime() {
+    return numbered(T(728), 1, 255, 1, {}, T(729));
+}
+QStringList listRxAlarmTime() {
+    return numbered(T(725), 1, 255, 1, {}, T(729));
+}
+QStringList listAlarmCycle() {
+    return numbered(T(725), 1, 255, 1, {}, {});
+}
+QStringList listChannelSelect() {
+    return texts(732, 733);
+}
+// A group's channels: "Off", then the group's name, one blank and the channel number.
+QStringList listGroupA() {
+    return numbered(T(320), 1, 128, 1, T(718) + QStringLiteral(" "), {});
+}
+QStringList listGroupB() {
+    return numbered(T(320), 1, 128, 1, T(719) + QStringLiteral(" "), {});
+}
+QStringList listAbr() {
+    QStringList out{T(734), T(735)};
+    for (int s : {2, 5, 10, 15, 20, 25}) out << T(736) + QStringLiteral(" ") + N(s);
+    return out;
+}
+QStringList listBackLight() {
+    return {T(740), T(737), T(738), T(739)};
+}
+QStringList listTimeBackFirCh() {
+    return numbered(T(293), 1, 250, 1, {}, T(294));
+}
+
 constexpr uint8_t kMenuSortCodes[] = {1, 0, 2};  // Simple, Normal, Advanced
 
 using C = ComboCodec;
@@ -126,10 +180,34 @@ const ComboField kCombos[] = {
     {23, 0xEC13, C::Index,   listSaveMode,           10,   0},
     {24, 0xEC48, C::Index,   listLowBatTone,         2,    0},
     {25, 0xEC49, C::Index,   listLowBatInterval,     250,  30},
+    {26, 0xEC9B, C::Index,   listHoldTime,           150,  150},
+    {27, 0xEC9C, C::Index,   listHoldTime,           150,  150},
+    {28, 0xEC9A, C::Bit,     listRadioWorkMode,      1,    0, 0x08},
+    {29, 0xEC44, C::Index,   listRadioSql,           31,   17},
+    {30, 0xEC45, C::Index,   listRadioVolume,        15,   15},
+    {31, 0xEC93, C::Index,   listRadioCh,            24,   0},
+    {32, 0xEC17, C::Index,   listShowMode,           2,    0},
+    {33, 0xEC5D, C::Index,   listAlarmType,          1,    1},
+    {34, 0xE712, C::Index,   listAlarmTime,          255,  0},
+    {35, 0xE713, C::Index,   listAlarmTime,          255,  0},
+    {36, 0xE714, C::Index,   listRxAlarmTime,        255,  0},
+    {37, 0xE715, C::Index,   listAlarmCycle,         255,  0},
+    {39, 0xEC5E, C::Index,   listChannelSelect,      1,    1},
+    {40, 0xEC5C, C::Index,   listGroupA,             128,  0},
+    {56, 0xEC5A, C::Index,   listGroupB,             128,  0},
+    {70, 0xEC32, C::Index,   listGroupA,             128,  0},
+    {69, 0xEC33, C::Index,   listGroupB,             128,  0},
+    {68, 0xEC31, C::Index,   listTimeBackFirCh,      250,  10},
+    {66, 0xEC34, C::Index,   listGroupA,             128,  0},
+    {65, 0xEC35, C::Index,   listGroupB,             128,  0},
     {71, 0xEC01, C::Index,   listTxSelect,           4,    4},
     {72, 0xEC21, C::Index,   listStep,               10,   7},
     {75, 0xEC98, C::Volume,  nullptr},
     {76, 0xECA5, C::CodeMap, listMenuSort,           2,    0, 0, kMenuSortCodes, 1},
+    {41, 0xEC07, C::Index,   listAbr,                7,    4},
+    {42, 0xEC08, C::Index,   listBackLight,          3,    1},
+    {43, 0xEC09, C::Index,   listBackLight,          3,    0},
+    {44, 0xEC0A, C::Index,   listBackLight,          3,    0},
 };
 
 using K = CheckCodec;
@@ -143,7 +221,9 @@ const CheckField kChecks[] = {
     {33, 0xEC9D, K::Bit, 0x20},
     {34, 0xEC60, K::ByteKeep},
     {35, 0xECA2, K::Bit, 0x10},
+    {36, 0xECA0, K::Bit, 0x80},
     {37, kCtcssAllAddr, K::Own},
+    {38, 0xECA2, K::Bit, 0x20},
     {9,  0xEC47, K::Byte},
     {11, 0xEC9A, K::Bit, 0x40},
     {12, 0xEC9A, K::Bit, 0x80},
@@ -153,6 +233,7 @@ const CheckField kChecks[] = {
     {18, 0xEC4A, K::Byte},
     {21, 0xEC9D, K::Bit, 0x01},
     {22, 0xEC9D, K::Bit, 0x02},
+    {24, 0xEC0F, K::Byte},
     {32, 0xEC5B, K::ByteKeep},
 };
 // clang-format on

@@ -39,6 +39,8 @@ constexpr int kTextLblPcTxtFirst = 650;
 constexpr int kTextFraPcFirst = 680;
 
 constexpr int kCtcssAllCheck = 37;
+constexpr int kTxDistanceAlarm = 35;
+constexpr int kRxDistanceAlarm = 36;
 constexpr int kVoxCompareLabel = 56;  // lblPc(56) heads the VOX level row
 
 enum class Kind { Combo, Check, Text };
@@ -78,6 +80,21 @@ const Place kPlaces[] = {
     {P::Combo, 23, 5, 0, 0}, {P::Combo, 24, 5, 1, 0}, {P::Combo, 14, 5, 0, 1}, {P::Combo, 25, 5, 1, 1},
     {P::Check, 18, 5, 0, 2}, {P::Check, 17, 5, 1, 2}, {P::Check, 15, 5, 2, 2},
     {P::Check, 21, 5, 0, 3}, {P::Check, 22, 5, 1, 3},
+    // Function Para2: Key Assign (the side-key lists stand at the left of these)
+    {P::Combo, 26, 6, 0, 0}, {P::Combo, 27, 6, 1, 0},
+    // Radio
+    {P::Check, 24, 7, 0, 0}, {P::Check, 36, 7, 0, 1},
+    {P::Combo, 28, 7, 1, 0}, {P::Combo, 29, 7, 2, 0}, {P::Combo, 30, 7, 3, 0}, {P::Combo, 31, 7, 4, 0},
+    // Power On Set
+    {P::Combo, 32, 9, 0, 0}, {P::Check, 38, 9, 3, 1},
+    // Alarm Set
+    {P::Combo, 33, 10, 0, 0}, {P::Combo, 34, 10, 1, 0}, {P::Combo, 35, 10, 2, 0}, {P::Combo, 36, 10, 3, 0},
+    {P::Combo, 37, 10, 0, 1}, {P::Combo, 39, 10, 1, 1}, {P::Combo, 40, 10, 2, 1}, {P::Combo, 56, 10, 3, 1, 1, 58},
+    // Back Light
+    {P::Combo, 41, 11, 0, 0}, {P::Combo, 42, 11, 1, 0}, {P::Combo, 43, 11, 0, 1}, {P::Combo, 44, 11, 1, 1},
+    // Fir/Sec Channel
+    {P::Combo, 70, 19, 0, 0}, {P::Combo, 69, 19, 1, 0}, {P::Combo, 68, 19, 2, 0},
+    {P::Combo, 66, 19, 0, 1}, {P::Combo, 65, 19, 1, 1},
 };
 // clang-format on
 
@@ -124,6 +141,12 @@ public:
     }
     void storeOwnCheck(int index) override {
         if (index == kCtcssAllCheck) pages_.storeCtcssAll();
+    }
+    void comboLoaded(int index) override {
+        if (index == kRxDistanceAlarm) pages_.enableRxDistanceAlarm();
+    }
+    void comboStored(int index) override {
+        if (index == kTxDistanceAlarm) pages_.enableRxDistanceAlarm();
     }
 
 private:
@@ -388,6 +411,13 @@ void SettingsPages::storeCtcssAll() {
     const bool on = chkPc[kCtcssAllCheck]->isChecked();
     flash.setU8(kCtcssAllAddr, on ? kCtcssAllOn : kCtcssAllOff);
     flash.setU8(kCtcssAllCompanionAddr, CtcssAllCompanion(on));
+}
+
+// ---- Alarm
+
+// The receive time of the remote alarm means something only with a transmit time set.
+void SettingsPages::enableRxDistanceAlarm() {
+    cboPc[kRxDistanceAlarm]->setEnabled(cboPc[kTxDistanceAlarm]->currentIndex() != 0);
 }
 
 // ---- Buttons

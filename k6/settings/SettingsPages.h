@@ -76,6 +76,7 @@ private:
     // Fields with rules of their own.
     void loadCtcssAll();
     void storeCtcssAll();
+    void enableRxDistanceAlarm();
     void applyVoxDefaults();
     void restoreDefaults();
     void deleteGroupChannels();

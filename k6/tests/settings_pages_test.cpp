@@ -310,14 +310,23 @@ TEST_F(SettingsWindow, ErasedAndZeroedPagesLoadWithTheirClamps) {
     fillPages(0xFF);
     FlashBytes before = FlashImage();
     Diff expected;
-    for (int a : {0xEC13, 0xEC14, 0xEC15, 0xEC16, 0xEC23, 0xEC42, 0xEC43, 0xEC48, 0xEC4C, 0xEC4D})
+    for (int a : {0xEC09, 0xEC0A, 0xEC13, 0xEC14, 0xEC15, 0xEC16, 0xEC17, 0xEC23, 0xEC32, 0xEC33,
+                  0xEC34, 0xEC35, 0xEC42, 0xEC43, 0xEC48, 0xEC4C, 0xEC4D, 0xEC5A, 0xEC5C, 0xEC93})
         expected[a] = 0;
-    for (int a : {0xEC0B, 0xEC0E, 0xEC1B, 0xEC47, 0xEC4A, 0xEC4B, 0xEC50, 0xEC59}) expected[a] = 1;
+    for (int a :
+         {0xEC08, 0xEC0B, 0xEC0E, 0xEC0F, 0xEC1B, 0xEC47, 0xEC4A, 0xEC4B, 0xEC50, 0xEC59, 0xEC5D, 0xEC5E})
+        expected[a] = 1;
     for (const auto& [a, v] : std::map<int, int>{{0xEC0C, 2},
                                                  {0xEC46, 2},
                                                  {0xEC1D, 3},
                                                  {0xEC4E, 3},
                                                  {0xEC01, 4},
+                                                 {0xEC07, 4},
+                                                 {0xEC31, 10},
+                                                 {0xEC45, 15},
+                                                 {0xEC44, 17},
+                                                 {0xEC9B, 150},
+                                                 {0xEC9C, 150},
                                                  {0xEC03, 4},
                                                  {0xEC41, 4},
                                                  {0xEC05, 5},
@@ -411,6 +420,31 @@ TEST_F(SettingsWindow, StartUpTakesTheVolumeModeAndClearsTheNewCode) {
         EXPECT_EQ(SettingsData().CurrentVolumeMode, mode) << (stored ? stored : "absent");
         for (uint8_t b : SettingsData().NewRdWrCode) EXPECT_EQ(b, 0xFF);
     }
+}
+
+TEST_F(SettingsWindow, Para2AlarmEnablingAndSharedBits) {
+    at(0xE713) = 0;
+    at(0xE714) = 9;
+    load();
+    EXPECT_FALSE(cbo(36)->isEnabled());
+    EXPECT_EQ(cbo(36)->currentIndex(), 9);
+    choose(cbo(35), 4);
+    EXPECT_TRUE(cbo(36)->isEnabled());
+    EXPECT_EQ(at(0xE713), 4);
+    EXPECT_EQ(at(0xE714), 9);
+
+    at(0xEC9A) = 0x21;
+    at(0xECA2) = 0xC2;  // bits of the alignment window stay
+    at(0xEC5E) = 0x80;
+    FlashBytes before = load();
+    EXPECT_EQ(at(0xEC5E), 1);
+    EXPECT_EQ(cbo(28)->currentText(), "VFO");
+    choose(cbo(28), 1);
+    click(chk(38));
+    EXPECT_EQ(show(diff(before, FlashImage())), show({{0xEC9A, 0x29}, {0xECA2, 0xE2}}));
+    EXPECT_EQ(cbo(40)->itemText(1), "A Grp  1");
+    EXPECT_EQ(cbo(26)->itemText(150), "7.50s");
+    EXPECT_EQ(cbo(41)->itemText(4), "Auto 10");
 }
 
 // Every caption of the settings pages fits its control, and every list shows its longest
@@ -565,14 +599,18 @@ void ClampModel(FlashBytes& image) {
     struct IndexClamp {
         int addr, last, replacement;
     };
-    const IndexClamp clamps[] = {{0xEC0C, 20, 2}, {0xEC43, 10, 0},   {0xEC16, 2, 0},   {0xEC42, 5, 0},
-                                 {0xEC05, 9, 5},  {0xEC15, 8, 0},    {0xEC41, 7, 4},   {0xEC23, 24, 0},
-                                 {0xEC03, 9, 4},  {0xEC46, 5, 2},    {0xEC14, 2, 0},   {0xEC4E, 25, 3},
-                                 {0xEC1D, 25, 3}, {0xEC4C, 128, 0},  {0xEC4D, 128, 0}, {0xEC13, 10, 0},
-                                 {0xEC48, 2, 0},  {0xEC49, 250, 30}, {0xEC01, 4, 4},   {0xEC21, 10, 7}};
+    const IndexClamp clamps[] = {
+        {0xEC0C, 20, 2},    {0xEC43, 10, 0},    {0xEC16, 2, 0},    {0xEC42, 5, 0},   {0xEC05, 9, 5},
+        {0xEC15, 8, 0},     {0xEC41, 7, 4},     {0xEC23, 24, 0},   {0xEC03, 9, 4},   {0xEC46, 5, 2},
+        {0xEC14, 2, 0},     {0xEC4E, 25, 3},    {0xEC1D, 25, 3},   {0xEC4C, 128, 0}, {0xEC4D, 128, 0},
+        {0xEC13, 10, 0},    {0xEC48, 2, 0},     {0xEC49, 250, 30}, {0xEC01, 4, 4},   {0xEC21, 10, 7},
+        {0xEC9B, 150, 150}, {0xEC9C, 150, 150}, {0xEC44, 31, 17},  {0xEC45, 15, 15}, {0xEC93, 24, 0},
+        {0xEC17, 2, 0},     {0xEC5D, 1, 1},     {0xEC5E, 1, 1},    {0xEC5C, 128, 0}, {0xEC5A, 128, 0},
+        {0xEC32, 128, 0},   {0xEC33, 128, 0},   {0xEC34, 128, 0},  {0xEC35, 128, 0}, {0xEC31, 250, 10},
+        {0xEC07, 7, 4},     {0xEC08, 3, 1},     {0xEC09, 3, 0},    {0xEC0A, 3, 0}};
     for (const IndexClamp& c : clamps)
         if (image[c.addr] > c.last) image[c.addr] = static_cast<uint8_t>(c.replacement);
-    for (int a : {0xEC1B, 0xEC0B, 0xEC0E, 0xEC47, 0xEC50, 0xEC4B, 0xEC59, 0xEC4A})
+    for (int a : {0xEC1B, 0xEC0B, 0xEC0E, 0xEC47, 0xEC50, 0xEC4B, 0xEC59, 0xEC4A, 0xEC0F})
         if (image[a] > 1) image[a] = 1;
     image[0xE72B] = image[0xE72C] == 0x99 ? 5 : 15;
     // Two-tone entries in use: the time of a shown tone above 10.0 s reads 1.0 s, the interval
