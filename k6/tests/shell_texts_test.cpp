@@ -466,7 +466,7 @@ const ThreeLanguages kChineseSamples[] = {
     {652, "信息1", "訊息1", "Message1"},
     {688, "内置信息", "內建訊息", "Embedded Msg"},
     {717, "小时", "小時", "Hour"},
-    {718, "A组 ", "A組 ", "A Grp "},
+    {718, "A组", "A組", "A Grp "},
     {741, "无", "無", "None"},
     {818, "8--紧急报警    ", "8--緊急警報    ", "8--Emergency Alarm    "},
     {828, "18--1750Hz", "18--1750Hz", "18--1750Hz"},
@@ -612,9 +612,12 @@ TEST_F(SoftFaceTexts, NumberedListsAndNumberFragments) {
             EXPECT_FALSE(t.contains(QRegularExpression("[0-9]"))) << i;
             EXPECT_EQ(t, t.trimmed()) << i;
         }
-        // The group prefixes and two side-key entries keep their trailing blanks.
-        EXPECT_TRUE(text(language, 718).endsWith(u' ') && !text(language, 718).endsWith(u"  "));
-        EXPECT_TRUE(text(language, 719).endsWith(u' ') && !text(language, 719).endsWith(u"  "));
+        // The English group prefixes and two side-key entries keep their trailing blanks; the
+        // Chinese group prefixes have none.
+        const bool english = language == kLangEnglish;
+        EXPECT_EQ(text(language, 718).endsWith(u' '), english);
+        EXPECT_EQ(text(language, 719).endsWith(u' '), english);
+        EXPECT_FALSE(text(language, 718).endsWith(u"  "));
         EXPECT_TRUE(text(language, 818).endsWith(u"    "));
         EXPECT_TRUE(text(language, 819).endsWith(u"    "));
     }
