@@ -1,5 +1,7 @@
 #include "k6/settings/ListGrids.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -102,6 +104,7 @@ SettingsListGrid::SettingsListGrid(const GridHeadTable& head, int entries, int r
     verticalHeader()->setDefaultSectionSize(Twips(rowHeightTwips));
     horizontalHeader()->setFixedHeight(Twips(rowHeightTwips));
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);  // a bold title would not fit its column
     QFont f = font();
     f.setPointSizeF(kGridFontPoints);
     setFont(f);
@@ -131,7 +134,6 @@ SettingsListGrid::SettingsListGrid(const GridHeadTable& head, int entries, int r
                 if (hint == QAbstractItemDelegate::RevertModelCache) return;
                 emit AfterEdit(currentRow() + 1, currentColumn());
             });
-    setFixedWidth(naturalWidth());
 }
 
 QString SettingsListGrid::cellText(int r, int c) const {
@@ -161,6 +163,14 @@ SettingsListGrids::SettingsListGrids(QGroupBox* radioFrame, QGroupBox* phoneBook
     vsfgGridRadio = new SettingsListGrid(RadioChHead(), kRadioChCount, kRadioRowTwips, kRadioColumns);
     vsfgGridPhoneBook =
         new SettingsListGrid(PhoneBookHead(), kPhoneBookEntries, kPhoneBookRowTwips, kPhoneBookColumns);
+    // The grids' sizes on their pages; never narrower than their columns.
+    const auto size = [](SettingsListGrid* grid, int widthTwips, int heightTwips) {
+        grid->setFixedSize(std::max(grid->naturalWidth(), Twips(widthTwips)), Twips(heightTwips));
+    };
+    size(vsfgGridTwoTone[0], 7500, 6720);
+    size(vsfgGridTwoTone[1], 7500, 6720);
+    size(vsfgGridRadio, 2130, 2370);
+    size(vsfgGridPhoneBook, 4470, 6900);
     putIntoFrame(twoToneFrame, vsfgGridTwoTone[0], 0, 0);
     putIntoFrame(hiddenTwoToneFrame, vsfgGridTwoTone[1], 0, 0);
     putIntoFrame(radioFrame, vsfgGridRadio, 0, 100);
