@@ -653,4 +653,8 @@ bool ChannelPanel::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void ChannelPanel::SetSignalIdMaxLength(int maxLength) {
+    TxtSignalGUI->setMaxLength(std::max<int>(maxLength, static_cast<int>(TxtSignalGUI->text().size())));
+}
+
 }  // namespace q4

@@ -64,6 +64,9 @@ public:
     // The ID-code store: writes the box's text as CurrentChannel's signalling ID code unless it
     // equals EditOldText. Other windows put a text into TxtSignalGUI first and run it.
     void TxtSignalGUI_LostFocus();
+    // The ID box's length for a decode mode chosen in another window. A longer text stays whole,
+    // neither cut nor stored, until the panel next shows a channel.
+    void SetSignalIdMaxLength(int maxLength);
     // Moves the panel to channel n (the up-down's Change step).
     void UDChannelGUI_Change(int n);
 

@@ -90,6 +90,8 @@ public:
     void mnuProgram_Advanced_Click();
     // Settings > Manual: flips bit 4 of image byte 0x0831.
     void mnuSet_Manual_Click();
+    // The Manual item's check mark alone, for a window that has stored the setting itself.
+    void SetManualMark(bool checked);
     // Click of OptModel(i), i 0-2: ModelCode := '0' + i, then the modelChanged hook. Selecting a
     // button from the program runs it too.
     void OptModel_Click(int i);

@@ -119,6 +119,10 @@ void frmMain::mnuProgram_Advanced_Click() {
     ShowModal(login);
 }
 
+void frmMain::SetManualMark(bool checked) {
+    mnuSet_Manual->setChecked(checked);
+}
+
 void frmMain::mnuSet_Manual_Click() {
     uint8_t& settings = ImageAt(kManualSettingAddress);
     const bool manual = !(settings & kManualSettingMask);
