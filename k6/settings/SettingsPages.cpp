@@ -24,6 +24,7 @@
 #include "k6/settings/OptionTables.h"
 #include "k6/settings/SettingsState.h"
 #include "k6/settings/SettingsUplinks.h"
+#include "k6/settings/TextBoxes.h"
 #include "k6/shell/SoftFaceText.h"
 
 namespace k6 {
@@ -85,8 +86,11 @@ const Place kPlaces[] = {
     // Radio
     {P::Check, 24, 7, 0, 0}, {P::Check, 36, 7, 0, 1},
     {P::Combo, 28, 7, 1, 0}, {P::Combo, 29, 7, 2, 0}, {P::Combo, 30, 7, 3, 0}, {P::Combo, 31, 7, 4, 0},
-    // Power On Set
+    // Embedded Msg
+    {P::Text, 2, 8, 0, 0}, {P::Text, 3, 8, 1, 0},
+    // Power On Set: the text boxes below and right of its combo
     {P::Combo, 32, 9, 0, 0}, {P::Check, 38, 9, 3, 1},
+    {P::Text, 8, 9, 1, 0}, {P::Text, 9, 9, 2, 0}, {P::Text, 10, 9, 0, 1}, {P::Text, 11, 9, 1, 1},
     // Alarm Set
     {P::Combo, 33, 10, 0, 0}, {P::Combo, 34, 10, 1, 0}, {P::Combo, 35, 10, 2, 0}, {P::Combo, 36, 10, 3, 0},
     {P::Combo, 37, 10, 0, 1}, {P::Combo, 39, 10, 1, 1}, {P::Combo, 40, 10, 2, 1}, {P::Combo, 56, 10, 3, 1, 1, 58},
@@ -95,6 +99,8 @@ const Place kPlaces[] = {
     // Fir/Sec Channel
     {P::Combo, 70, 19, 0, 0}, {P::Combo, 69, 19, 1, 0}, {P::Combo, 68, 19, 2, 0},
     {P::Combo, 66, 19, 0, 1}, {P::Combo, 65, 19, 1, 1},
+    // DTMF: Enc (below its three combos), Dec, Stun
+    {P::Text, 4, 12, 3, 0}, {P::Text, 5, 12, 4, 0}, {P::Text, 6, 13, 0, 0}, {P::Text, 7, 14, 0, 0},
 };
 // clang-format on
 
@@ -159,6 +165,7 @@ SettingsPages::SettingsPages(frmChMem& window)
     binder_ = std::make_unique<OptionBinder>(cboPc, chkPc, *hooks_);
     binder_->fillDesignLists();
     placeControls();
+    texts_ = new TextBoxes(*this);
     binder_->connectStores();
     listGrids_ = new SettingsListGrids(fraPc[kRadioFrame], fraPc[kPhoneBookFrame], fraPc[kTwoToneFrame],
                                        fraPc[kTwoToneEncFrame], this);
@@ -329,9 +336,12 @@ void SettingsPages::InitOpt() {
         &SettingsPages::loadOptionCombos,
         &SettingsPages::loadCheckBoxes,
         &SettingsPages::loadVoxLevels,
+        &SettingsPages::loadKeypadCodes,
+        &SettingsPages::loadAutodialList,
         &SettingsPages::loadPhoneBook,
         &SettingsPages::loadTwoTone,
         &SettingsPages::loadRadioCh,
+        &SettingsPages::loadMessagesAndCodes,
     };
     SettingsData().OptLoading = -1;
     const auto done = qScopeGuard([] { SettingsData().OptLoading = 0; });
@@ -357,6 +367,18 @@ void SettingsPages::loadOptionCombos() {
 }
 void SettingsPages::loadCheckBoxes() {
     binder_->loadChecks();
+}
+
+// ---- Text boxes
+
+void SettingsPages::loadKeypadCodes() {
+    texts_->load(TextLoadStep::KeypadCodes);
+}
+void SettingsPages::loadAutodialList() {
+    texts_->load(TextLoadStep::Autodial);
+}
+void SettingsPages::loadMessagesAndCodes() {
+    texts_->load(TextLoadStep::MessagesAndCodes);
 }
 
 // ---- VOX compare levels

@@ -17,6 +17,7 @@ namespace k6 {
 
 class OptionBinder;
 class SettingsListGrids;
+class TextBoxes;
 class frmChMem;
 
 // The four settings pages of the channel window (tabs 1-4) and the settings controls of its
@@ -57,6 +58,8 @@ public:
 
     frmChMem& window() const { return window_; }
     SettingsListGrids& listGrids() const { return *listGrids_; }
+    // The text boxes' fields, the autodial list and the read/write-code controls.
+    TextBoxes& textBoxes() const { return *texts_; }
 
 private:
     class Hooks;
@@ -72,6 +75,9 @@ private:
     void loadPhoneBook();
     void loadTwoTone();
     void loadRadioCh();
+    void loadKeypadCodes();
+    void loadAutodialList();
+    void loadMessagesAndCodes();
 
     // Fields with rules of their own.
     void loadCtcssAll();
@@ -87,6 +93,7 @@ private:
     std::unique_ptr<Hooks> hooks_;
     std::unique_ptr<OptionBinder> binder_;
     SettingsListGrids* listGrids_ = nullptr;
+    TextBoxes* texts_ = nullptr;
     std::array<QWidget*, 5> pageContent_{};
     bool applyingVoxDefaults_ = false;
 };
