@@ -332,6 +332,7 @@ void SettingsPages::SetOptList() {
 }
 
 void SettingsPages::InitOpt() {
+    // clang-format off
     static constexpr LoadStep kSteps[] = {
         &SettingsPages::loadOptionCombos,
         &SettingsPages::loadCheckBoxes,
@@ -343,6 +344,7 @@ void SettingsPages::InitOpt() {
         &SettingsPages::loadRadioCh,
         &SettingsPages::loadMessagesAndCodes,
     };
+    // clang-format on
     SettingsData().OptLoading = -1;
     const auto done = qScopeGuard([] { SettingsData().OptLoading = 0; });
     try {
