@@ -65,6 +65,8 @@ bool FloatingCellEditor::IsOpen() const {
 bool FloatingCellEditor::Editable(int row, int col) const {
     if (row < fixedRows_ || col < fixedCols_ || row >= grid_->rowCount() || col >= grid_->columnCount())
         return false;
+    if (const QTableWidgetItem* item = grid_->item(row, col); item && !(item->flags() & Qt::ItemIsEditable))
+        return false;
     return columns_.isEmpty() || columns_.contains(col);
 }
 
@@ -171,7 +173,12 @@ bool FloatingCellEditor::EditorKey(QKeyEvent* key) {
             return true;
         }
         case Qt::Key_Escape:
-            Cancel();
+            if (escapeKeepsOpen_) {
+                SetEditorText(oldText_);
+                if (text_) text_->selectAll();
+            } else {
+                Cancel();
+            }
             return true;
         default:
             return false;

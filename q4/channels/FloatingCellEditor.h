@@ -34,8 +34,11 @@ public:
     void SetKeyFilter(const QString& allowed, bool upperCase, int maxLength, const QString& openKeys = {});
     // List kind: the entries of the drop-down list.
     void SetListItems(const QStringList& items);
-    // Columns that open the editor; all non-fixed columns when never called.
+    // Columns that open the editor; all non-fixed columns when never called. A cell whose item
+    // is not flagged editable never opens.
     void SetEditableColumns(QList<int> columns);
+    // Esc puts the old text back into the editor and leaves it open, instead of closing it.
+    void SetEscapeKeepsOpen(bool keep) { escapeKeepsOpen_ = keep; }
 
     bool IsOpen() const;
     // Opens over the current cell with its text selected; false when the cell is fixed.
@@ -90,6 +93,7 @@ private:
     int row_ = -1;
     int col_ = -1;
     bool closing_ = false;
+    bool escapeKeepsOpen_ = false;
 };
 
 }  // namespace q4

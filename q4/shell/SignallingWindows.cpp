@@ -5,6 +5,8 @@
 #include "q4/platform/Dialogs.h"
 #include "q4/shell/frmMain.h"
 #include "q4/signalling/FrmOpSign.h"
+#include "q4/signalling/frmEmbMsg.h"
+#include "q4/signalling/frmRadio.h"
 
 namespace q4 {
 
@@ -14,6 +16,14 @@ void InstallSignallingWindows(frmMain& window, ChannelEditor& editor) {
         QObject::connect(&dialog, &FrmOpSign::manualMarkChanged, &window, &frmMain::SetManualMark);
         QObject::connect(&dialog, &FrmOpSign::signalIdLengthChanged, editor.panel,
                          &ChannelPanel::SetSignalIdMaxLength);
+        ShowModal(dialog);
+    };
+    window.hooks.showFmPresets = [&window] {
+        frmRadio dialog(&window);
+        ShowModal(dialog);
+    };
+    window.hooks.showEmbeddedMessage = [&window] {
+        frmEmbMsg dialog(&window);
         ShowModal(dialog);
     };
 }
