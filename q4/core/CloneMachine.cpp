@@ -36,7 +36,12 @@ const QString kTitleError = QStringLiteral("Error");
 // Bytes of the identification a write compares with BandLimitRecord (RX and TX UHF).
 constexpr int kIdentComparedBytes = 8;
 
-bool Debugging() { return DebugMode() == -1; }
+constexpr std::chrono::milliseconds kSendInterval(CloneMachine::kSendIntervalMs);
+constexpr std::chrono::milliseconds kReplySettle(CloneMachine::kReplySettleMs);
+
+bool Debugging() {
+    return DebugMode() == -1;
+}
 
 }  // namespace
 
@@ -55,13 +60,13 @@ int ClonePercent(int value, int maximum) {
 }
 
 CloneMachine::CloneMachine(QObject* parent) : QObject(parent) {
-    for (QTimer* t : {&tmrSend, &tmrOvertime, &tmrSettle, &tmrUnload}) {
+    for (QTimer* t : {&tmrOvertime, &tmrUnload}) {
         t->setSingleShot(true);
         t->setTimerType(Qt::PreciseTimer);
     }
-    connect(&tmrSend, &QTimer::timeout, this, &CloneMachine::SendStep);
+    connect(&tmrSend, &DeadlineTimer::timeout, this, &CloneMachine::SendStep);
     connect(&tmrOvertime, &QTimer::timeout, this, &CloneMachine::EndStep);
-    connect(&tmrSettle, &QTimer::timeout, this, &CloneMachine::ReceiveStep);
+    connect(&tmrSettle, &DeadlineTimer::timeout, this, &CloneMachine::ReceiveStep);
     connect(&tmrUnload, &QTimer::timeout, this, &CloneMachine::CloseAfterUnload);
     connect(&MSComm1, &QSerialPort::readyRead, this, &CloneMachine::OnReadyRead);
 }
@@ -106,7 +111,7 @@ void CloneMachine::TransferDatas() {
     CloneState = kStateHandshake;
     TransferComplete = false;
     TransferStopped = false;
-    tmrSend.start(kSendIntervalMs);
+    tmrSend.start(kSendInterval);
 }
 
 QByteArray CloneMachine::BuildFrame() {
@@ -115,10 +120,17 @@ QByteArray CloneMachine::BuildFrame() {
             ReplyLength = kHandshakeReplyLength;
             CloneLog += Text(kTxtOpeningPort) + kCrLf + Text(kTxtTransferingBlocks) + kCrLf;
             return CloneHandshakeText();
-        case kStateIdent: ReplyLength = kIdentReplyLength; return IdentFrame();
-        case kStateAck: ReplyLength = kAckReplyLength; return AckFrame();
-        case kCloneEndState: ReplyLength = 0; return EndFrame();
-        default: break;
+        case kStateIdent:
+            ReplyLength = kIdentReplyLength;
+            return IdentFrame();
+        case kStateAck:
+            ReplyLength = kAckReplyLength;
+            return AckFrame();
+        case kCloneEndState:
+            ReplyLength = 0;
+            return EndFrame();
+        default:
+            break;
     }
     const int record = CloneState;
     const int length = CloneBlockLength(direction, record);
@@ -162,7 +174,8 @@ void CloneMachine::OnReadyRead() {
     if (MSComm1.bytesAvailable() < RThreshold) return;
     tmrOvertime.stop();
     settling_ = true;
-    tmrSettle.start(kReplySettleMs);
+    settleDeadline_ = DeadlineTimer::Clock::now() + kReplySettle;
+    tmrSettle.startAt(settleDeadline_);
 }
 
 void CloneMachine::ReceiveStep() {
@@ -172,7 +185,7 @@ void CloneMachine::ReceiveStep() {
     settling_ = false;
     if (TransferStopped || unloading_) return;
     if (good)
-        tmrSend.start(kSendIntervalMs);
+        tmrSend.startAt(std::max(settleDeadline_ + kSendInterval, DeadlineTimer::Clock::now()));
     else
         Stop();
 }
@@ -294,7 +307,7 @@ void CloneMachine::EndStep() {
             MSComm1.clear(QSerialPort::AllDirections);
             MSComm1.readAll();
             TransferStopped = false;
-            tmrSend.start(kSendIntervalMs);
+            tmrSend.start(kSendInterval);
             ++ResendCount;
             return;
         }
@@ -329,7 +342,8 @@ void CloneMachine::Unload() {
     tmrSettle.stop();
     settling_ = false;
     // The radio leaves programming mode on 'E' even when the machine ended before its end frame.
-    if (!MSComm1.isOpen()) OpenSerialPort(MSComm1, ComPortNumber(), QLatin1String(kCloneLineSettings), nullptr);
+    if (!MSComm1.isOpen())
+        OpenSerialPort(MSComm1, ComPortNumber(), QLatin1String(kCloneLineSettings), nullptr);
     if (MSComm1.isOpen()) MSComm1.write(EndFrame());
     tmrUnload.start(kUnloadEndWaitMs);
 }

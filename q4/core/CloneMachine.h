@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "q4/core/CloneProtocol.h"
+#include "q4/core/DeadlineTimer.h"
 #include "q4/core/RadioImage.h"
 
 namespace q4 {
@@ -90,10 +91,12 @@ private:
     QByteArray BuildFrame();
 
     QSerialPort MSComm1;
-    QTimer tmrSend;
+    DeadlineTimer tmrSend;
     QTimer tmrOvertime;
-    QTimer tmrSettle;
+    DeadlineTimer tmrSettle;
     QTimer tmrUnload;
+    // When the reply in hand is judged; the next frame follows 1 ms after that moment.
+    DeadlineTimer::Clock::time_point settleDeadline_{};
 
     int16_t CloneState = kStateHandshake;
     int16_t NextBlock = kStateHandshake;

@@ -23,6 +23,9 @@ const QString kTitleError = QStringLiteral("Error");
 // The port event code a receive leaves behind.
 constexpr int kCommEventReceive = 2;
 
+constexpr std::chrono::milliseconds kSendInterval(AdvCloneMachine::kSendIntervalMs);
+constexpr std::chrono::milliseconds kReplySettle(AdvCloneMachine::kReplySettleMs);
+
 bool Debugging() {
     return DebugMode() == -1;
 }
@@ -34,13 +37,13 @@ QString BoolText(bool b) {
 }  // namespace
 
 AdvCloneMachine::AdvCloneMachine(QObject* parent) : QObject(parent) {
-    for (QTimer* t : {&tmrSend, &tmrOvertime, &tmrSettle, &tmrUnload}) {
+    for (QTimer* t : {&tmrOvertime, &tmrUnload}) {
         t->setSingleShot(true);
         t->setTimerType(Qt::PreciseTimer);
     }
-    connect(&tmrSend, &QTimer::timeout, this, &AdvCloneMachine::SendStep);
+    connect(&tmrSend, &DeadlineTimer::timeout, this, &AdvCloneMachine::SendStep);
     connect(&tmrOvertime, &QTimer::timeout, this, &AdvCloneMachine::EndStep);
-    connect(&tmrSettle, &QTimer::timeout, this, &AdvCloneMachine::ReceiveStep);
+    connect(&tmrSettle, &DeadlineTimer::timeout, this, &AdvCloneMachine::ReceiveStep);
     connect(&tmrUnload, &QTimer::timeout, this, &AdvCloneMachine::CloseAfterUnload);
     connect(&MSComm1, &QSerialPort::readyRead, this, &AdvCloneMachine::OnReadyRead);
 }
@@ -77,7 +80,7 @@ void AdvCloneMachine::TransferDatas() {
     TransferComplete = false;
     TransferStopped = false;
     ResendCount = 0;
-    tmrSend.start(kSendIntervalMs);
+    tmrSend.start(kSendInterval);
 }
 
 QByteArray AdvCloneMachine::BuildFrame() {
@@ -133,7 +136,8 @@ void AdvCloneMachine::OnReadyRead() {
     if (MSComm1.bytesAvailable() < RThreshold) return;
     tmrOvertime.stop();
     settling_ = true;
-    tmrSettle.start(kReplySettleMs);
+    settleDeadline_ = DeadlineTimer::Clock::now() + kReplySettle;
+    tmrSettle.startAt(settleDeadline_);
 }
 
 void AdvCloneMachine::ReceiveStep() {
@@ -143,7 +147,7 @@ void AdvCloneMachine::ReceiveStep() {
     settling_ = false;
     if (TransferStopped || unloading_) return;
     if (good)
-        tmrSend.start(kSendIntervalMs);
+        tmrSend.startAt(std::max(settleDeadline_ + kSendInterval, DeadlineTimer::Clock::now()));
     else
         Stop();
 }
@@ -235,7 +239,7 @@ void AdvCloneMachine::EndStep() {
             MSComm1.clear(QSerialPort::AllDirections);
             MSComm1.readAll();
             TransferStopped = false;
-            tmrSend.start(kSendIntervalMs);
+            tmrSend.start(kSendInterval);
             ++ResendCount;
             return;
         }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "q4/core/DeadlineTimer.h"
 #include "q4/core/RadioImage.h"
 #include "q4/tuning/TuningBlocks.h"
 
@@ -77,10 +78,12 @@ private:
     QByteArray BuildFrame();
 
     QSerialPort MSComm1;
-    QTimer tmrSend;
+    DeadlineTimer tmrSend;
     QTimer tmrOvertime;
-    QTimer tmrSettle;
+    DeadlineTimer tmrSettle;
     QTimer tmrUnload;
+    // When the reply in hand is judged; the next frame follows 1 ms after that moment.
+    DeadlineTimer::Clock::time_point settleDeadline_{};
 
     int16_t CloneState = kStateHandshake;
     int16_t NextBlock = kStateHandshake;

@@ -1,0 +1,45 @@
+// The transfers' deadline timer: never early, and not a millisecond late as the event loop's
+// own timers often are.
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "q4/core/DeadlineTimer.h"
+
+namespace q4 {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(DeadlineTimer, FiresAtItsDeadlineNeverBefore) {
+    DeadlineTimer timer;
+    DeadlineTimer::Clock::time_point firedAt{};
+    QObject::connect(&timer, &DeadlineTimer::timeout, [&] { firedAt = DeadlineTimer::Clock::now(); });
+    for (auto interval : {0us, 300us, 1000us, 10000us, 25000us}) {
+        firedAt = {};
+        const auto deadline = DeadlineTimer::Clock::now() + interval;
+        timer.startAt(deadline);
+        EXPECT_TRUE(timer.isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(firedAt != DeadlineTimer::Clock::time_point{}, 2000);
+        EXPECT_GE(firedAt, deadline) << interval.count();
+        EXPECT_FALSE(timer.isActive());
+    }
+}
+
+TEST(DeadlineTimer, StopAndRestartReplaceThePendingDeadline) {
+    DeadlineTimer timer;
+    QSignalSpy fired(&timer, &DeadlineTimer::timeout);
+    timer.start(5ms);
+    timer.stop();
+    QTest::qWait(30);
+    EXPECT_EQ(fired.count(), 0);
+    timer.start(50ms);
+    timer.start(2ms);
+    QTRY_COMPARE_WITH_TIMEOUT(fired.count(), 1, 1000);
+    QTest::qWait(80);
+    EXPECT_EQ(fired.count(), 1);
+}
+
+}  // namespace
+}  // namespace q4
