@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "q4/channels/ChannelEditor.h"
+#include "q4/shell/ChannelEditor.h"
 #include "q4/shell/SignallingWindows.h"
 #include "q4/shell/frmMain.h"
 

@@ -238,11 +238,9 @@ void ChannelPanel::BuildControls() {
             [this] { UDChannelGUI_Change(std::min(kChannelCount, ChannelState().currentChannel + 1)); });
     connect(UDChannelDown, &QToolButton::clicked, this,
             [this] { UDChannelGUI_Change(std::max(1, ChannelState().currentChannel - 1)); });
-    connect(CmdCloseGUI, &QPushButton::clicked, this, [this] {
-        if (closeRequested) closeRequested();
-    });
+    connect(CmdCloseGUI, &QPushButton::clicked, this, &ChannelPanel::closeRequested);
     connect(CmdClearGUI, &QPushButton::clicked, this, [this] {
-        if (clearRequested) clearRequested();
+        emit clearRequested();
         InitGUI();
     });
 }

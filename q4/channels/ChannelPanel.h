@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 class QComboBox;
 class QGroupBox;
@@ -31,10 +30,6 @@ class ChannelPanel : public QWidget {
     Q_OBJECT
 public:
     explicit ChannelPanel(ChannelGridPane& grid, QWidget* parent = nullptr);
-
-    // The ">>" button (back to the grid) and the Clear button (CH Clear of CurrentChannel).
-    std::function<void()> closeRequested;
-    std::function<void()> clearRequested;
 
     // Start-up: the tone lists, the scrambler groups and the signalling decode entries.
     void SetupLists();
@@ -109,6 +104,12 @@ public:
     std::array<QLabel*, 5> LblSignalGUI;
     std::array<QComboBox*, 3> CboSignalGUI;
     QLineEdit* TxtSignalGUI;
+
+signals:
+    // The ">>" button (back to the grid) and the Clear button (CH Clear of CurrentChannel; the
+    // panel refills once the slots have run).
+    void closeRequested();
+    void clearRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

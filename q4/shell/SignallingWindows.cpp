@@ -1,8 +1,8 @@
 #include "q4/shell/SignallingWindows.h"
 
-#include "q4/channels/ChannelEditor.h"
 #include "q4/channels/ChannelPanel.h"
 #include "q4/platform/Dialogs.h"
+#include "q4/shell/ChannelEditor.h"
 #include "q4/shell/frmMain.h"
 #include "q4/signalling/FrmOpSign.h"
 #include "q4/signalling/frmEmbMsg.h"
@@ -11,21 +11,21 @@
 namespace q4 {
 
 void InstallSignallingWindows(frmMain& window, ChannelEditor& editor) {
-    window.hooks.showOptionalFeatures = [&window, &editor] {
+    QObject::connect(&window, &frmMain::optionalFeaturesRequested, &window, [&window, &editor] {
         FrmOpSign dialog(&window);
         QObject::connect(&dialog, &FrmOpSign::manualMarkChanged, &window, &frmMain::SetManualMark);
         QObject::connect(&dialog, &FrmOpSign::signalIdLengthChanged, editor.panel,
                          &ChannelPanel::SetSignalIdMaxLength);
         ShowModal(dialog);
-    };
-    window.hooks.showFmPresets = [&window] {
+    });
+    QObject::connect(&window, &frmMain::fmPresetsRequested, &window, [&window] {
         frmRadio dialog(&window);
         ShowModal(dialog);
-    };
-    window.hooks.showEmbeddedMessage = [&window] {
+    });
+    QObject::connect(&window, &frmMain::embeddedMessageRequested, &window, [&window] {
         frmEmbMsg dialog(&window);
         ShowModal(dialog);
-    };
+    });
 }
 
 }  // namespace q4

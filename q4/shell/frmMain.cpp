@@ -346,11 +346,11 @@ QString frmMain::ComStatus() const {
 }
 
 void frmMain::CommitPendingEdit() {
-    if (hooks.commitPendingEdit) hooks.commitPendingEdit();
+    if (panes_) panes_->CommitPendingEdit();
 }
 
 void frmMain::RefreshChannelGrid() {
-    if (hooks.refreshChannelGrid) hooks.refreshChannelGrid();
+    if (panes_) panes_->RefreshChannelGrid();
 }
 
 bool frmMain::Load() {
@@ -367,7 +367,7 @@ bool frmMain::Load() {
         ComPortNumber() = 1;
 
         // 4-6: in-place editors, grid geometry and column state.
-        if (hooks.setupChannelGrid) hooks.setupChannelGrid();
+        if (panes_) panes_->SetupChannelGrid();
 
         // 7: Edit menu; nothing copied yet; single-click editing on.
         mnuEdit->menuAction()->setVisible(true);
@@ -379,7 +379,7 @@ bool frmMain::Load() {
         for (int n = 1; n <= kPortCount; ++n) mnuSet_COMx[n - 1]->setEnabled(CheckPort(n));
 
         InitLayout();                                            // 9
-        if (hooks.setupChannelPanel) hooks.setupChannelPanel();  // 10
+        if (panes_) panes_->SetupChannelPanel();  // 10
         SetDefaultBandLimits();                                  // 11
         LoadDefaultImage();
         ApplyLanguage();                       // 12
@@ -475,7 +475,7 @@ void frmMain::ApplyLanguage() {
         button->setToolTip(Text(entry.tipId));
     }
     // Command buttons, panel, in-place editors and grid header belong to the channel editor.
-    if (hooks.applyLanguage) hooks.applyLanguage();
+    if (panes_) panes_->ApplyLanguage();
     LblModel->setText(Text(1308) + QLatin1Char(':'));
     OptModel[0]->setText(Text(1731));
     OptModel[2]->setText(Text(1732));
@@ -501,7 +501,7 @@ bool frmMain::QueryClose() {
     switch (MsgBox(Text(1111), MsgButtons::YesNoCancel, MsgIcon::Exclamation, kTitle, this)) {
         case MsgResult::Yes:
             // Closing after a save that did not happen would lose the data.
-            return hooks.saveDataFile && hooks.saveDataFile();
+            return mnuFile_Save_Click();
         case MsgResult::No:
             return true;
         default:

@@ -5,7 +5,7 @@
 #include <QString>
 
 #include <array>
-#include <functional>
+#include <cstdint>
 #include <map>
 
 #include "q4/core/AppState.h"
@@ -21,38 +21,30 @@ class QToolBar;
 
 namespace q4 {
 
-// Where other parts of the program plug into the main window. Each is optional; an unset
-// hook is skipped.
-struct MainWindowHooks {
+// What the main window asks of the editor that fills its panes (the channel editor). The
+// program's wiring hands one to SetPanes; without one the window runs alone, as its own tests do.
+class MainWindowPanes {
+public:
+    virtual ~MainWindowPanes() = default;
     // Applies a value typed into an open in-place editor; run first by every command.
-    std::function<void()> commitPendingEdit;
+    virtual void CommitPendingEdit() = 0;
     // Start-up: in-place editors, grid geometry, column state (run before the port probe).
-    std::function<void()> setupChannelGrid;
+    virtual void SetupChannelGrid() = 0;
     // Start-up: the lists of the single-channel panel.
-    std::function<void()> setupChannelPanel;
-    // Re-texts the channel editor's own controls (buttons, panel, editors, grid header) in the
-    // current language; run by ApplyLanguage.
-    std::function<void()> applyLanguage;
+    virtual void SetupChannelPanel() = 0;
+    // Re-texts the editor's own controls (buttons, panel, editors, grid header) in the current
+    // language.
+    virtual void ApplyLanguage() = 0;
     // Rebuilds the grid from RadioImage.
-    std::function<void()> refreshChannelGrid;
-    // File > Save. Returns true only when the image was written (a cancelled dialog or a
-    // failed write returns false).
-    std::function<bool()> saveDataFile;
-    // File > New, after the default image is built: empties the grid's cells (headers and
-    // channel labels stay), makes channel 1, column 1 current and refills the single-channel
-    // panel when it is shown. The grid is not refreshed from the image.
-    std::function<void()> clearChannelGrid;
-    // The Click step of a model button: ModelCode has its new value; the single-channel panel's
-    // signalling-type list follows it.
-    std::function<void()> modelChanged;
+    virtual void RefreshChannelGrid() = 0;
+    // File > New, after the default image is built: empties the grid's cells (headers and channel
+    // labels stay), makes channel 1, column 1 current and refills the single-channel panel when it
+    // is shown. The grid is not refreshed from the image.
+    virtual void ClearChannelGrid() = 0;
+    // The Click step of a model button: ModelCode has its new value.
+    virtual void ModelChanged() = 0;
     // A model button released by the user after its Click; previousModel is ModelCode before.
-    std::function<void(uint8_t previousModel)> modelButtonReleased;
-    // Settings windows of the Program menu, each shown modally with this window as owner.
-    std::function<void()> showOptionalFeatures;
-    std::function<void()> showFmPresets;
-    std::function<void()> showEmbeddedMessage;
-    // Shift+Ctrl+Alt right release on the toolbar: shows the memory-map window, or closes it.
-    std::function<void()> toggleMemoryMap;
+    virtual void ModelButtonReleased(uint8_t previousModel) = 0;
 };
 
 // The main window: menus, toolbar, status bar and the panes the channel editor lives in.
@@ -62,12 +54,14 @@ public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
 
-    MainWindowHooks hooks;
+    // The editor in the panes; null until the wiring sets it. The window does not own it.
+    void SetPanes(MainWindowPanes* panes) { panes_ = panes; }
 
     // A channel is on the clipboard (Edit > Paste is enabled only then).
     bool ChannelCopied = false;
 
-    // The start-up sequence. Install hooks first. Returns false when a step failed (reported).
+    // The start-up sequence. Set the panes and connect the signals first. Returns false when a step failed
+    // (reported).
     bool Load();
 
     void CommitPendingEdit();
@@ -92,7 +86,7 @@ public:
     void mnuSet_Manual_Click();
     // The Manual item's check mark alone, for a window that has stored the setting itself.
     void SetManualMark(bool checked);
-    // Click of OptModel(i), i 0-2: ModelCode := '0' + i, then the modelChanged hook. Selecting a
+    // Click of OptModel(i), i 0-2: ModelCode := '0' + i, then the panes' ModelChanged. Selecting a
     // button from the program runs it too.
     void OptModel_Click(int i);
     // View > Buttons and View > Status Window hide and restore the button and status panes.
@@ -200,6 +194,20 @@ public:
     QLabel* staTime;
     QLabel* staComStatus;
 
+signals:
+    // The windows other subsystems show from this window's menus and gestures. This is where a
+    // subsystem plugs in: the program's wiring (main.cpp and the Install... function of the
+    // subsystem) connects each signal to a slot that shows the window modally with this window as
+    // owner. A pending edit is committed before each is emitted; an unconnected one does nothing.
+    // Program > Optional Features.
+    void optionalFeaturesRequested();
+    // Program > the FM presets item.
+    void fmPresetsRequested();
+    // Program > Embedded Message.
+    void embeddedMessageRequested();
+    // Shift+Ctrl+Alt right release on the toolbar: shows the memory-map window, or closes it.
+    void memoryMapToggleRequested();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -220,6 +228,7 @@ private:
 
     std::map<QString, QAction*> toolButtons_;
     QWidget* channelGrid_ = nullptr;
+    MainWindowPanes* panes_ = nullptr;
     QSerialPort MSComm1;
 };
 

@@ -49,7 +49,7 @@ void frmMain::ConnectCommands() {
         connect(OptModel[i], &QRadioButton::clicked, this, [this, i] {
             const uint8_t previous = ModelCode();
             OptModel_Click(i);
-            if (hooks.modelButtonReleased) hooks.modelButtonReleased(previous);
+            if (panes_) panes_->ModelButtonReleased(previous);
         });
     }
     // The menus of the window stand for the toolbar's own context menu.
@@ -85,17 +85,17 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void frmMain::mnuProgram_OPSign_Click() {
     CommitPendingEdit();
-    if (hooks.showOptionalFeatures) hooks.showOptionalFeatures();
+    emit optionalFeaturesRequested();
 }
 
 void frmMain::mnuProgram_ANI_Click() {
     CommitPendingEdit();
-    if (hooks.showFmPresets) hooks.showFmPresets();
+    emit fmPresetsRequested();
 }
 
 void frmMain::mnuProgram_EmbMsg_Click() {
     CommitPendingEdit();
-    if (hooks.showEmbeddedMessage) hooks.showEmbeddedMessage();
+    emit embeddedMessageRequested();
 }
 
 namespace {
@@ -134,7 +134,7 @@ void frmMain::OptModel_Click(int i) {
     if (i < 0 || i >= static_cast<int>(OptModel.size())) return;
     OptModel[i]->setChecked(true);
     ModelCode() = static_cast<uint8_t>(kModelSimple + i);
-    if (hooks.modelChanged) hooks.modelChanged();
+    if (panes_) panes_->ModelChanged();
 }
 
 void frmMain::staDateTime_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift) {
@@ -150,9 +150,8 @@ void frmMain::staDateTime_MouseDown(Qt::MouseButton button, Qt::KeyboardModifier
 void frmMain::tlbActions_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift) {
     CommitPendingEdit();
     if (button == Qt::RightButton &&
-        ShiftState(shift) == (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) &&
-        hooks.toggleMemoryMap)
-        hooks.toggleMemoryMap();
+        ShiftState(shift) == (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+        emit memoryMapToggleRequested();
 }
 
 void frmMain::SetEditCommandsEnabled(bool enabled) {

@@ -30,7 +30,6 @@ void frmMain::ConnectFileCommands() {
     connect(mnuFile_Open, &QAction::triggered, this, &frmMain::mnuFile_Open_Click);
     connect(mnuFile_Save, &QAction::triggered, this, &frmMain::mnuFile_Save_Click);
     connect(mnuFile_SaveAs, &QAction::triggered, this, &frmMain::mnuFile_SaveAs_Click);
-    hooks.saveDataFile = [this] { return mnuFile_Save_Click(); };
 }
 
 bool frmMain::mnuFile_New_Click() {
@@ -65,7 +64,7 @@ bool frmMain::NewDataFile() {
         return false;
     LoadDefaultImage();
     SaveImageSnapshot();
-    if (hooks.clearChannelGrid) hooks.clearChannelGrid();
+    if (panes_) panes_->ClearChannelGrid();
     DataFileName() = kUntitled;
     setWindowTitle(BuildCaption());
     DisablePaste();

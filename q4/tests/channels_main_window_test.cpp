@@ -12,12 +12,12 @@
 #include <memory>
 
 #include "q4/channels/ChannelEditState.h"
-#include "q4/channels/ChannelEditor.h"
 #include "q4/channels/ChannelGridModel.h"
 #include "q4/channels/ChannelGridPane.h"
 #include "q4/channels/ChannelRecord.h"
 #include "q4/core/RadioImage.h"
 #include "q4/core/StringTable.h"
+#include "q4/shell/ChannelEditor.h"
 #include "q4/shell/frmMain.h"
 #include "q4/tests/ScriptedDialogs.h"
 

@@ -28,6 +28,7 @@
 #include "q4/shell/frmClone.h"
 #include "q4/shell/frmMain.h"
 #include "q4/tests/ScriptedDialogs.h"
+#include "q4/tests/StubPanes.h"
 #include "sim/q4radio/Q4Radio.h"
 
 namespace q4 {
@@ -514,7 +515,8 @@ protected:
         for (int n : {1, 2, 4})
             qputenv(QStringLiteral("Q4_COM%1").arg(n).toLatin1().constData(), "/dev/q4-no-such-port");
         window = std::make_unique<frmMain>();
-        window->hooks.refreshChannelGrid = [this] { ++refreshes; };
+        panes.refreshChannelGrid = [this] { ++refreshes; };
+        window->SetPanes(&panes);
         ASSERT_TRUE(window->Load());
         window->show();
         window->mnuSet_COM_Click(kPort);
@@ -536,6 +538,7 @@ protected:
     }
     bool WaitEnabled() { return WaitUntil([this] { return window->isEnabled(); }); }
 
+    test::StubPanes panes;
     std::unique_ptr<frmMain> window;
     int refreshes = 0;
 };

@@ -16,6 +16,7 @@
 #include "q4/channels/frmSelColumns.h"
 #include "q4/core/AppState.h"
 #include "q4/tests/CommandsWindowFixture.h"
+#include "q4/tests/StubPanes.h"
 #include "q4/tuning/frmLogin.h"
 
 namespace q4 {
@@ -170,11 +171,13 @@ TEST_F(WindowCommandsTest, SingleClickEditingTwiceReturnsToSingleClicks) {
 
 TEST_F(WindowCommandsTest, ProgramItemsAndTheToolbarGestureCommitFirst) {
     std::vector<std::string> order;
-    window->hooks.commitPendingEdit = [&] { order.push_back("commit"); };
-    window->hooks.showOptionalFeatures = [&] { order.push_back("features"); };
-    window->hooks.showFmPresets = [&] { order.push_back("radio"); };
-    window->hooks.showEmbeddedMessage = [&] { order.push_back("message"); };
-    window->hooks.toggleMemoryMap = [&] { order.push_back("map"); };
+    test::StubPanes panes;
+    panes.commitPendingEdit = [&] { order.push_back("commit"); };
+    window->SetPanes(&panes);
+    QObject::connect(window.get(), &frmMain::optionalFeaturesRequested, [&] { order.push_back("features"); });
+    QObject::connect(window.get(), &frmMain::fmPresetsRequested, [&] { order.push_back("radio"); });
+    QObject::connect(window.get(), &frmMain::embeddedMessageRequested, [&] { order.push_back("message"); });
+    QObject::connect(window.get(), &frmMain::memoryMapToggleRequested, [&] { order.push_back("map"); });
     window->mnuProgram_OPSign->trigger();
     window->mnuProgram_ANI->trigger();
     window->mnuProgram_EmbMsg->trigger();
@@ -183,6 +186,7 @@ TEST_F(WindowCommandsTest, ProgramItemsAndTheToolbarGestureCommitFirst) {
     QTest::mouseRelease(about, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(order, (std::vector<std::string>{"commit", "features", "commit", "radio", "commit", "message",
                                                "commit", "commit", "map"}));
+    window->SetPanes(editor);
 }
 
 TEST_F(WindowCommandsTest, ChoosingAModelGivesThePanelItsSignallingTypes) {

@@ -14,6 +14,7 @@
 #include "q4/core/RadioImageFile.h"
 #include "q4/shell/frmMain.h"
 #include "q4/tests/ScriptedDialogs.h"
+#include "q4/tests/StubPanes.h"
 
 namespace q4 {
 namespace {
@@ -60,6 +61,7 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
         for (int n = 1; n <= 4; ++n) qputenv(PortVariable(n).constData(), "/dev/q4-no-such-port");
         window = std::make_unique<frmMain>();
+        window->SetPanes(&panes);
         ASSERT_TRUE(window->Load());
     }
     void TearDown() override {
@@ -83,6 +85,7 @@ protected:
 
     test::ScriptedDialogs dialogs;
     QTemporaryDir dir;
+    test::StubPanes panes;
     std::unique_ptr<frmMain> window;
 };
 
@@ -91,7 +94,7 @@ TEST_F(FileCommandsTest, NewAsksEveryTimeWithCancelAsDefault) {
     DataFileName() = Path("old.dat");
     window->mnuEdit_Paste->setEnabled(true);
     int gridCleared = 0;
-    window->hooks.clearChannelGrid = [&] { ++gridCleared; };
+    panes.clearChannelGrid = [&] { ++gridCleared; };
 
     window->mnuFile_New->trigger();  // unanswered: Cancel
     EXPECT_EQ(dialogs.shownTexts, QStringList{kAllDataCleared});

@@ -23,16 +23,17 @@
 
 #include <stdexcept>
 
-#include "q4/channels/ChannelEditor.h"
 #include "q4/channels/ChannelGridModel.h"
 #include "q4/channels/ChannelGridPane.h"
 #include "q4/channels/ChannelPanel.h"
 #include "q4/core/AppState.h"
 #include "q4/core/RadioImage.h"
 #include "q4/core/StringTable.h"
+#include "q4/shell/ChannelEditor.h"
 #include "q4/shell/frmAbout.h"
 #include "q4/shell/frmMain.h"
 #include "q4/tests/ScriptedDialogs.h"
+#include "q4/tests/StubPanes.h"
 #include "sim/pty/PtyPair.h"
 
 namespace q4 {
@@ -66,14 +67,10 @@ protected:
 
     void Start() {
         window = std::make_unique<frmMain>();
+        window->SetPanes(&panes);
         grid = new QTableWidget(0, 15);
         window->SetChannelGrid(grid);
-        window->hooks.applyLanguage = [this] { grid->setHorizontalHeaderLabels(ChannelGridHeaderTexts()); };
-        window->hooks.saveDataFile = [this] {
-            ++saves;
-            if (saveSucceeds) SaveImageSnapshot();
-            return saveSucceeds;
-        };
+        panes.applyLanguage = [this] { grid->setHorizontalHeaderLabels(ChannelGridHeaderTexts()); };
         ASSERT_TRUE(window->Load());
         window->show();
     }
@@ -82,10 +79,9 @@ protected:
 
     QTemporaryDir settingsDir;
     test::ScriptedDialogs dialogs;
+    test::StubPanes panes;
     std::unique_ptr<frmMain> window;
     QTableWidget* grid = nullptr;
-    int saves = 0;
-    bool saveSucceeds = true;
 };
 
 TEST_F(MainWindowTest, StartsInEnglishWithTheDefaultImage) {
@@ -122,27 +118,28 @@ TEST_F(MainWindowTest, StartUpRunsItsStepsInOrder) {
     ComPortNumber() = 3;
     DebugMode() = -1;
     window = std::make_unique<frmMain>();
+    window->SetPanes(&panes);
     QStringList steps;
-    window->hooks.setupChannelGrid = [&] {
+    panes.setupChannelGrid = [&] {
         steps << QStringLiteral("grid");
         EXPECT_EQ(LanguageIndex(), 1);
         EXPECT_EQ(ComPortNumber(), 1);
         EXPECT_EQ(DebugMode(), 0);
         EXPECT_TRUE(window->mnuSet_COMx[1]->isEnabled());  // not probed yet
     };
-    window->hooks.setupChannelPanel = [&] {
+    panes.setupChannelPanel = [&] {
         steps << QStringLiteral("panel");
         EXPECT_TRUE(window->mnuEdit->menuAction()->isVisible());
         EXPECT_FALSE(window->mnuSet_COMx[1]->isEnabled());  // probed: no such port
         EXPECT_EQ(ImageAt(kBandLimitRecord), 0x00);         // the default image comes later
     };
-    window->hooks.applyLanguage = [&] {
+    panes.applyLanguage = [&] {
         steps << QStringLiteral("language");
         EXPECT_EQ(ModelCode(), kModelSimple);
         EXPECT_EQ(BandMin()[kRxUhf], 400);
         EXPECT_EQ(ImageAt(kBandLimitRecord), 0x40);
     };
-    window->hooks.refreshChannelGrid = [&] {
+    panes.refreshChannelGrid = [&] {
         steps << QStringLiteral("refresh");
         EXPECT_EQ(window->mnuFile->title(), QString::fromUtf8("文件(&F)"));
         ImageAt(0x1000) = 0x12;  // the grid writes a cell back into the image
@@ -363,7 +360,8 @@ TEST_F(MainWindowTest, EveryCaptionHasATextInBothLanguages) {
 
 TEST_F(MainWindowTest, AFailedStartUpStepIsReportedAndEndsTheSequence) {
     window = std::make_unique<frmMain>();
-    window->hooks.setupChannelGrid = [] { throw std::runtime_error("grid set-up failed"); };
+    window->SetPanes(&panes);
+    panes.setupChannelGrid = [] { throw std::runtime_error("grid set-up failed"); };
     DataFileName() = QStringLiteral("/tmp/kept.dat");
     EXPECT_FALSE(window->Load());
     EXPECT_EQ(dialogs.shownTexts, QStringList{QStringLiteral("grid set-up failed")});
@@ -413,6 +411,9 @@ TEST_F(MainWindowTest, ExitAsksOnlyWhenModifiedAndKeepsDataUnlessSaved) {
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(dialogs.shownTexts.isEmpty());
 
+    // An untitled image is saved through the Save dialog: a name writes the file, none cancels.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("exit.dat"));
     struct Case {
         MsgResult answer;
         bool saveSucceeds;
@@ -427,18 +428,21 @@ TEST_F(MainWindowTest, ExitAsksOnlyWhenModifiedAndKeepsDataUnlessSaved) {
     };
     for (const Case& c : cases) {
         window.reset();
+        DataFileName() = kUntitled;
         Start();
         dialogs.shownTexts.clear();
-        saves = 0;
-        saveSucceeds = c.saveSucceeds;
+        dialogs.saveProposals.clear();
         ImageByte(256, 0) = 0x12;
         dialogs.msgAnswers.push_back(c.answer);
+        dialogs.fileAnswers.push_back(c.saveSucceeds ? path : QString());
         EXPECT_EQ(window->close(), c.closes);
         EXPECT_EQ(dialogs.shownTexts, QStringList{QStringLiteral("File hasn't been saved, save it now?")});
         EXPECT_EQ(dialogs.shownTitles.last(), QStringLiteral("Q4"));
-        EXPECT_EQ(saves, c.saves);
+        EXPECT_EQ(dialogs.saveProposals.size(), c.saves);
         EXPECT_EQ(ImageByte(256, 0), 0x12);
+        dialogs.fileAnswers.clear();
     }
+    DataFileName() = kUntitled;
 }
 
 TEST_F(MainWindowTest, ExitWithTheFileSaveClosesOnlyOnceTheFileIsWritten) {
@@ -462,7 +466,7 @@ TEST_F(MainWindowTest, ExitWithTheFileSaveClosesOnlyOnceTheFileIsWritten) {
 
 TEST_F(MainWindowTest, PendingEditIsCommittedBeforeTheExitQuestion) {
     Start();
-    window->hooks.commitPendingEdit = [] { ImageByte(256, 1) = 0x34; };
+    panes.commitPendingEdit = [] { ImageByte(256, 1) = 0x34; };
     dialogs.msgAnswers.push_back(MsgResult::Cancel);
     EXPECT_FALSE(window->close());
     EXPECT_EQ(dialogs.shownTexts.size(), 1);

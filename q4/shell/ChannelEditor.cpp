@@ -1,4 +1,4 @@
-#include "q4/channels/ChannelEditor.h"
+#include "q4/shell/ChannelEditor.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
@@ -62,19 +62,9 @@ ChannelEditor::ChannelEditor(frmMain& window) : QObject(&window), window_(window
     }
     clipboard_.record.fill(0);
 
-    window.hooks.setupChannelGrid = [this] {
-        ResetChannelState();
-        pane->SetCurrentCell(1, kColRxFreq);
-    };
-    window.hooks.setupChannelPanel = [this] { panel->SetupLists(); };
-    window.hooks.commitPendingEdit = [this] { CommitPendingEdit(); };
-    window.hooks.applyLanguage = [this] { ApplyLanguage(); };
-    window.hooks.refreshChannelGrid = [this] { RefreshChannelGrid(); };
-    window.hooks.clearChannelGrid = [this] { ClearChannelGrid(); };
-    window.hooks.modelChanged = [this] { panel->FillSignalTypeList(); };
-    window.hooks.modelButtonReleased = [this](uint8_t previous) { ModelButtonReleased(previous); };
-    panel->closeRequested = [this] { mnuSet_GUI_Click(); };
-    panel->clearRequested = [this] { CmdButtons_Click(kChClear); };
+    window.SetPanes(this);
+    connect(panel, &ChannelPanel::closeRequested, this, &ChannelEditor::mnuSet_GUI_Click);
+    connect(panel, &ChannelPanel::clearRequested, this, [this] { CmdButtons_Click(kChClear); });
 
     connect(window.mnuEdit_Copy, &QAction::triggered, this, &ChannelEditor::mnuEdit_Copy_Click);
     connect(window.mnuEdit_Paste, &QAction::triggered, this, &ChannelEditor::mnuEdit_Paste_Click);
@@ -113,6 +103,19 @@ bool ChannelEditor::IsPanelShown() const {
 void ChannelEditor::CommitPendingEdit() {
     if (pane->CommitPendingEdit()) return;
     if (IsPanelShown()) panel->CommitLastField();
+}
+
+void ChannelEditor::SetupChannelGrid() {
+    ResetChannelState();
+    pane->SetCurrentCell(1, kColRxFreq);
+}
+
+void ChannelEditor::SetupChannelPanel() {
+    panel->SetupLists();
+}
+
+void ChannelEditor::ModelChanged() {
+    panel->FillSignalTypeList();
 }
 
 void ChannelEditor::ApplyLanguage() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "q4/channels/ChannelMoves.h"
+#include "q4/shell/frmMain.h"
 
 class QPushButton;
 
@@ -13,12 +14,11 @@ namespace q4 {
 
 class ChannelGridPane;
 class ChannelPanel;
-class frmMain;
 
 // The channel editor inside the main window: the grid in the grid pane, the channel buttons in
 // the button pane, the single-channel panel, the channel commands and the clipboard, and the
 // window's Edit, Settings and View items that act on them.
-class ChannelEditor : public QObject {
+class ChannelEditor : public QObject, public MainWindowPanes {
     Q_OBJECT
 public:
     explicit ChannelEditor(frmMain& window);
@@ -41,14 +41,20 @@ public:
     void mnuView_Columns_Click();
     bool IsPanelShown() const;
 
-    void CommitPendingEdit();
-    void RefreshChannelGrid();
-    void ApplyLanguage();
+    // The window's steps that reach the grid and the panel.
+    void CommitPendingEdit() override;
+    // Resets the channel editor's state and makes channel 1, column 1 current.
+    void SetupChannelGrid() override;
+    void SetupChannelPanel() override;
+    void ApplyLanguage() override;
+    void RefreshChannelGrid() override;
     // File > New: empty cells, channel 1 column 1 current, the panel refilled when shown.
-    void ClearChannelGrid();
+    void ClearChannelGrid() override;
+    // The panel's signalling-type list follows the new ModelCode.
+    void ModelChanged() override;
     // A model button released: a channel whose signalling type the new model no longer
     // offers gets the type None.
-    void ModelButtonReleased(uint8_t previousModel);
+    void ModelButtonReleased(uint8_t previousModel) override;
 
     // The copied channel (valid once the window's ChannelCopied is true).
     const ChannelData& Clipboard() const { return clipboard_; }
@@ -62,9 +68,8 @@ private:
     ChannelData clipboard_;
 };
 
-// Builds the channel editor into the window and plugs its steps into the window's hooks: the
-// grid set-up, CommitPendingEdit, the language step, RefreshChannelGrid, File > New's grid
-// steps and the model buttons. Call before frmMain::Load.
+// Builds the channel editor into the window and sets it as the window's panes, so the window's
+// start-up, commands and language step reach the grid and the panel. Call before frmMain::Load.
 ChannelEditor* InstallChannelEditor(frmMain& window);
 
 }  // namespace q4
