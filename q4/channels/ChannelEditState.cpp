@@ -1,10 +1,11 @@
 #include "q4/channels/ChannelEditState.h"
 
+#include "q4/core/ProgramState.h"
+
 namespace q4 {
 
 ChannelEditState& ChannelState() {
-    static ChannelEditState state;
-    return state;
+    return State().part<ChannelEditState>();
 }
 
 void ResetChannelState() {

@@ -105,7 +105,7 @@ bool IsFieldChoiceText(const ChannelField& field, const QString& text) {
 }
 
 bool DtmfSelectiveCall() {
-    return RadioImage()[kMainSetDtmfModeAddress] >> kDtmfSelectiveCallBit & 1;
+    return RadioView().bit(kMainSetDtmfModeAddress, kDtmfSelectiveCallBit);
 }
 
 int SignalIdMaxLength() {

@@ -32,7 +32,7 @@ ChannelData ReadChannelData(int n) {
     ChannelData data;
     const auto record = ChannelRecordBytes(n);
     std::copy(record.begin(), record.end(), data.record.begin());
-    std::copy_n(RadioImage().begin() + ChannelNameAddress(n), kChannelNameSize, data.name.begin());
+    RadioView().read(ChannelNameAddress(n), data.name);
     const auto id = SignalIdBytes(n);
     std::copy(id.begin(), id.end(), data.signalId.begin());
     return data;
@@ -40,7 +40,7 @@ ChannelData ReadChannelData(int n) {
 
 void WriteChannelData(int n, const ChannelData& data) {
     std::copy(data.record.begin(), data.record.end(), ChannelRecordBytes(n).begin());
-    std::copy(data.name.begin(), data.name.end(), RadioImage().begin() + ChannelNameAddress(n));
+    RadioView().write(ChannelNameAddress(n), data.name);
     std::copy(data.signalId.begin(), data.signalId.end(), SignalIdBytes(n).begin());
 }
 

@@ -16,13 +16,29 @@ int SignalIdAddress(int n) {
     return kSignalIdBase + kSignalIdSize * (n - 1);
 }
 
+namespace {
+
+// A channel's block of N bytes at address through the checked view. A channel number outside
+// 1-256 gets a detached erased block instead, so that, as with the view itself, a read there
+// sees 0xFF and a write changes nothing in the image.
+template <std::size_t N>
+std::span<uint8_t, N> ChannelBlock(int n, int address) {
+    if (n >= 1 && n <= kChannelCount)
+        if (const auto bytes = RadioView().range(static_cast<std::size_t>(address), N))
+            return std::span<uint8_t, N>(bytes->data(), N);
+    static std::array<uint8_t, N> outside;
+    outside.fill(ImageView::kErased);
+    return outside;
+}
+
+}  // namespace
+
 std::span<uint8_t, kChannelRecordSize> ChannelRecordBytes(int n) {
-    return std::span<uint8_t, kChannelRecordSize>(RadioImage().data() + ChannelRecordAddress(n),
-                                                  kChannelRecordSize);
+    return ChannelBlock<kChannelRecordSize>(n, ChannelRecordAddress(n));
 }
 
 std::span<uint8_t, kSignalIdSize> SignalIdBytes(int n) {
-    return std::span<uint8_t, kSignalIdSize>(RadioImage().data() + SignalIdAddress(n), kSignalIdSize);
+    return ChannelBlock<kSignalIdSize>(n, SignalIdAddress(n));
 }
 
 Frequency10Hz ReadFrequencyBcd(std::span<const uint8_t, 4> bytes) {
@@ -66,20 +82,24 @@ bool IsChannelNameText(const QString& text) {
 }
 
 QString GetChannelName(int n) {
-    uint8_t* slot = RadioImage().data() + ChannelNameAddress(n);
+    if (n < 1 || n > kChannelCount) return QString(kChannelNameSize, QLatin1Char(' '));
+    const ImageView image = RadioView();
+    const int slot = ChannelNameAddress(n);
     QString name;
     for (int i = 0; i < kChannelNameSize; ++i) {
-        if (slot[i] < kNameCharMin || slot[i] > kNameCharMax) slot[i] = ' ';
-        name += QChar(slot[i]);
+        if (image.u8(slot + i) < kNameCharMin || image.u8(slot + i) > kNameCharMax)
+            image.setU8(slot + i, ' ');
+        name += QChar(image.u8(slot + i));
     }
     return name;
 }
 
 bool SetChannelName(int n, const QString& text) {
-    if (!IsChannelNameText(text)) return false;
-    uint8_t* slot = RadioImage().data() + ChannelNameAddress(n);
+    if (!IsChannelNameText(text) || n < 1 || n > kChannelCount) return false;
+    const ImageView image = RadioView();
     for (int i = 0; i < kChannelNameSize; ++i)
-        slot[i] = i < text.size() ? static_cast<uint8_t>(text[i].unicode()) : uint8_t{' '};
+        image.setU8(ChannelNameAddress(n) + i,
+                    i < text.size() ? static_cast<uint8_t>(text[i].unicode()) : uint8_t{' '});
     return true;
 }
 

@@ -1,32 +1,29 @@
 #include "q4/core/AppState.h"
 
+#include "q4/core/ProgramState.h"
+
 #include <algorithm>
 
 namespace q4 {
 
 int16_t& DebugMode() {
-    static int16_t mode = 0;
-    return mode;
+    return State().debugMode;
 }
 
 uint8_t& ComPortNumber() {
-    static uint8_t port = 1;
-    return port;
+    return State().comPortNumber;
 }
 
 QString& DataFileName() {
-    static QString name = kUntitled;
-    return name;
+    return State().dataFileName;
 }
 
 QString& AppFolder() {
-    static QString folder;
-    return folder;
+    return State().appFolder;
 }
 
 QString& HelpFile() {
-    static QString file;
-    return file;
+    return State().helpFile;
 }
 
 QString BuildCaption() {

@@ -218,7 +218,7 @@ bool CloneMachine::TakeReply() {
         case kStateIdent:
             if (direction == TransferDirection::Write) {
                 for (int i = 0; i < kIdentComparedBytes; ++i) {
-                    if (byte(i) == RadioImage()[kBandLimitRecord + i]) continue;
+                    if (byte(i) == RadioView().u8(kBandLimitRecord + i)) continue;
                     const MsgResult answer =
                         MsgBox(Text(kTxtBandChanged), MsgButtons::OkCancel, MsgIcon::Critical, kTitleWarning);
                     if (answer != MsgResult::Ok) return UserStop();
@@ -328,7 +328,7 @@ void CloneMachine::CommitRead() {
     // Taken before the copy, so the data read from the radio count as modified until saved.
     SaveImageSnapshot();
     const auto received = std::span<const uint8_t>(scratch_).first(kCloneReadRecordCount * kRecordSize);
-    std::copy(received.begin(), received.end(), RadioImage().begin());
+    RadioView().write(0, received);
     ModelCode() = scratchModel_;
     LoadBandLimits();
     emit readCommitted();

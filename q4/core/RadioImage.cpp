@@ -1,25 +1,25 @@
 #include "q4/core/RadioImage.h"
 
+#include "q4/core/ProgramState.h"
+
 #include <algorithm>
 #include <initializer_list>
 
 namespace q4 {
 namespace {
 
-constexpr BandLimits kDefaultBandMin{400, 400, 136, 136};
-constexpr BandLimits kDefaultBandMax{490, 490, 174, 174};
 constexpr int kPlausibleLowest = 50;
 constexpr int kPlausibleHighest = 530;
 
 void WriteBytes(int address, std::initializer_list<uint8_t> bytes) {
-    std::copy(bytes.begin(), bytes.end(), RadioImage().begin() + address);
+    RadioView().write(address, std::span<const uint8_t>(bytes.begin(), bytes.size()));
 }
 
 // A VFO record: RX = TX = the band's lower limit, no tones, high power, scan add,
 // scrambler group 6 (the option bytes a new channel gets).
 void WriteVfoRecord(int record, int limitField) {
-    const uint8_t hi = ImageAt(limitField);
-    const uint8_t lo = ImageAt(limitField + 1);
+    const uint8_t hi = RadioView().u8(limitField);
+    const uint8_t lo = RadioView().u8(limitField + 1);
     WriteBytes(record,
                {hi, lo, 0x00, 0x00, hi, lo, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x04, 0x00, 0x46, 0x00});
 }
@@ -27,28 +27,23 @@ void WriteVfoRecord(int record, int limitField) {
 }  // namespace
 
 ImageBytes& RadioImage() {
-    static ImageBytes image{};
-    return image;
+    return State().radioImage;
 }
 
 ImageBytes& SavedImage() {
-    static ImageBytes image{};
-    return image;
+    return State().savedImage;
 }
 
 uint8_t& ModelCode() {
-    static uint8_t code = kModelSimple;
-    return code;
+    return State().modelCode;
 }
 
 BandLimits& BandMin() {
-    static BandLimits limits = kDefaultBandMin;
-    return limits;
+    return State().bandMin;
 }
 
 BandLimits& BandMax() {
-    static BandLimits limits = kDefaultBandMax;
-    return limits;
+    return State().bandMax;
 }
 
 std::array<uint8_t, 2> EncodeBandLimit(int mhz) {
@@ -90,8 +85,9 @@ void StoreBandLimits() {
 void LoadBandLimits() {
     for (int band = 0; band < kBandCount; ++band) {
         const int field = kBandLimitRecord + band * 4;
-        BandMin()[band] = static_cast<int16_t>(DecodeBandLimit(ImageAt(field), ImageAt(field + 1)));
-        BandMax()[band] = static_cast<int16_t>(DecodeBandLimit(ImageAt(field + 2), ImageAt(field + 3)));
+        const ImageView image = RadioView();
+        BandMin()[band] = static_cast<int16_t>(DecodeBandLimit(image.u8(field), image.u8(field + 1)));
+        BandMax()[band] = static_cast<int16_t>(DecodeBandLimit(image.u8(field + 2), image.u8(field + 3)));
     }
     for (int band = 0; band < kBandCount; ++band) {
         if (!BandLimitsPlausible(BandMin()[band], BandMax()[band])) {
@@ -107,7 +103,7 @@ void ResetVfoRecords() {
 }
 
 void LoadDefaultImage() {
-    RadioImage().fill(0xFF);
+    RadioView().fill(0, kImageSize, 0xFF);
     ModelCode() = kModelSimple;
     WriteBytes(kMainSetRecord, {0x00, 0x17, 0x81, 0x38, 0x05, 0x00, 0x03, 0x00, 0x00, 0x00, 0xFF, 0x04, 0x05,
                                 0x12, 0x50, 0x00});

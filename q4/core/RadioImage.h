@@ -17,15 +17,8 @@ using ImageBytes = std::array<uint8_t, kImageSize>;
 ImageBytes& RadioImage();
 // Copy of the image when it was last saved, opened or created; only the modified test reads it.
 ImageBytes& SavedImage();
-// Checked view of RadioImage; code that takes an address goes through it.
+// Checked view of RadioImage; every access by address goes through it.
 inline ImageView RadioView() { return ImageView(RadioImage()); }
-
-inline uint8_t& ImageByte(int record, int byte) {
-    return RadioImage()[record * kRecordSize + byte];
-}
-inline uint8_t& ImageAt(int address) {
-    return RadioImage()[address];
-}
 
 // Areas of the image that the defaults and the band limits write.
 constexpr int kVfoRecordA = 0x0810;       // record 129, channel-record layout
@@ -52,6 +45,8 @@ constexpr int kBandCount = 4;
 using BandLimits = std::array<int16_t, kBandCount>;
 BandLimits& BandMin();
 BandLimits& BandMax();
+constexpr BandLimits kDefaultBandMin{400, 400, 136, 136};
+constexpr BandLimits kDefaultBandMax{490, 490, 174, 174};
 
 // One limit as a record field: hundreds|tens, units|tenths (tenths always 0). Values outside
 // 0-999 have no three-digit form and are written as the nearest of 0 and 999.

@@ -126,7 +126,7 @@ void ChannelEditor::ApplyLanguage() {
 }
 
 void ChannelEditor::RefreshChannelGrid() {
-    window_.mnuSet_Manual->setChecked(RadioImage()[kManualSettingAddress] >> kManualSettingBit & 1);
+    window_.mnuSet_Manual->setChecked(RadioView().bit(kManualSettingAddress, kManualSettingBit));
     // The model buttons follow ModelCode; anything but '1' and '2' selects the simple model.
     const int model = ModelCode() == kModelTwoFiveTone ? 2 : ModelCode() == kModelDtmf ? 1 : 0;
     window_.OptModel_Click(model);

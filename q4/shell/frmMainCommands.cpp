@@ -23,7 +23,7 @@ namespace {
 
 // Function settings: bit 4 of 0x0831 is the Manual setting.
 constexpr int kManualSettingAddress = 0x0831;
-constexpr uint8_t kManualSettingMask = 0x10;
+constexpr int kManualSettingBit = 4;
 
 // Toolbar positions (1-based, separators counted) of Copy ... Delete.
 constexpr int kFirstEditPosition = 5;
@@ -124,9 +124,9 @@ void frmMain::SetManualMark(bool checked) {
 }
 
 void frmMain::mnuSet_Manual_Click() {
-    uint8_t& settings = ImageAt(kManualSettingAddress);
-    const bool manual = !(settings & kManualSettingMask);
-    settings = static_cast<uint8_t>(manual ? settings | kManualSettingMask : settings & ~kManualSettingMask);
+    const ImageView image = RadioView();
+    const bool manual = !image.bit(kManualSettingAddress, kManualSettingBit);
+    image.setBit(kManualSettingAddress, kManualSettingBit, manual);
     mnuSet_Manual->setChecked(manual);
 }
 

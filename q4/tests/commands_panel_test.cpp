@@ -232,7 +232,7 @@ TEST_F(ChannelPanelTest, IdCodesAreStoredByTheirLength) {
         EXPECT_EQ(SignalIdHead(4), c.head) << c.typed.toStdString();
     }
     // Selective Call takes exactly three digits: a longer code shows and is stored as "000".
-    ImageAt(kMainSetDtmfModeAddress) |= 1 << kDtmfSelectiveCallBit;
+    RadioView().setBit(kMainSetDtmfModeAddress, kDtmfSelectiveCallBit, true);
     ChannelState().editOldText.clear();
     P().InitGUI();
     EXPECT_EQ(P().TxtSignalGUI->text(), QStringLiteral("000"));

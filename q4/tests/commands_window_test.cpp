@@ -151,12 +151,12 @@ TEST_F(WindowCommandsTest, EnterInThePasswordBoxOnlyMovesToOk) {
 }
 
 TEST_F(WindowCommandsTest, ManualFlipsOnlyBitFourOfItsByte) {
-    ImageAt(0x0831) = 0xA5;
+    RadioView().setU8(0x0831, 0xA5);
     window->mnuSet_Manual->trigger();
-    EXPECT_EQ(ImageAt(0x0831), 0xB5);
+    EXPECT_EQ(RadioView().u8(0x0831), 0xB5);
     EXPECT_TRUE(window->mnuSet_Manual->isChecked());
     window->mnuSet_Manual->trigger();
-    EXPECT_EQ(ImageAt(0x0831), 0xA5);
+    EXPECT_EQ(RadioView().u8(0x0831), 0xA5);
     EXPECT_FALSE(window->mnuSet_Manual->isChecked());
 }
 

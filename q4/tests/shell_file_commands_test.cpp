@@ -44,12 +44,12 @@ ImageBytes DefaultImage() {
 
 // Some edits a user could make: two channels, a name byte, band limits 410-480 on RX UHF.
 void EditImage() {
-    for (int b = 0; b < 16; ++b) ImageAt(0x1000 + b) = uint8_t(0x40 + b);
-    ImageAt(0x1010) = 0x45;
-    ImageAt(0x0010) = 'A';
-    ImageAt(0x0D00) = 0x41;
-    ImageAt(0x0D02) = 0x48;
-    ImageAt(0x3FF0) = 0x00;
+    for (int b = 0; b < 16; ++b) RadioView().setU8(0x1000 + b, uint8_t(0x40 + b));
+    RadioView().setU8(0x1010, 0x45);
+    RadioView().setU8(0x0010, 'A');
+    RadioView().setU8(0x0D00, 0x41);
+    RadioView().setU8(0x0D02, 0x48);
+    RadioView().setU8(0x3FF0, 0x00);
 }
 
 // The main window started offscreen with no serial ports; every dialog is scripted.
@@ -90,7 +90,7 @@ protected:
 };
 
 TEST_F(FileCommandsTest, NewAsksEveryTimeWithCancelAsDefault) {
-    ImageAt(0x1000) = 0x12;
+    RadioView().setU8(0x1000, 0x12);
     DataFileName() = Path("old.dat");
     window->mnuEdit_Paste->setEnabled(true);
     int gridCleared = 0;
@@ -100,7 +100,7 @@ TEST_F(FileCommandsTest, NewAsksEveryTimeWithCancelAsDefault) {
     EXPECT_EQ(dialogs.shownTexts, QStringList{kAllDataCleared});
     EXPECT_EQ(dialogs.shownTitles, QStringList{QStringLiteral("alert")});
     EXPECT_EQ(dialogs.shownDefaults.back(), MsgResult::Cancel);
-    EXPECT_EQ(ImageAt(0x1000), 0x12);
+    EXPECT_EQ(RadioView().u8(0x1000), 0x12);
     EXPECT_EQ(DataFileName(), Path("old.dat"));
     EXPECT_EQ(gridCleared, 0);
 

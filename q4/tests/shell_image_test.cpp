@@ -169,8 +169,8 @@ TEST_F(ImageTest, OneImplausiblePairResetsAllFourAndKeepsTheRecord) {
         BandMin() = {410, 420, 140, 150};
         BandMax() = {470, 460, 170, 160};
         StoreBandLimits();
-        ImageAt(kBandLimitRecord + c.field) = c.b0;
-        ImageAt(kBandLimitRecord + c.field + 1) = c.b1;
+        RadioView().setU8(kBandLimitRecord + c.field, c.b0);
+        RadioView().setU8(kBandLimitRecord + c.field + 1, c.b1);
         const ImageBytes before = RadioImage();
         LoadBandLimits();
         EXPECT_EQ(BandMin(), (BandLimits{400, 400, 136, 136})) << c.what;
@@ -180,10 +180,10 @@ TEST_F(ImageTest, OneImplausiblePairResetsAllFourAndKeepsTheRecord) {
 }
 
 TEST_F(ImageTest, UpperLimit530AndLowerLimit50Pass) {
-    ImageAt(0x0D02) = 0x53;
-    ImageAt(0x0D03) = 0x00;
-    ImageAt(0x0D0C) = 0x05;
-    ImageAt(0x0D0D) = 0x00;
+    RadioView().setU8(0x0D02, 0x53);
+    RadioView().setU8(0x0D03, 0x00);
+    RadioView().setU8(0x0D0C, 0x05);
+    RadioView().setU8(0x0D0D, 0x00);
     LoadBandLimits();
     EXPECT_EQ(BandMax()[kRxUhf], 530);
     EXPECT_EQ(BandMin()[kTxVhf], 50);
@@ -192,9 +192,9 @@ TEST_F(ImageTest, UpperLimit530AndLowerLimit50Pass) {
 TEST_F(ImageTest, ModifiedFollowsTheSnapshot) {
     SaveImageSnapshot();
     EXPECT_FALSE(IsImageModified());
-    ImageByte(1023, 15) ^= 0x01;
+    RadioView().setU8(0x3FFF, RadioView().u8(0x3FFF) ^ 0x01);
     EXPECT_TRUE(IsImageModified());
-    ImageByte(1023, 15) ^= 0x01;
+    RadioView().setU8(0x3FFF, RadioView().u8(0x3FFF) ^ 0x01);
     EXPECT_FALSE(IsImageModified());
 }
 

@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, StartsInEnglishWithTheDefaultImage) {
     EXPECT_TRUE(window->mnuSet_LanE->isChecked());
     EXPECT_FALSE(window->mnuSet_LanC->isChecked());
     EXPECT_EQ(Header(0), QStringLiteral("CH"));
-    EXPECT_EQ(ImageAt(0x0D00), 0x40);
+    EXPECT_EQ(RadioView().u8(0x0D00), 0x40);
     EXPECT_FALSE(IsImageModified());
     EXPECT_TRUE(window->mnuEdit->menuAction()->isVisible());
     EXPECT_FALSE(window->mnuEdit_Paste->isEnabled());
@@ -131,18 +131,18 @@ TEST_F(MainWindowTest, StartUpRunsItsStepsInOrder) {
         steps << QStringLiteral("panel");
         EXPECT_TRUE(window->mnuEdit->menuAction()->isVisible());
         EXPECT_FALSE(window->mnuSet_COMx[1]->isEnabled());  // probed: no such port
-        EXPECT_EQ(ImageAt(kBandLimitRecord), 0x00);         // the default image comes later
+        EXPECT_EQ(RadioView().u8(kBandLimitRecord), 0x00);  // the default image comes later
     };
     panes.applyLanguage = [&] {
         steps << QStringLiteral("language");
         EXPECT_EQ(ModelCode(), kModelSimple);
         EXPECT_EQ(BandMin()[kRxUhf], 400);
-        EXPECT_EQ(ImageAt(kBandLimitRecord), 0x40);
+        EXPECT_EQ(RadioView().u8(kBandLimitRecord), 0x40);
     };
     panes.refreshChannelGrid = [&] {
         steps << QStringLiteral("refresh");
         EXPECT_EQ(window->mnuFile->title(), QString::fromUtf8("文件(&F)"));
-        ImageAt(0x1000) = 0x12;  // the grid writes a cell back into the image
+        RadioView().setU8(0x1000, 0x12);  // the grid writes a cell back into the image
     };
     ASSERT_TRUE(window->Load());
     EXPECT_EQ(steps, (QStringList{"grid", "panel", "language", "refresh"}));
@@ -432,14 +432,14 @@ TEST_F(MainWindowTest, ExitAsksOnlyWhenModifiedAndKeepsDataUnlessSaved) {
         Start();
         dialogs.shownTexts.clear();
         dialogs.saveProposals.clear();
-        ImageByte(256, 0) = 0x12;
+        RadioView().setU8(0x1000, 0x12);
         dialogs.msgAnswers.push_back(c.answer);
         dialogs.fileAnswers.push_back(c.saveSucceeds ? path : QString());
         EXPECT_EQ(window->close(), c.closes);
         EXPECT_EQ(dialogs.shownTexts, QStringList{QStringLiteral("File hasn't been saved, save it now?")});
         EXPECT_EQ(dialogs.shownTitles.last(), QStringLiteral("Q4"));
         EXPECT_EQ(dialogs.saveProposals.size(), c.saves);
-        EXPECT_EQ(ImageByte(256, 0), 0x12);
+        EXPECT_EQ(RadioView().u8(0x1000), 0x12);
         dialogs.fileAnswers.clear();
     }
     DataFileName() = kUntitled;
@@ -449,7 +449,7 @@ TEST_F(MainWindowTest, ExitWithTheFileSaveClosesOnlyOnceTheFileIsWritten) {
     QTemporaryDir folder;
     window = std::make_unique<frmMain>();
     ASSERT_TRUE(window->Load());
-    ImageByte(256, 0) = 0x12;
+    RadioView().setU8(0x1000, 0x12);
 
     dialogs.msgAnswers.push_back(MsgResult::Yes);  // save, then cancel the file dialog
     EXPECT_FALSE(window->close());
@@ -466,7 +466,7 @@ TEST_F(MainWindowTest, ExitWithTheFileSaveClosesOnlyOnceTheFileIsWritten) {
 
 TEST_F(MainWindowTest, PendingEditIsCommittedBeforeTheExitQuestion) {
     Start();
-    panes.commitPendingEdit = [] { ImageByte(256, 1) = 0x34; };
+    panes.commitPendingEdit = [] { RadioView().setU8(0x1001, 0x34); };
     dialogs.msgAnswers.push_back(MsgResult::Cancel);
     EXPECT_FALSE(window->close());
     EXPECT_EQ(dialogs.shownTexts.size(), 1);
