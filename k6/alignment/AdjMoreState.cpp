@@ -1,0 +1,17 @@
+#include "k6/alignment/AdjMoreState.h"
+
+#include "k6/link/Images.h"
+
+namespace k6 {
+
+AdjMoreState& AdjMoreData() {
+    static AdjMoreState state;
+    return state;
+}
+
+bool StoreAdjMore(const AdjField& f, int value, const AdjSibling& sibling) {
+    if (AdjMoreData().AdjMoreFilling == -1) return false;
+    return StoreAdjField(f, value, FlashView(), sibling);
+}
+
+}  // namespace k6
