@@ -44,6 +44,11 @@ namespace {
 
 frmMain* gMainWindow = nullptr;
 
+constexpr int kTextSaveBeforeExit = 1111;
+constexpr int kTextModelType = 1308;
+constexpr int kTextModelSimple = 1731;
+constexpr int kTextModelTwoFiveTone = 1732;
+
 const QString kTitle = QStringLiteral("Q4");
 constexpr int kPortCount = 4;
 constexpr int kProbeWaitMs = 200;
@@ -355,7 +360,7 @@ void frmMain::RefreshChannelGrid() {
 
 bool frmMain::Load() {
     try {
-        // 1-3: program-wide state.
+        // Program-wide state: nothing copied, no debug log, the stored language, port 1.
         ChannelCopied = false;
         DebugMode() = 0;
         {
@@ -366,34 +371,37 @@ bool frmMain::Load() {
         }
         ComPortNumber() = 1;
 
-        // 4-6: in-place editors, grid geometry and column state.
+        // In-place editors, grid geometry and column state.
         if (panes_) panes_->SetupChannelGrid();
 
-        // 7: Edit menu; nothing copied yet; single-click editing on.
+        // Edit menu; nothing copied yet; single-click editing on.
         mnuEdit->menuAction()->setVisible(true);
         mnuEdit_Paste->setEnabled(false);
         ToolButton(QStringLiteral("Paste"))->setEnabled(false);
         mnuSet_SingleClick->setChecked(true);
 
-        // 8: the ports that exist; the probes block for up to 0.8 s before the window shows.
+        // The ports that exist; the probes block for up to 0.8 s before the window shows.
         for (int n = 1; n <= kPortCount; ++n) mnuSet_COMx[n - 1]->setEnabled(CheckPort(n));
 
-        InitLayout();                                            // 9
-        if (panes_) panes_->SetupChannelPanel();  // 10
-        SetDefaultBandLimits();                                  // 11
+        InitLayout();
+        if (panes_) panes_->SetupChannelPanel();
+        // A default image from the default band limits, shown in the stored language; the
+        // snapshot comes after the grid refresh, so bytes the refresh writes back are no change.
+        SetDefaultBandLimits();
         LoadDefaultImage();
-        ApplyLanguage();                       // 12
-        RefreshChannelGrid();                  // 13
-        SaveImageSnapshot();                   // 14
-        for (int n = 1; n <= kPortCount; ++n)  // 15
-            mnuSet_COMx[n - 1]->setChecked(ComPortNumber() == n);
-        mnuProgram_Advanced->setVisible(false);  // 16
-        DataFileName() = kUntitled;              // 17
+        ApplyLanguage();
+        RefreshChannelGrid();
+        SaveImageSnapshot();
+        for (int n = 1; n <= kPortCount; ++n) mnuSet_COMx[n - 1]->setChecked(ComPortNumber() == n);
+        // The tuning window's item stays hidden; its gesture on the status bar opens the login.
+        mnuProgram_Advanced->setVisible(false);
+        DataFileName() = kUntitled;
         setWindowTitle(BuildCaption());
-        AppFolder() = QCoreApplication::applicationDirPath();  // 18
+        // The program's folder with one trailing separator, and the help file beside it.
+        AppFolder() = QCoreApplication::applicationDirPath();
         if (!AppFolder().endsWith(QLatin1Char('/'))) AppFolder() += QLatin1Char('/');
-        HelpFile() = AppFolder() + QStringLiteral("Q4Help_e.chm");  // 19
-        if (channelGrid_) channelGrid_->setFocus();                 // 20
+        HelpFile() = AppFolder() + QStringLiteral("Q4Help_e.chm");
+        if (channelGrid_) channelGrid_->setFocus();
         return true;
     } catch (const std::exception& e) {
         MsgBox(QString::fromLocal8Bit(e.what()), MsgButtons::Ok, MsgIcon::Exclamation, kTitle, this);
@@ -476,9 +484,9 @@ void frmMain::ApplyLanguage() {
     }
     // Command buttons, panel, in-place editors and grid header belong to the channel editor.
     if (panes_) panes_->ApplyLanguage();
-    LblModel->setText(Text(1308) + QLatin1Char(':'));
-    OptModel[0]->setText(Text(1731));
-    OptModel[2]->setText(Text(1732));
+    LblModel->setText(Text(kTextModelType) + QLatin1Char(':'));
+    OptModel[0]->setText(Text(kTextModelSimple));
+    OptModel[2]->setText(Text(kTextModelTwoFiveTone));
 }
 
 void frmMain::ShowContextHelp() {
@@ -498,7 +506,7 @@ void frmMain::mnuHelp_About_Click() {
 bool frmMain::QueryClose() {
     CommitPendingEdit();
     if (!IsImageModified()) return true;
-    switch (MsgBox(Text(1111), MsgButtons::YesNoCancel, MsgIcon::Exclamation, kTitle, this)) {
+    switch (MsgBox(Text(kTextSaveBeforeExit), MsgButtons::YesNoCancel, MsgIcon::Exclamation, kTitle, this)) {
         case MsgResult::Yes:
             // Closing after a save that did not happen would lose the data.
             return mnuFile_Save_Click();

@@ -249,6 +249,11 @@ FaultRule Rule(Fault fault, Frame on, int address = -1) {
 
 // A late reply is taken as the reply to the resend; the resend's own reply then follows as
 // surplus bytes, so it takes one more resend.
+// Test listings name a case, not its bytes.
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const FaultCase kFaultCases[] = {
     {"NakToAWriteBlock", TransferDirection::Write, Rule(Fault::Nak, Frame::Write, 0x0400), 1},
     {"NakToTheHandshake", TransferDirection::Read, Rule(Fault::Nak, Frame::Handshake), 1},
@@ -382,6 +387,10 @@ TEST_P(CloneQuestion, DecidesWhetherTheWriteGoesOn) {
     EXPECT_EQ(Count(Frame::End), c.writes ? 2 : 1);
     EXPECT_EQ(machine->resendCount(), 0);
     EXPECT_EQ(panel, c.writes ? QStringLiteral("Complete.") : QStringLiteral("Error!"));
+}
+
+void PrintTo(const QuestionCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 const QuestionCase kQuestionCases[] = {

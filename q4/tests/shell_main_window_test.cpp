@@ -366,7 +366,7 @@ TEST_F(MainWindowTest, AFailedStartUpStepIsReportedAndEndsTheSequence) {
     EXPECT_FALSE(window->Load());
     EXPECT_EQ(dialogs.shownTexts, QStringList{QStringLiteral("grid set-up failed")});
     EXPECT_EQ(dialogs.shownTitles, QStringList{QStringLiteral("Q4")});
-    EXPECT_FALSE(window->mnuEdit->menuAction()->isVisible());  // step 7 did not run
+    EXPECT_FALSE(window->mnuEdit->menuAction()->isVisible());  // the Edit menu was never shown
     EXPECT_TRUE(window->mnuFile->title().isEmpty());
     EXPECT_EQ(DataFileName(), QStringLiteral("/tmp/kept.dat"));
     DataFileName() = kUntitled;
