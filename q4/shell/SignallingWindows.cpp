@@ -6,6 +6,7 @@
 #include "q4/shell/frmMain.h"
 #include "q4/signalling/FrmOpSign.h"
 #include "q4/signalling/frmEmbMsg.h"
+#include "q4/signalling/frmMemoryMap.h"
 #include "q4/signalling/frmRadio.h"
 
 namespace q4 {
@@ -24,6 +25,10 @@ void InstallSignallingWindows(frmMain& window, ChannelEditor& editor) {
     });
     QObject::connect(&window, &frmMain::embeddedMessageRequested, &window, [&window] {
         frmEmbMsg dialog(&window);
+        ShowModal(dialog);
+    });
+    QObject::connect(&window, &frmMain::memoryMapToggleRequested, &window, [&window] {
+        frmMemoryMap dialog(&window);
         ShowModal(dialog);
     });
 }

@@ -2,11 +2,14 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QToolBar>
 
 #include "q4/channels/ChannelPanel.h"
 #include "q4/core/RadioImageFile.h"
 #include "q4/shell/SignallingWindows.h"
 #include "q4/signalling/FrmOpSign.h"
+#include "q4/signalling/MemoryMap.h"
+#include "q4/signalling/frmMemoryMap.h"
 #include "q4/tests/CommandsWindowFixture.h"
 
 namespace q4 {
@@ -64,6 +67,25 @@ TEST_F(OptionsFromMainWindowTest, CloseStoresNothing) {
         d.CmdOps_Click(2);
     });
     EXPECT_EQ(RadioImage(), start);
+}
+
+TEST_F(OptionsFromMainWindowTest, ToolbarGestureOpensTheMemoryMapOnlyWithAllThreeKeys) {
+    QWidget* about = window->tlbActions->widgetForAction(window->ToolButton(QStringLiteral("About")));
+    QTest::mouseRelease(about, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_TRUE(dialogs.shownWindows.isEmpty());
+    const ImageBytes start = RadioImage();
+    dialogs.modalAction = [](QDialog& d) {
+        auto* map = qobject_cast<frmMemoryMap*>(&d);
+        ASSERT_NE(map, nullptr);
+        map->model->setData(map->model->index(0x12, 4), QStringLiteral("07"));
+        map->cmdOK_Click();
+    };
+    QTest::mouseRelease(about, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    dialogs.modalAction = nullptr;
+    EXPECT_EQ(dialogs.shownWindows, QStringList{QStringLiteral("Memory Map")});
+    ImageBytes expected = start;
+    expected[0x124] = 0x07;
+    EXPECT_EQ(RadioImage(), expected);
 }
 
 // A data file opened, one edit saved in the dialog, File > Save: the file differs from the one
