@@ -23,7 +23,7 @@
 #include "k6/link/LinkState.h"
 #include "k6/link/RdWrFlows.h"
 #include "k6/platform/MSComm.h"
-#include "k6/service/SoftVersionTable.h"
+#include "k6/link/SoftVersionTable.h"
 #include "sim/k6radio/PlausibleRadio.h"
 #include "sim/k6radio/RadioEmulator.h"
 

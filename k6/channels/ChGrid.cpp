@@ -9,7 +9,7 @@
 #include "k6/link/Images.h"
 #include "k6/link/ReportError.h"
 #include "k6/platform/Twips.h"
-#include "k6/shell/SoftFaceText.h"
+#include "k6/texts/SoftFaceText.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "k6/channels/ChInfoDef.h"
 
 #include "k6/link/Profile.h"
-#include "k6/shell/SoftFaceText.h"
+#include "k6/texts/SoftFaceText.h"
 
 #include <algorithm>
 

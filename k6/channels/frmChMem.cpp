@@ -30,8 +30,8 @@
 #include "k6/link/Images.h"
 #include "k6/link/ReportError.h"
 #include "k6/platform/Twips.h"
-#include "k6/shell/ShellState.h"
-#include "k6/shell/SoftFaceText.h"
+#include "k6/state/SharedState.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {

@@ -8,9 +8,8 @@
 
 #include "k6/channels/ChGridEdit.h"
 #include "k6/platform/Twips.h"
-#include "k6/shell/ShellState.h"
-#include "k6/shell/SoftFaceText.h"
-#include "k6/shell/mdifrmMain.h"
+#include "k6/state/SharedState.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {
@@ -36,8 +35,7 @@ QString& frmCustomFre::mstrFreMax() {
     return text;
 }
 
-frmCustomFre::frmCustomFre(mdifrmMain* owner)
-    : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), owner_(owner) {
+frmCustomFre::frmCustomFre(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frmCustomFre"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(TwipsSize(4125, 2205));
@@ -89,10 +87,7 @@ void frmCustomFre::cmdOk_Click() {
     ShellState& S = Shell();
     S.MsgBoxAnswer = kMsgYes;
     S.CurrentFilePath = S.DefaultFilePath;
-    if (owner_) {
-        owner_->setStatusAddress(S.CurrentFilePath);
-        owner_->NewFileSol();
-    }
+    emit newFileStarted(S.CurrentFilePath);
     if (const auto range = CheckCustomFreRange(txtFreMin->text(), txtFreMax->text())) {
         CustomFreRange() = *range;
         mstrFreMin() = txtFreMin->text();

@@ -10,14 +10,13 @@ class QPushButton;
 
 namespace k6 {
 
-class mdifrmMain;
-
 // The custom frequency range dialog: a lower and an upper limit between 120 and 520 MHz. OK
-// starts a new data file on the main window and keeps the accepted range in CustomFreRange.
+// starts a new data file (newFileStarted, which the main window answers) and keeps the accepted
+// range in CustomFreRange.
 class frmCustomFre : public QDialog {
     Q_OBJECT
 public:
-    explicit frmCustomFre(mdifrmMain* owner);
+    explicit frmCustomFre(QWidget* owner);
 
     // The last accepted limits as typed; they outlive the dialog, so the next opening shows them.
     static QString& mstrFreMin();
@@ -35,8 +34,9 @@ public:
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-private:
-    mdifrmMain* owner_;
+signals:
+    // OK made `path` the current file; the owner shows it and starts the new data.
+    void newFileStarted(const QString& path);
 };
 
 }  // namespace k6

@@ -9,7 +9,7 @@
 #include <random>
 
 #include "k6/platform/Dialogs.h"
-#include "k6/shell/SoftFaceText.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {
@@ -34,11 +34,14 @@ DatTable RandomPermutation() {
     return p;
 }
 
-uint8_t at(const QByteArray& b, int i) { return static_cast<uint8_t>(b[i]); }
+uint8_t at(const QByteArray& b, int i) {
+    return static_cast<uint8_t>(b[i]);
+}
 
 // The table byte of row r and the table entry it holds.
 uint8_t& TableCell(std::array<DatTable, 4>& tables, int row) {
-    return tables[static_cast<std::size_t>(row / kRowsPerTable)][static_cast<std::size_t>(row % kRowsPerTable)];
+    return tables[static_cast<std::size_t>(row / kRowsPerTable)]
+                 [static_cast<std::size_t>(row % kRowsPerTable)];
 }
 
 bool AreInverse(const DatTable& p, const DatTable& q) {
@@ -54,7 +57,8 @@ struct StoredTables {
 std::optional<StoredTables> ReadTables(const QByteArray& file) {
     if (file.size() != kDatFileBytes) return std::nullopt;
     std::array<DatTable, 4> rowTables{};  // P0, P1, Q0, Q1 in row order
-    for (int r = 0; r < kDatRowCount; ++r) TableCell(rowTables, r) = at(file, kDatRowBytes * r + kDatRowDataBytes);
+    for (int r = 0; r < kDatRowCount; ++r)
+        TableCell(rowTables, r) = at(file, kDatRowBytes * r + kDatRowDataBytes);
     StoredTables t{rowTables[0], rowTables[1], rowTables[2], rowTables[3], {}, {}};
     for (int a = 0; a < 256; ++a) {
         t.p2[a] = at(file, kDatPairBlock + 2 * a);
@@ -79,7 +83,9 @@ DatPermutations IdentityDatPermutations() {
     return perms;
 }
 
-DatPermutations RandomDatPermutations() { return {RandomPermutation(), RandomPermutation(), RandomPermutation()}; }
+DatPermutations RandomDatPermutations() {
+    return {RandomPermutation(), RandomPermutation(), RandomPermutation()};
+}
 
 DatData GatherDatData(std::span<const uint8_t, kFlashSize> image) {
     DatData d{};
@@ -167,13 +173,20 @@ DatFileResult ReadDatFile(const QString& path) {
 void ShowDatFileError(DatFileResult result) {
     int text = 0;
     switch (result) {
-        case DatFileResult::Ok: return;
-        case DatFileResult::WrongFileType: text = 83; break;
-        case DatFileResult::SaveFailed: text = 86; break;
+        case DatFileResult::Ok:
+            return;
+        case DatFileResult::WrongFileType:
+            text = 83;
+            break;
+        case DatFileResult::SaveFailed:
+            text = 86;
+            break;
     }
     MsgBox(SoftFaceText(text), MsgButtons::Ok, MsgIcon::Critical, SoftFaceText(70));
 }
 
-void SetAfterDatFileReadHook(std::function<void()> hook) { AfterReadHook() = std::move(hook); }
+void SetAfterDatFileReadHook(std::function<void()> hook) {
+    AfterReadHook() = std::move(hook);
+}
 
 }  // namespace k6

@@ -14,7 +14,7 @@
 #include "k6/link/LinkTexts.h"
 #include "k6/link/RadioConstants.h"
 #include "k6/link/modCommun.h"
-#include "k6/shell/SoftFaceText.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {

@@ -4,11 +4,8 @@
 #include "k6/link/LinkState.h"
 #include "k6/link/Profile.h"
 #include "k6/link/ReportError.h"
-#include "k6/link/frmToolCom.h"
 #include "k6/link/modCommun.h"
 #include "k6/platform/MSComm.h"
-#include "k6/service/MemEditorData.h"
-#include "k6/service/SoftVersionTable.h"
 
 namespace k6 {
 namespace {
@@ -23,13 +20,19 @@ std::function<void(const QString&)>& panelHook() {
     return hook;
 }
 
-bool IsPort(int n) { return n >= kPortFirst && n <= kPortLast; }
+bool IsPort(int n) {
+    return n >= kPortFirst && n <= kPortLast;
+}
 
 }  // namespace
 
-qint16 PortStatus(int n) { return IsPort(n) ? statuses()[static_cast<std::size_t>(n - 1)] : kPortNotProbed; }
+qint16 PortStatus(int n) {
+    return IsPort(n) ? statuses()[static_cast<std::size_t>(n - 1)] : kPortNotProbed;
+}
 
-void ResetPortStatus() { statuses().fill(kPortNotProbed); }
+void ResetPortStatus() {
+    statuses().fill(kPortNotProbed);
+}
 
 void ProbePort(int n) {
     if (!IsPort(n) || Link().ComRunning == kTrue) return;
@@ -63,15 +66,12 @@ void ProbeConfiguredPort() {
 }
 
 void WriteConfigPort(int port) {
-    WriteProfileString(QStringLiteral("Config"), QStringLiteral("COM"), QString::number(port), SettingsFilePath());
+    WriteProfileString(QStringLiteral("Config"), QStringLiteral("COM"), QString::number(port),
+                       SettingsFilePath());
 }
 
-void SetPortPanelHook(std::function<void(const QString&)> hook) { panelHook() = std::move(hook); }
-
-void InstallLinkServices() {
-    FrmMainHooks().probeConfiguredPort = &ProbeConfiguredPort;
-    FrmMainHooks().initSoftVersionTable = &InitSoftVersionTable;
-    SetPortDialogHook([] { ShowToolComDialog(); });
+void SetPortPanelHook(std::function<void(const QString&)> hook) {
+    panelHook() = std::move(hook);
 }
 
 }  // namespace k6

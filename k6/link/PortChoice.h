@@ -35,8 +35,4 @@ void WriteConfigPort(int port);
 // Status panel 2 of the main window ("COM" and the port); the main window installs it.
 void SetPortPanelHook(std::function<void(const QString&)> hook);
 
-// Connects the link's port probe, port dialog and carried-software table to the memory-editor
-// window's load step; start-up calls it once before the window's first use.
-void InstallLinkServices();
-
 }  // namespace k6

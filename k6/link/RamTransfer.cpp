@@ -11,7 +11,7 @@
 #include "k6/link/LinkState.h"
 #include "k6/link/LinkTexts.h"
 #include "k6/link/modCommun.h"
-#include "k6/shell/SoftFaceText.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {

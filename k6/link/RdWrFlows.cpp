@@ -10,10 +10,11 @@
 #include "k6/link/LinkState.h"
 #include "k6/link/ReportError.h"
 #include "k6/link/SoftUpdate.h"
+#include "k6/link/SoftVersionTable.h"
 #include "k6/link/modCommun.h"
 #include "k6/service/FlashSoft.h"
-#include "k6/service/SoftVersionTable.h"
-#include "k6/shell/SoftFaceText.h"
+#include "k6/link/SoftVersionTable.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {
@@ -80,11 +81,17 @@ FlowState& Flows() {
     return state;
 }
 
-void ResetFlowState() { Flows() = FlowState{}; }
+void ResetFlowState() {
+    Flows() = FlowState{};
+}
 
-bool TransferBusy() { return Link().ComRunning == kTrue || Flows().flowRunning; }
+bool TransferBusy() {
+    return Link().ComRunning == kTrue || Flows().flowRunning;
+}
 
-void SetFlashSoftHooks(FlashSoftHooks hooks) { softHooks() = std::move(hooks); }
+void SetFlashSoftHooks(FlashSoftHooks hooks) {
+    softHooks() = std::move(hooks);
+}
 
 void SelectFlowPages(bool userMode, bool withSoftware) {
     LinkHost& host = TheLinkHost();
@@ -183,10 +190,13 @@ bool WriteFlow() {
 void ForceUserWriteBytes(std::span<uint8_t> image) {
     image[kHiddenOptionAddr] = kHiddenOptionValue;
     image[kSpareByteAddr] = 0xFF;
-    for (int i = 0; i < kFixedRunBytes; ++i) image[kFixedRunAddr + i] = static_cast<uint8_t>(kFixedRunFirst + i);
+    for (int i = 0; i < kFixedRunBytes; ++i)
+        image[kFixedRunAddr + i] = static_cast<uint8_t>(kFixedRunFirst + i);
 }
 
-void SetExitTryCom(bool ticked) { Link().ExitTryCom = ticked ? kTrue : kFalse; }
+void SetExitTryCom(bool ticked) {
+    Link().ExitTryCom = ticked ? kTrue : kFalse;
+}
 
 void SetHighBaud(bool ticked) {
     Link().BaudIndex = static_cast<qint16>(ticked ? kBaudEntry19200 : kBaudEntry9600);

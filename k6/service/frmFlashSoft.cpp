@@ -17,8 +17,8 @@
 #include "k6/platform/Dialogs.h"
 #include "k6/service/FlashSoft.h"
 #include "k6/service/SoftConvert.h"
-#include "k6/service/SoftVersionTable.h"
-#include "k6/shell/SoftFaceText.h"
+#include "k6/link/SoftVersionTable.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {

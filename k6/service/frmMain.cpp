@@ -26,9 +26,11 @@
 #include "k6/link/Images.h"
 #include "k6/link/LinkState.h"
 #include "k6/link/LinkTexts.h"
+#include "k6/link/PortChoice.h"
 #include "k6/link/Profile.h"
 #include "k6/link/RamTransfer.h"
 #include "k6/link/RdWrFlows.h"
+#include "k6/link/SoftVersionTable.h"
 #include "k6/link/modCommun.h"
 #include "k6/platform/Dialogs.h"
 #include "k6/platform/Twips.h"
@@ -38,7 +40,8 @@
 #include "k6/service/MemEditorData.h"
 #include "k6/service/ProductionRoot.h"
 #include "k6/service/frmPartFill.h"
-#include "k6/shell/SoftFaceText.h"
+#include "k6/service/frmToolCom.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {
@@ -676,6 +679,12 @@ void ResetFrmMain() {
 
 LinkHost& DefaultLinkHost() {
     return FrmMain();
+}
+
+void InstallLinkServices() {
+    FrmMainHooks().probeConfiguredPort = &ProbeConfiguredPort;
+    FrmMainHooks().initSoftVersionTable = &InitSoftVersionTable;
+    SetPortDialogHook([] { ShowToolComDialog(); });
 }
 
 }  // namespace k6

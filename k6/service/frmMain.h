@@ -170,4 +170,8 @@ bool FrmMainLoaded();
 // Destroys the window, so the next use creates it anew; for tests.
 void ResetFrmMain();
 
+// Connects the link's port probe, port dialog and carried-software table to the memory-editor
+// window's load step; start-up calls it once before the window's first use.
+void InstallLinkServices();
+
 }  // namespace k6

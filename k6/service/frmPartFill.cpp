@@ -15,7 +15,7 @@
 #include "k6/service/MemEditorData.h"
 #include "k6/service/PartFill.h"
 #include "k6/service/frmMain.h"
-#include "k6/shell/SoftFaceText.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 

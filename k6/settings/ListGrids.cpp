@@ -14,7 +14,7 @@
 #include "k6/link/Images.h"
 #include "k6/platform/Twips.h"
 #include "k6/settings/SettingsState.h"
-#include "k6/shell/SoftFaceText.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {

@@ -25,7 +25,8 @@
 #include "k6/settings/SettingsState.h"
 #include "k6/settings/SettingsUplinks.h"
 #include "k6/settings/TextBoxes.h"
-#include "k6/shell/SoftFaceText.h"
+#include "k6/texts/SoftFaceText.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {

@@ -10,8 +10,8 @@
 #include "k6/channels/BandLimits.h"
 #include "k6/link/DatFile.h"
 #include "k6/shell/ShellState.h"
-#include "k6/shell/SoftFaceText.h"
-#include "k6/shell/SoftFaceTextTable.h"
+#include "k6/texts/SoftFaceText.h"
+#include "k6/texts/SoftFaceTextTable.h"
 
 namespace k6 {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "k6/link/Profile.h"
 #include "k6/platform/IniFile.h"
-#include "k6/shell/SoftFaceText.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {
@@ -39,25 +39,6 @@ qint32 number(const QString& section, const QString& key, const QString& def, in
 }
 
 }  // namespace
-
-QString& ProgramFolder() {
-    static QString folder;
-    if (folder.isEmpty()) folder = QCoreApplication::applicationDirPath();
-    return folder;
-}
-
-QString ProgramFile(const QString& name) {
-    return QDir(ProgramFolder()).filePath(name);
-}
-
-ShellState& Shell() {
-    static ShellState state;
-    return state;
-}
-
-void ResetShellState() {
-    Shell() = ShellState{};
-}
 
 int LanguageForLocale(const QLocale& locale) {
     if (locale.language() != QLocale::Chinese) return kLangEnglish;

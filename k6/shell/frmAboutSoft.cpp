@@ -6,7 +6,7 @@
 
 #include "k6/platform/Twips.h"
 #include "k6/shell/ShellState.h"
-#include "k6/shell/SoftFaceText.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {

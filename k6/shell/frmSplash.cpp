@@ -12,8 +12,8 @@
 #include "k6/platform/Twips.h"
 #include "k6/shell/DefaultFiles.h"
 #include "k6/shell/ShellState.h"
-#include "k6/shell/SoftFaceText.h"
 #include "k6/shell/mdifrmMain.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 

@@ -25,24 +25,25 @@
 #include "k6/channels/ChGrid.h"
 #include "k6/channels/ChannelMemory.h"
 #include "k6/channels/frmChMem.h"
+#include "k6/channels/frmCustomFre.h"
 #include "k6/link/DatFile.h"
 #include "k6/link/Images.h"
 #include "k6/link/LinkState.h"
 #include "k6/link/PortChoice.h"
 #include "k6/link/Profile.h"
 #include "k6/link/ReportError.h"
-#include "k6/link/frmCommun.h"
-#include "k6/link/frmToolCom.h"
 #include "k6/platform/Dialogs.h"
 #include "k6/platform/Twips.h"
 #include "k6/service/MemEditorData.h"
 #include "k6/service/frmMain.h"
+#include "k6/service/frmToolCom.h"
 #include "k6/settings/SettingsPages.h"
 #include "k6/settings/SettingsState.h"
 #include "k6/settings/SettingsUplinks.h"
 #include "k6/shell/ShellState.h"
-#include "k6/shell/SoftFaceText.h"
 #include "k6/shell/frmAboutSoft.h"
+#include "k6/shell/frmCommun.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {
@@ -363,6 +364,15 @@ QString mdifrmMain::statusComText() const {
 }
 QString mdifrmMain::statusAddressText() const {
     return statusAddress->text();
+}
+
+frmCustomFre* mdifrmMain::newCustomFreDialog() {
+    auto* dialog = new frmCustomFre(this);
+    connect(dialog, &frmCustomFre::newFileStarted, this, [this](const QString& path) {
+        setStatusAddress(path);
+        NewFileSol();
+    });
+    return dialog;
 }
 
 void mdifrmMain::setStatusAddress(const QString& path) {

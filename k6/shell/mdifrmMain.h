@@ -17,6 +17,8 @@ class QToolBar;
 
 namespace k6 {
 
+class frmCustomFre;
+
 class frmChMem;
 class frmSplash;
 class SettingsPages;
@@ -86,6 +88,8 @@ public:
     QString statusComText() const;
     QString statusAddressText() const;
     void setStatusAddress(const QString& path);
+    // The custom frequency range dialog, owned by this window; its OK starts a new file here.
+    frmCustomFre* newCustomFreDialog();
     void setStatusCom(int port);
 
     // Controls, named as the rest of the program knows them.

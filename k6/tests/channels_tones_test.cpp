@@ -2,7 +2,7 @@
 
 #include "k6/channels/ToneLists.h"
 #include "k6/channels/ToneWord.h"
-#include "k6/shell/SoftFaceText.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {

@@ -27,7 +27,7 @@ protected:
     }
     // Opens the dialog, types the limits and presses OK; the dialog closes itself.
     void enter(const QString& lower, const QString& upper) {
-        QPointer<frmCustomFre> d = new frmCustomFre(window.get());
+        QPointer<frmCustomFre> d = window->newCustomFreDialog();
         d->show();
         d->txtFreMin->setText(lower);
         d->txtFreMax->setText(upper);
@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(ChwinCustomFre, OkKeepsAnAcceptedRangeAndTheTypedTexts) {
-    auto* d = new frmCustomFre(window.get());
+    auto* d = window->newCustomFreDialog();
     EXPECT_EQ(d->windowTitle(), "Custom");
     EXPECT_EQ(d->lblFreMin->text(), "Min [MHz]");
     EXPECT_EQ(d->txtFreMin->text(), "120");
@@ -47,7 +47,7 @@ TEST_F(ChwinCustomFre, OkKeepsAnAcceptedRangeAndTheTypedTexts) {
 
     enter(QStringLiteral("136"), QStringLiteral("174"));
     EXPECT_EQ(CustomFreRange(), (CustomFreRangeValues{13600000, 17400000, 12000000, 55000000}));
-    auto* again = new frmCustomFre(window.get());
+    auto* again = window->newCustomFreDialog();
     EXPECT_EQ(again->txtFreMin->text(), "136");
     EXPECT_EQ(again->txtFreMax->text(), "174");
     again->close();
@@ -79,7 +79,7 @@ TEST_F(ChwinCustomFre, OkStartsANewFileEvenWhenRefusedAndCancelStartsNothing) {
 
     Shell().CurrentFilePath = path("mine.NDat");
     FlashImage()[ChRecordAddr(1)] = 0x12;
-    QPointer<frmCustomFre> d = new frmCustomFre(window.get());
+    QPointer<frmCustomFre> d = window->newCustomFreDialog();
     d->show();
     QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -9,8 +9,8 @@
 
 #include "k6/link/DatFile.h"
 #include "k6/link/Images.h"
-#include "k6/shell/SoftFaceText.h"
 #include "k6/tests/ScriptedDialogs.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {
@@ -92,20 +92,20 @@ TEST(DatFileFormat, RotatedTablesGiveTheHandWorkedBytes) {
         int offset, value;
     };
     const Byte bytes[] = {
-        {12 * 46 + 6, 0x14},     // data byte 512 in row 46: P2[0] + P0[0x10]
-        {12 * 46 + 7, 0x2D},     // data byte 513: Q2[0] + P1[0x20]
-        {12 * 930 + 10, 0x46},   // data byte 10240: P2[0] + P0[0x42]
-        {12 * 1023 + 10, 0x13},  // data byte 11263: Q2[255] + P1[0x07]
-        {12 * 256 + 11, 0x10},   // T(256) = P1[0]
-        {12 * 512 + 11, 0xFF},   // T(512) = Q0[0]
-        {12 * 768 + 11, 0xF0},   // T(768) = Q1[0]
-        {12 * 1023 + 11, 0xEF},  // T(1023) = Q1[255]
-        {0x3000, 0x03},          // P2[0], Q2[0]
-        {0x3001, 0xFD},
-        {0x31FE, 0x02},  // P2[255], Q2[255]
+        {12 * 46 + 6, 0x14},                     // data byte 512 in row 46: P2[0] + P0[0x10]
+        {12 * 46 + 7, 0x2D},                     // data byte 513: Q2[0] + P1[0x20]
+        {12 * 930 + 10, 0x46},                   // data byte 10240: P2[0] + P0[0x42]
+        {12 * 1023 + 10, 0x13},                  // data byte 11263: Q2[255] + P1[0x07]
+        {12 * 256 + 11, 0x10},                   // T(256) = P1[0]
+        {12 * 512 + 11, 0xFF},                   // T(512) = Q0[0]
+        {12 * 768 + 11, 0xF0},                   // T(768) = Q1[0]
+        {12 * 1023 + 11, 0xEF},                  // T(1023) = Q1[255]
+        {0x3000, 0x03},                          // P2[0], Q2[0]
+        {0x3001, 0xFD},         {0x31FE, 0x02},  // P2[255], Q2[255]
         {0x31FF, 0xFC},
     };
-    for (const Byte& b : bytes) EXPECT_EQ(static_cast<uint8_t>(file[b.offset]), b.value) << "offset " << b.offset;
+    for (const Byte& b : bytes)
+        EXPECT_EQ(static_cast<uint8_t>(file[b.offset]), b.value) << "offset " << b.offset;
 
     const std::optional<DatData> back = DecodeDatFile(file);
     ASSERT_TRUE(back);
@@ -118,7 +118,9 @@ TEST(DatFileFormat, StoredTablesArePermutationsWithTheirInverses) {
     DatData data{};
     const DatPermutations perms = RandomDatPermutations();
     const QByteArray file = EncodeDatFile(data, perms);
-    auto tableByte = [&](int row) { return static_cast<uint8_t>(file[kDatRowBytes * row + kDatRowDataBytes]); };
+    auto tableByte = [&](int row) {
+        return static_cast<uint8_t>(file[kDatRowBytes * row + kDatRowDataBytes]);
+    };
     for (int v = 0; v < 256; ++v) {
         EXPECT_EQ(tableByte(v), perms.p0[v]);
         EXPECT_EQ(tableByte(256 + v), perms.p1[v]);
@@ -174,7 +176,8 @@ TEST_F(DatFileFixture, BadFilesAreRefusedAndChangeNothing) {
     const QByteArray good = FileBytes(path());
 
     QByteArray swappedTable = good;  // Q0 no longer inverts P0
-    std::swap(swappedTable[kDatRowBytes * 512 + kDatRowDataBytes], swappedTable[kDatRowBytes * 513 + kDatRowDataBytes]);
+    std::swap(swappedTable[kDatRowBytes * 512 + kDatRowDataBytes],
+              swappedTable[kDatRowBytes * 513 + kDatRowDataBytes]);
     QByteArray badPair = good;  // P2 and Q2 disagree
     badPair[kDatPairBlock + 1] = static_cast<char>(static_cast<uint8_t>(badPair[kDatPairBlock + 1]) ^ 0x01);
 

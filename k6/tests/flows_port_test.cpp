@@ -9,14 +9,14 @@
 #include "k6/link/LinkState.h"
 #include "k6/link/PortChoice.h"
 #include "k6/link/Profile.h"
-#include "k6/link/frmToolCom.h"
-#include "k6/platform/IniFile.h"
+#include "k6/link/SoftVersionTable.h"
 #include "k6/link/modCommun.h"
+#include "k6/platform/IniFile.h"
 #include "k6/service/MemEditorData.h"
-#include "k6/service/SoftVersionTable.h"
 #include "k6/service/frmMain.h"
-#include "k6/shell/SoftFaceText.h"
+#include "k6/service/frmToolCom.h"
 #include "k6/tests/link_fakes.h"
+#include "k6/texts/SoftFaceText.h"
 #include "sim/pty/PtyPair.h"
 
 namespace k6 {
@@ -69,7 +69,8 @@ TEST_F(PortFixture, ProbeRecordsEveryPortAndLeavesThemClosed) {
     ProbePort(17);
     EXPECT_EQ(comm.openCount, 0);
     ProbeAllPorts();
-    for (int n = 1; n <= 16; ++n) EXPECT_EQ(PortStatus(n), (n == 3 || n == 16) ? kPortOpened : kPortFailed) << n;
+    for (int n = 1; n <= 16; ++n)
+        EXPECT_EQ(PortStatus(n), (n == 3 || n == 16) ? kPortOpened : kPortFailed) << n;
     EXPECT_FALSE(comm.portOpen());
     EXPECT_EQ(comm.closeCount, 2);
 
@@ -170,7 +171,8 @@ TEST_F(PortFixture, RealPortsAreFoundByOpeningThem) {
     ASSERT_TRUE(pty.isOpen());
     for (int n = 1; n <= 16; ++n)
         qputenv(QStringLiteral("K6_COM%1").arg(n).toLatin1(),
-                n == 6 ? pty.slaveName().toLocal8Bit() : dir.filePath(QStringLiteral("absent%1").arg(n)).toLocal8Bit());
+                n == 6 ? pty.slaveName().toLocal8Bit()
+                       : dir.filePath(QStringLiteral("absent%1").arg(n)).toLocal8Bit());
     MSComm real;
     SetComCommun(&real);
     Link().CurrentPort = 1;

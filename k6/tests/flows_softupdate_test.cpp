@@ -3,7 +3,7 @@
 #include <array>
 
 #include "k6/link/SoftUpdate.h"
-#include "k6/service/SoftVersionTable.h"
+#include "k6/link/SoftVersionTable.h"
 
 namespace k6 {
 namespace {
@@ -45,7 +45,7 @@ TEST(SoftUpdate, Decision) {
         {"1036061111", "1036066866", false},  // same date, other tail
         {"1036066866", "", false},            // code without versions
         {"0000000000", "", false},
-        {"1036066866", "zz", false},          // a malformed newest text counts as 0
+        {"1036066866", "zz", false},  // a malformed newest text counts as 0
     };
     for (const Case& c : cases)
         EXPECT_EQ(SoftUpdateNeeded(QLatin1String(c.radio), QLatin1String(c.newest)), c.update)

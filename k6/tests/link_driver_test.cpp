@@ -7,8 +7,8 @@
 #include "k6/link/FlashTransfer.h"
 #include "k6/link/Images.h"
 #include "k6/link/RamTransfer.h"
-#include "k6/shell/SoftFaceText.h"
 #include "k6/tests/link_fakes.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {

@@ -14,9 +14,9 @@
 #include "k6/link/RadioConstants.h"
 #include "k6/link/RamTransfer.h"
 #include "k6/service/frmMain.h"
-#include "k6/shell/SoftFaceText.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
+#include "k6/texts/SoftFaceText.h"
 #include "sim/k6radio/PlausibleRadio.h"
 #include "sim/k6radio/RadioEmulator.h"
 

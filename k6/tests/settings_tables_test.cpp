@@ -4,7 +4,7 @@
 
 #include "k6/settings/OptionTables.h"
 #include "k6/settings/VolumeSeq.h"
-#include "k6/shell/SoftFaceText.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {

@@ -30,7 +30,7 @@
 #include "k6/settings/TextFields.h"
 #include "k6/shell/DefaultFiles.h"
 #include "k6/shell/ShellState.h"
-#include "k6/shell/SoftFaceText.h"
+#include "k6/texts/SoftFaceText.h"
 #include "k6/tests/ScriptedDialogs.h"
 
 namespace k6 {

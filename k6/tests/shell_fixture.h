@@ -17,15 +17,15 @@
 #include "k6/link/LinkState.h"
 #include "k6/link/PortChoice.h"
 #include "k6/link/Profile.h"
-#include "k6/link/frmCommun.h"
 #include "k6/platform/IniFile.h"
 #include "k6/service/MemEditorData.h"
 #include "k6/service/frmMain.h"
 #include "k6/shell/DefaultFiles.h"
 #include "k6/shell/ShellState.h"
-#include "k6/shell/SoftFaceText.h"
+#include "k6/shell/frmCommun.h"
 #include "k6/shell/mdifrmMain.h"
 #include "k6/tests/ScriptedDialogs.h"
+#include "k6/texts/SoftFaceText.h"
 #include "sim/pty/PtyPair.h"
 
 namespace k6::test {

@@ -7,7 +7,7 @@
 #include <map>
 #include <span>
 
-#include "k6/shell/SoftFaceText.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {

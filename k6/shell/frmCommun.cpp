@@ -1,4 +1,4 @@
-#include "k6/link/frmCommun.h"
+#include "k6/shell/frmCommun.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -24,7 +24,7 @@
 #include "k6/platform/Clock.h"
 #include "k6/platform/Dialogs.h"
 #include "k6/platform/Twips.h"
-#include "k6/shell/SoftFaceText.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {
@@ -110,7 +110,8 @@ void frmCommun::Form_Load() {
     prgCommunicate->setValue(0);
     imgGreen->hide();
     chkAutoUpdate->show();
-    const qint32 update = ReadProfileNumber(kSoftSection, kUpdateKey, QStringLiteral("1"), 5, SettingsFilePath());
+    const qint32 update =
+        ReadProfileNumber(kSoftSection, kUpdateKey, QStringLiteral("1"), 5, SettingsFilePath());
     Flows().AutoUpdateSoft = update == 1 ? kTrue : kFalse;
     chkAutoUpdate->setChecked(update == 1);
 }
@@ -130,15 +131,25 @@ void frmCommun::setStatus(const QString& text) {
     prgCommunicate->setValue(std::clamp<int>(Link().ComPercent, 0, 100));
 }
 
-void frmCommun::comStatusChanged(const QString& text) { setStatus(text); }
+void frmCommun::comStatusChanged(const QString& text) {
+    setStatus(text);
+}
 
-void frmCommun::showStopBox() { chkStopCom->show(); }
+void frmCommun::showStopBox() {
+    chkStopCom->show();
+}
 
-void frmCommun::cmdRead_Click() { run(CommunMode::Read); }
+void frmCommun::cmdRead_Click() {
+    run(CommunMode::Read);
+}
 
-void frmCommun::cmdWrite_Click() { run(CommunMode::Write); }
+void frmCommun::cmdWrite_Click() {
+    run(CommunMode::Write);
+}
 
-void frmCommun::chkStopCom_Click() { SetExitTryCom(chkStopCom->isChecked()); }
+void frmCommun::chkStopCom_Click() {
+    SetExitTryCom(chkStopCom->isChecked());
+}
 
 void frmCommun::chkAutoUpdate_Click() {
     const bool ticked = chkAutoUpdate->isChecked();
@@ -147,7 +158,9 @@ void frmCommun::chkAutoUpdate_Click() {
                        SettingsFilePath());
 }
 
-void frmCommun::fraOne_DblClick() { chkAutoUpdate->show(); }
+void frmCommun::fraOne_DblClick() {
+    chkAutoUpdate->show();
+}
 
 void frmCommun::tmrLigGrint_Timer() {
     if (imgGreen->isHidden()) imgGreen->show();
@@ -238,7 +251,9 @@ frmCommun& FrmCommun() {
     return *instance;
 }
 
-bool FrmCommunLoaded() { return instance != nullptr; }
+bool FrmCommunLoaded() {
+    return instance != nullptr;
+}
 
 void ResetFrmCommun() {
     frmCommun* old = instance;

@@ -1,4 +1,4 @@
-#include "k6/service/SoftVersionTable.h"
+#include "k6/link/SoftVersionTable.h"
 
 #include <array>
 

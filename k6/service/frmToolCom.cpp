@@ -1,4 +1,4 @@
-#include "k6/link/frmToolCom.h"
+#include "k6/service/frmToolCom.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -10,7 +10,7 @@
 #include "k6/link/PortChoice.h"
 #include "k6/platform/Twips.h"
 #include "k6/service/frmMain.h"
-#include "k6/shell/SoftFaceText.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {
@@ -70,7 +70,8 @@ void frmToolCom::Form_Load() {
         COM1[i]->setChecked(false);
     }
     rememberedPort_ = Link().CurrentPort;
-    if (rememberedPort_ >= kPortFirst && rememberedPort_ <= kPortLast) COM1[rememberedPort_ - 1]->setChecked(true);
+    if (rememberedPort_ >= kPortFirst && rememberedPort_ <= kPortLast)
+        COM1[rememberedPort_ - 1]->setChecked(true);
     group_->setExclusive(true);
 }
 
@@ -90,7 +91,9 @@ void frmToolCom::cmdCancel_Click() {
     done(QDialog::Rejected);
 }
 
-void frmToolCom::reject() { cmdCancel_Click(); }
+void frmToolCom::reject() {
+    cmdCancel_Click();
+}
 
 void ShowToolComDialog(QWidget* owner) {
     if (!owner && FrmMainLoaded()) owner = &FrmMain();

@@ -1,8 +1,8 @@
-#include "k6/shell/SoftFaceText.h"
+#include "k6/texts/SoftFaceText.h"
 
 #include <array>
 
-#include "k6/shell/SoftFaceTextTable.h"
+#include "k6/texts/SoftFaceTextTable.h"
 
 namespace k6 {
 namespace {

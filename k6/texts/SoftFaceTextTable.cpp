@@ -1,4 +1,4 @@
-#include "k6/shell/SoftFaceTextTable.h"
+#include "k6/texts/SoftFaceTextTable.h"
 
 namespace k6 {
 namespace {
@@ -406,6 +406,8 @@ constexpr SoftFaceRow kRows[] = {
 
 }  // namespace
 
-std::span<const SoftFaceRow> SoftFaceRows() { return kRows; }
+std::span<const SoftFaceRow> SoftFaceRows() {
+    return kRows;
+}
 
 }  // namespace k6
