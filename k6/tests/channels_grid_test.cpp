@@ -35,8 +35,7 @@ protected:
         SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
         CurrentLanguage() = kLangEnglish;
         GenCtdcsList();
-        const QString shipped =
-            QStringLiteral(K6_SHIPPED_SETTINGS);
+        const QString shipped = QStringLiteral(K6_SHIPPED_SETTINGS);
         ChInfo() = ReadChInfoFrom(shipped, kLangEnglish);
         WriteBandLimits(FlashImage(), {13600000, 17400000, 40000000, 47000000});
         ChMemViewHooks().initOpt = [this] { ++initOptCalls; };

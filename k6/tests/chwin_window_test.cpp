@@ -35,13 +35,13 @@
 #include "k6/link/LinkState.h"
 #include "k6/link/Profile.h"
 #include "k6/link/RdWrFlows.h"
-#include "k6/shell/frmCommun.h"
-#include "k6/platform/MSComm.h"
 #include "k6/link/SoftVersionTable.h"
+#include "k6/platform/MSComm.h"
 #include "k6/shell/ShellState.h"
-#include "k6/texts/SoftFaceText.h"
+#include "k6/shell/frmCommun.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
+#include "k6/texts/SoftFaceText.h"
 #include "sim/k6radio/PlausibleRadio.h"
 #include "sim/k6radio/RadioEmulator.h"
 
@@ -60,8 +60,7 @@ protected:
         ResetImages();
         ResetChannelMemory();
         ResetShellState();
-        const QString shipped =
-            QStringLiteral(K6_SHIPPED_SETTINGS);
+        const QString shipped = QStringLiteral(K6_SHIPPED_SETTINGS);
         SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
         ASSERT_TRUE(QFile::copy(shipped, SettingsFilePath()));
         QFile(SettingsFilePath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
