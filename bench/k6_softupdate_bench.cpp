@@ -23,6 +23,7 @@
 #include "k6/link/LinkState.h"
 #include "k6/link/RdWrFlows.h"
 #include "k6/platform/MSComm.h"
+#include "k6/service/FlashSoft.h"
 #include "k6/link/SoftVersionTable.h"
 #include "sim/k6radio/PlausibleRadio.h"
 #include "sim/k6radio/RadioEmulator.h"
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
     k6::SetLinkHost(&host);
     k6::ResetLinkState();
     k6::ResetFlowState();
+    k6::SetSoftLoader(&k6::CarriedSoftLoader());
     k6::Link().CurrentPort = 1;
     host.selectBaudEntry(k6::kBaudEntry9600);
     k6::InitComCode();

@@ -12,7 +12,6 @@
 #include "k6/link/SoftUpdate.h"
 #include "k6/link/SoftVersionTable.h"
 #include "k6/link/modCommun.h"
-#include "k6/service/FlashSoft.h"
 #include "k6/link/SoftVersionTable.h"
 #include "k6/texts/SoftFaceText.h"
 
@@ -89,6 +88,10 @@ bool TransferBusy() {
     return Link().ComRunning == kTrue || Flows().flowRunning;
 }
 
+void SetSoftLoader(SoftLoader* loader) {
+    Flows().Loader = loader;
+}
+
 void SetFlashSoftHooks(FlashSoftHooks hooks) {
     softHooks() = std::move(hooks);
 }
@@ -142,7 +145,9 @@ std::optional<bool> DecideSoftUpdate() {
     if (update) {
         if (softHooks().showNewestVersion) softHooks().showNewestVersion(code);
         QString why;
-        if (!LoadNewestSoftForWrite(code, &why)) {
+        SoftLoader* loader = Flows().Loader;
+        if (!loader) why = QStringLiteral("no radio software to load");
+        if (!loader || !loader->loadNewestSoftForWrite(code, &why)) {
             ReportError(QStringLiteral("modCommun->LoadSoft: ") + why);
             return std::nullopt;
         }

@@ -27,10 +27,13 @@ constexpr int kBatteryThresholdAddr = 0xE907;  // first battery threshold of the
 constexpr uint8_t kAlignmentKeptFrom = 0x21;   // a loaded software with this or more keeps the old alignment
 
 // Program-wide state of the flows and of the progress window that runs them.
+class SoftLoader;
+
 struct FlowState {
     qint16 ComBusy = 0;         // the progress window runs a transfer
     qint16 AutoUpdateSoft = 0;  // the write may update the radio's firmware ([Soft] Update)
     bool flowRunning = false;   // a read or write flow is under way
+    SoftLoader* Loader = nullptr;  // see SetSoftLoader
 };
 FlowState& Flows();
 void ResetFlowState();
@@ -47,6 +50,18 @@ struct FlashSoftHooks {
     std::function<void(int code)> showNewestVersion;
 };
 void SetFlashSoftHooks(FlashSoftHooks hooks);
+
+// The radio-software side the write flow loads an update from; it lives above the link, which
+// reaches it only through this. Without one installed an update cannot be loaded and the write
+// fails before sending anything.
+class SoftLoader {
+public:
+    virtual ~SoftLoader() = default;
+    // Stages the code's newest version over FlashImage; false, the image unchanged, on failure.
+    virtual bool loadNewestSoftForWrite(int code, QString* why) = 0;
+};
+// Installs the loader (not owned); nullptr removes it.
+void SetSoftLoader(SoftLoader* loader);
 
 // Unticks every page box and ticks the set of the running mode (and the software pages).
 void SelectFlowPages(bool userMode, bool withSoftware);

@@ -107,4 +107,12 @@ bool LoadNewestSoftForWrite(int code, QString* why) {
     return true;
 }
 
+SoftLoader& CarriedSoftLoader() {
+    struct Carried final : SoftLoader {
+        bool loadNewestSoftForWrite(int code, QString* why) override { return LoadNewestSoftForWrite(code, why); }
+    };
+    static Carried loader;
+    return loader;
+}
+
 }  // namespace k6

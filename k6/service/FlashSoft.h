@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "k6/link/RdWrFlows.h"
+
 namespace k6 {
 
 // The rules of the radio-software window and the write flow's software load.
@@ -40,5 +42,8 @@ std::optional<QString> BootAreaCheck(int code, const QStringList& versionNames, 
 // version table before anything is sent. False, FlashImage unchanged, when it cannot be loaded
 // or its ID disagrees.
 bool LoadNewestSoftForWrite(int code, QString* why);
+
+// The write flow's loader over the carried software (installed by InstallLinkServices).
+SoftLoader& CarriedSoftLoader();
 
 }  // namespace k6

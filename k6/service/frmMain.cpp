@@ -35,6 +35,7 @@
 #include "k6/platform/Dialogs.h"
 #include "k6/platform/Twips.h"
 #include "k6/service/FlashChanges.h"
+#include "k6/service/FlashSoft.h"
 #include "k6/service/HexGridModel.h"
 #include "k6/service/HexGridText.h"
 #include "k6/service/MemEditorData.h"
@@ -685,6 +686,7 @@ void InstallLinkServices() {
     FrmMainHooks().probeConfiguredPort = &ProbeConfiguredPort;
     FrmMainHooks().initSoftVersionTable = &InitSoftVersionTable;
     SetPortDialogHook([] { ShowToolComDialog(); });
+    SetSoftLoader(&CarriedSoftLoader());
 }
 
 }  // namespace k6

@@ -21,6 +21,7 @@
 #include "k6/shell/frmCommun.h"
 #include "k6/platform/IniFile.h"
 #include "k6/service/CarriedSoft.h"
+#include "k6/service/FlashSoft.h"
 #include "k6/service/IntelHex.h"
 #include "k6/link/SoftVersionTable.h"
 #include "k6/texts/SoftFaceText.h"
@@ -78,6 +79,7 @@ protected:
         ASSERT_TRUE(radio.start());
         emu::FillPlausibleRadio(radio);
         qputenv("K6_COM15", radio.slaveName().toLocal8Bit());
+        SetSoftLoader(&CarriedSoftLoader());
         Link().CurrentPort = kPort;
         comm.setSettings(QStringLiteral("9600,n,8,2"));
     }
