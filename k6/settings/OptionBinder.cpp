@@ -61,6 +61,10 @@ void OptionBinder::loadChecks() {
     for (const CheckField& f : CheckFields()) loadCheck(f);
 }
 
+void OptionBinder::loadCombo(int index) {
+    if (const ComboField* f = FindComboField(index)) loadCombo(*f);
+}
+
 void OptionBinder::loadCombo(const ComboField& f) {
     if (f.codec == ComboCodec::Own) {
         hooks_.loadOwnCombo(f.index);

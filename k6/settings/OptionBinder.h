@@ -48,6 +48,8 @@ public:
     // byte out of range is replaced in the image first where its row says so.
     void loadCombos();
     void loadChecks();
+    // One table combo's load, for the clamps that already run when the lists are built.
+    void loadCombo(int index);
     // Stores on user actions.
     void connectStores();
 

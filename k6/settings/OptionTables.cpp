@@ -154,7 +154,49 @@ QStringList listTimeBackFirCh() {
     return numbered(T(293), 1, 250, 1, {}, T(294));
 }
 
+// Hidden frame.
+QStringList listMenuShowTime() {
+    return numbered(T(260), 1, 30, 1, {}, T(261));
+}
+QStringList listNoYes() {
+    return texts(730, 731);
+}
+QStringList listTwoWayVolLevel() {
+    return numbered(T(740), 1, 10, 1, {}, {});
+}
+
+// DTMF and two-tone timings.
+QStringList listFirstDigitDelay() {
+    return numbered(QString(), 0, 250, 20, {}, {});
+}
+QStringList listDigitTime() {
+    QStringList out;
+    for (int n = 0; n <= 242; ++n) out << N(80 + 10 * n);
+    return out;
+}
+QStringList listAutoResetTimer() {
+    return numbered(T(295), 1, 250, 1, {}, T(294));
+}
+QStringList listGroupCode() {
+    return texts(313, 319);
+}
+QStringList listCallAlert() {
+    return QStringList{T(320), T(366)} + numbered(QString(), 2, 250, 10, T(321), T(322));
+}
+QStringList listStunType() {
+    return texts(323, 324);
+}
+QStringList listTwoToneResetTimer() {
+    return numbered(QString(), 0, 250, 1, {}, T(294));
+}
+QStringList listTwoToneFirstDelay() {
+    return numbered(T(295), 1, 250, 20, {}, {});
+}
+
 constexpr uint8_t kMenuSortCodes[] = {1, 0, 2};  // Simple, Normal, Advanced
+// The stun group code is stored as the character itself; "Off" is 0.
+constexpr uint8_t kStunGroupCodes[] = {0, 0x41, 0x42, 0x43, 0x44, 0x2A, 0x23};
+constexpr uint8_t kStunTypeCodes[] = {0, 1};
 
 using C = ComboCodec;
 // clang-format off
@@ -166,6 +208,7 @@ const ComboField kCombos[] = {
     {7,  0xEC42, C::Index,   listPowerOnTone,        5,    0},
     {8,  0xEC05, C::Index,   listSquelchLevel,       9,    5},
     {9,  0xEC15, C::Index,   listKeyLockMode,        8,    0},
+    {10, 0xEC58, C::Index,   listMenuShowTime,       30,   10},
     {11, 0xEC92, C::BitPair, listGroupMode,          2,    0, 0x03},
     {12, 0xEC92, C::BitPair, listGroupMode,          2,    0, 0x0C},
     {13, 0xEC41, C::Index,   listTailDelMode,        7,    4},
@@ -175,6 +218,7 @@ const ComboField kCombos[] = {
     {20, 0xEC14, C::Index,   listScanMode,           2,    0},
     {21, 0xEC4E, C::Index,   listSeconds25,          25,   3},
     {22, 0xEC1D, C::Index,   listSeconds25,          25,   3},
+    {59, 0xEC9F, C::Index,   listTwoWayVolLevel,     10,   10},
     {61, 0xEC4C, C::Index,   listPriChA,             128,  0},
     {62, 0xEC4D, C::Index,   listPriChB,             128,  0},
     {23, 0xEC13, C::Index,   listSaveMode,           10,   0},
@@ -192,6 +236,7 @@ const ComboField kCombos[] = {
     {35, 0xE713, C::Index,   listAlarmTime,          255,  0},
     {36, 0xE714, C::Index,   listRxAlarmTime,        255,  0},
     {37, 0xE715, C::Index,   listAlarmCycle,         255,  0},
+    {38, 0xE711, C::Bit,     listNoYes,              1,    0, 0x04},
     {39, 0xEC5E, C::Index,   listChannelSelect,      1,    1},
     {40, 0xEC5C, C::Index,   listGroupA,             128,  0},
     {56, 0xEC5A, C::Index,   listGroupB,             128,  0},
@@ -208,6 +253,17 @@ const ComboField kCombos[] = {
     {42, 0xEC08, C::Index,   listBackLight,          3,    1},
     {43, 0xEC09, C::Index,   listBackLight,          3,    0},
     {44, 0xEC0A, C::Index,   listBackLight,          3,    0},
+    {45, 0xEC2D, C::Index,   listFirstDigitDelay,    250,  40},
+    {46, 0xEC2E, C::Index,   listDigitTime,          242,  242},
+    {47, 0xEC2F, C::Index,   listDigitTime,          242,  242},
+    {49, 0xEC37, C::Index,   listAutoResetTimer,     250,  250},
+    {50, 0xEC38, C::Index,   listGroupCode,          6,    0},
+    {51, 0xEC39, C::Index,   listCallAlert,          250,  0},
+    {52, 0xE146, C::CodeMap, listGroupCode,          6,    0, 0, kStunGroupCodes, 0, true},
+    {53, 0xE149, C::CodeMap, listStunType,           1,    0, 0, kStunTypeCodes, 0, true},
+    {54, 0xEC3E, C::Index,   listTwoToneResetTimer,  250,  250},
+    {55, 0xEC5F, C::Index,   listTwoToneFirstDelay,  250,  250},
+    {57, 0xE602, C::Volume,  nullptr},
 };
 
 using K = CheckCodec;
@@ -224,6 +280,7 @@ const CheckField kChecks[] = {
     {36, 0xECA0, K::Bit, 0x80},
     {37, kCtcssAllAddr, K::Own},
     {38, 0xECA2, K::Bit, 0x20},
+    {8,  0xEC29, K::Byte},
     {9,  0xEC47, K::Byte},
     {11, 0xEC9A, K::Bit, 0x40},
     {12, 0xEC9A, K::Bit, 0x80},
@@ -231,10 +288,18 @@ const CheckField kChecks[] = {
     {15, 0xEC4B, K::Byte},
     {17, 0xEC59, K::Byte},
     {18, 0xEC4A, K::Byte},
+    {20, 0xEC9A, K::Bit, 0x10},
     {21, 0xEC9D, K::Bit, 0x01},
     {22, 0xEC9D, K::Bit, 0x02},
+    {23, 0xEC9D, K::Bit, 0x04},
     {24, 0xEC0F, K::Byte},
+    {26, 0xEC2B, K::Byte},
+    {29, 0xEC2C, K::ByteKeep},
+    {30, 0xEC29, K::ByteKeep},
+    {31, 0xEC3F, K::ByteKeep},
     {32, 0xEC5B, K::ByteKeep},
+    {27, 0xEC3A, K::Byte},
+    {28, 0xEC3D, K::Byte},
 };
 // clang-format on
 

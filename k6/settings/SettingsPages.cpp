@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,9 +44,16 @@ constexpr int kTextFraPcFirst = 680;
 constexpr int kCtcssAllCheck = 37;
 constexpr int kTxDistanceAlarm = 35;
 constexpr int kRxDistanceAlarm = 36;
+constexpr int kDigitLastTime = 46;
+constexpr int kDigitIntervalTime = 47;
+// Bytes that are in range from the moment the lists exist.
+constexpr int kClampedAtListBuild[] = {45, 46, 47, 50};
 constexpr int kVoxCompareLabel = 56;  // lblPc(56) heads the VOX level row
 
 enum class Kind { Combo, Check, Text };
+
+// Not a group frame: the untitled column at the right of the two-tone list, directly on its page.
+constexpr int kTwoToneSide = -2;
 
 // Where a control stands: in group frame `frame`, at grid cell (row, col) of that frame, where
 // a column is a label and its control; a check box fills both, `span` columns wide. `label`
@@ -102,6 +110,17 @@ const Place kPlaces[] = {
     {P::Combo, 66, 19, 0, 1}, {P::Combo, 65, 19, 1, 1},
     // DTMF: Enc (below its three combos), Dec, Stun
     {P::Text, 4, 12, 3, 0}, {P::Text, 5, 12, 4, 0}, {P::Text, 6, 13, 0, 0}, {P::Text, 7, 14, 0, 0},
+    // DTMF Enc (the code text boxes take rows 3 and 4)
+    {P::Combo, 45, 12, 0, 0}, {P::Combo, 46, 12, 1, 0}, {P::Combo, 47, 12, 2, 0},
+    {P::Check, 26, 12, 5, 0}, {P::Check, 29, 12, 5, 1},
+    // DTMF Dec (its code text box takes row 0; the Stun frame stands below)
+    {P::Combo, 49, 13, 1, 0}, {P::Combo, 50, 13, 2, 0}, {P::Combo, 51, 13, 2, 1},
+    {P::Check, 27, 13, 3, 0}, {P::Check, 30, 13, 3, 1}, {P::Check, 31, 13, 3, 2},
+    // Stun (its code text box takes row 0)
+    {P::Combo, 52, 14, 1, 0}, {P::Combo, 53, 14, 2, 0},
+    // 2-TONE, beside the two-tone list
+    {P::Combo, 55, kTwoToneSide, 0, 0}, {P::Combo, 57, kTwoToneSide, 1, 0}, {P::Combo, 54, kTwoToneSide, 2, 0},
+    {P::Check, 28, kTwoToneSide, 3, 0},
 };
 // clang-format on
 
@@ -129,7 +148,7 @@ bool loading() {
 // Later page steps (side keys, text fields, lists) join this sequence in their place.
 using LoadStep = void (SettingsPages::*)();
 
-QGridLayout* gridOf(QGroupBox* frame) {
+QGridLayout* gridOf(QWidget* frame) {
     if (auto* grid = qobject_cast<QGridLayout*>(frame->layout())) return grid;
     auto* grid = new QGridLayout(frame);
     grid->setContentsMargins(6, 4, 6, 4);
@@ -154,6 +173,7 @@ public:
     }
     void comboStored(int index) override {
         if (index == kTxDistanceAlarm) pages_.enableRxDistanceAlarm();
+        if (index == kDigitLastTime) pages_.followDigitTime();
     }
 
 private:
@@ -217,7 +237,16 @@ void SettingsPages::buildControls() {
         for (int f : kPageFrames[static_cast<std::size_t>(page)]) {
             auto* frame = new QGroupBox(content);
             fraPc[static_cast<std::size_t>(f)] = frame;
-            column->addWidget(frame);
+            if (f != kTwoToneFrame) {
+                column->addWidget(frame);
+                continue;
+            }
+            auto* row = new QHBoxLayout;
+            row->addWidget(frame);
+            twoToneSide_ = new QWidget(content);
+            row->addWidget(twoToneSide_, 0, Qt::AlignTop);
+            row->addStretch(1);
+            column->addLayout(row);
         }
         column->addStretch(1);
     }
@@ -275,7 +304,7 @@ void SettingsPages::buildVoxLevelRow() {
 
 void SettingsPages::placeControls() {
     for (const Place& p : kPlaces) {
-        QGroupBox* frame = fraPc[static_cast<std::size_t>(p.frame)];
+        QWidget* frame = p.frame == kTwoToneSide ? twoToneSide_ : fraPc[static_cast<std::size_t>(p.frame)];
         QGridLayout* grid = gridOf(frame);
         const int col = 2 * p.col;
         const auto i = static_cast<std::size_t>(p.index);
@@ -303,6 +332,7 @@ void SettingsPages::placeControls() {
     for (QGroupBox* frame : fraPc)
         if (auto* grid = qobject_cast<QGridLayout*>(frame ? frame->layout() : nullptr))
             grid->setColumnStretch(grid->columnCount(), 1);
+    gridOf(twoToneSide_)->setContentsMargins(0, 0, 0, 0);
 }
 
 // ---- Captions and lists
@@ -330,6 +360,7 @@ void SettingsPages::SetOptList() {
     SettingsData().OptLoading = -1;
     const auto done = qScopeGuard([] { SettingsData().OptLoading = 0; });
     binder_->buildLists();
+    for (int index : kClampedAtListBuild) binder_->loadCombo(index);
 }
 
 void SettingsPages::InitOpt() {
@@ -443,6 +474,14 @@ void SettingsPages::storeCtcssAll() {
 // The receive time of the remote alarm means something only with a transmit time set.
 void SettingsPages::enableRxDistanceAlarm() {
     cboPc[kRxDistanceAlarm]->setEnabled(cboPc[kTxDistanceAlarm]->currentIndex() != 0);
+}
+
+// ---- DTMF
+
+// The interval follows a chosen digit time; its own store writes the second byte.
+void SettingsPages::followDigitTime() {
+    cboPc[kDigitIntervalTime]->setCurrentIndex(cboPc[kDigitLastTime]->currentIndex());
+    binder_->storeCombo(kDigitIntervalTime);
 }
 
 // ---- Buttons

@@ -83,6 +83,7 @@ private:
     void loadCtcssAll();
     void storeCtcssAll();
     void enableRxDistanceAlarm();
+    void followDigitTime();
     void applyVoxDefaults();
     void restoreDefaults();
     void deleteGroupChannels();
@@ -95,6 +96,7 @@ private:
     SettingsListGrids* listGrids_ = nullptr;
     TextBoxes* texts_ = nullptr;
     std::array<QWidget*, 5> pageContent_{};
+    QWidget* twoToneSide_ = nullptr;
     bool applyingVoxDefaults_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStyleOptionComboBox>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,6 +36,7 @@
 #include "k6/settings/SettingsPages.h"
 #include "k6/settings/SettingsState.h"
 #include "k6/settings/SettingsUplinks.h"
+#include "k6/settings/VolumeSeq.h"
 #include "k6/shell/DefaultFiles.h"
 #include "k6/shell/ShellState.h"
 #include "k6/texts/SoftFaceText.h"
@@ -310,29 +313,19 @@ TEST_F(SettingsWindow, ErasedAndZeroedPagesLoadWithTheirClamps) {
     fillPages(0xFF);
     FlashBytes before = FlashImage();
     Diff expected;
-    for (int a : {0xEC09, 0xEC0A, 0xEC13, 0xEC14, 0xEC15, 0xEC16, 0xEC17, 0xEC23, 0xEC32, 0xEC33,
-                  0xEC34, 0xEC35, 0xEC42, 0xEC43, 0xEC48, 0xEC4C, 0xEC4D, 0xEC5A, 0xEC5C, 0xEC93})
-        expected[a] = 0;
     for (int a :
-         {0xEC08, 0xEC0B, 0xEC0E, 0xEC0F, 0xEC1B, 0xEC47, 0xEC4A, 0xEC4B, 0xEC50, 0xEC59, 0xEC5D, 0xEC5E})
+         {0xE146, 0xE149, 0xEC09, 0xEC0A, 0xEC13, 0xEC14, 0xEC15, 0xEC16, 0xEC17, 0xEC23, 0xEC32, 0xEC33,
+          0xEC34, 0xEC35, 0xEC38, 0xEC39, 0xEC42, 0xEC43, 0xEC48, 0xEC4C, 0xEC4D, 0xEC5A, 0xEC5C, 0xEC93})
+        expected[a] = 0;
+    for (int a : {0xEC08, 0xEC0B, 0xEC0E, 0xEC0F, 0xEC1B, 0xEC29, 0xEC2B, 0xEC3A, 0xEC3D, 0xEC47, 0xEC4A,
+                  0xEC4B, 0xEC50, 0xEC59, 0xEC5D, 0xEC5E})
         expected[a] = 1;
-    for (const auto& [a, v] : std::map<int, int>{{0xEC0C, 2},
-                                                 {0xEC46, 2},
-                                                 {0xEC1D, 3},
-                                                 {0xEC4E, 3},
-                                                 {0xEC01, 4},
-                                                 {0xEC07, 4},
-                                                 {0xEC31, 10},
-                                                 {0xEC45, 15},
-                                                 {0xEC44, 17},
-                                                 {0xEC9B, 150},
-                                                 {0xEC9C, 150},
-                                                 {0xEC03, 4},
-                                                 {0xEC41, 4},
-                                                 {0xEC05, 5},
-                                                 {0xEC21, 7},
-                                                 {0xE72B, 15},
-                                                 {0xEC49, 30}})
+    for (const auto& [a, v] :
+         std::map<int, int>{{0xEC0C, 2},   {0xEC46, 2},   {0xEC1D, 3},   {0xEC4E, 3},   {0xEC01, 4},
+                            {0xEC07, 4},   {0xEC31, 10},  {0xEC58, 10},  {0xEC9F, 10},  {0xEC2D, 40},
+                            {0xEC2E, 242}, {0xEC2F, 242}, {0xEC37, 250}, {0xEC3E, 250}, {0xEC5F, 250},
+                            {0xEC45, 15},  {0xEC44, 17},  {0xEC9B, 150}, {0xEC9C, 150}, {0xEC03, 4},
+                            {0xEC41, 4},   {0xEC05, 5},   {0xEC21, 7},   {0xE72B, 15},  {0xEC49, 30}})
         expected[a] = v;
     EXPECT_EQ(show(diff(before, load())), show(expected));
 
@@ -445,6 +438,73 @@ TEST_F(SettingsWindow, Para2AlarmEnablingAndSharedBits) {
     EXPECT_EQ(cbo(40)->itemText(1), "A Grp  1");
     EXPECT_EQ(cbo(26)->itemText(150), "7.50s");
     EXPECT_EQ(cbo(41)->itemText(4), "Auto 10");
+}
+
+TEST_F(SettingsWindow, DtmfTwoToneAndHiddenControls) {
+    at(0xE146) = 0x23;
+    at(0xE149) = 1;
+    at(0xE602) = VolumeSeq[37];
+    at(0xE711) = 0x04;
+    at(0xEC29) = 5;
+    at(0xEC2C) = 5;
+    at(0xEC3F) = 0;
+    at(0xEC3D) = 0;
+    at(0xEC2D) = 251;
+    at(0xEC39) = 2;
+    at(0xEC58) = 30;
+    at(0xEC9F) = 11;
+    at(0xEC9A) = 0x10;
+    at(0xEC9D) = 0x04;
+    const FlashBytes before = FlashImage();
+    const FlashBytes loaded = load();
+    EXPECT_EQ(show(diff(before, loaded)), show({{0xEC29, 1}, {0xEC2D, 40}, {0xEC9F, 10}}));
+    EXPECT_EQ(cbo(52)->currentText(), "#");
+    EXPECT_EQ(cbo(53)->currentIndex(), 1);
+    EXPECT_EQ(cbo(57)->currentIndex(), 37);
+    EXPECT_EQ(cbo(38)->currentIndex(), 1);
+    EXPECT_EQ(cbo(45)->currentText(), "800");
+    EXPECT_EQ(cbo(51)->currentText(), "Glint20s");
+    EXPECT_EQ(cbo(10)->currentText(), "30s");
+    EXPECT_EQ(cbo(59)->currentText(), "10");
+    EXPECT_EQ(cbo(54)->itemText(0), "0s");
+    EXPECT_EQ(cbo(55)->itemText(0), "Off");
+    EXPECT_EQ(cbo(46)->itemText(242), "2500");
+    for (int i : {8, 30, 29, 20, 23}) EXPECT_TRUE(chk(i)->isChecked()) << "chkPc" << i;
+    EXPECT_FALSE(chk(31)->isChecked());
+
+    // Digit time: the interval follows a choice, never a load.
+    choose(cbo(46), 10);
+    EXPECT_EQ(show(diff(loaded, FlashImage())), show({{0xEC2E, 10}, {0xEC2F, 10}}));
+    EXPECT_EQ(cbo(47)->currentText(), "180");
+    choose(cbo(47), 3);
+    EXPECT_EQ(at(0xEC2E), 10);
+    EXPECT_EQ(at(0xEC2F), 3);
+    at(0xEC2E) = 20;
+    load();
+    EXPECT_EQ(at(0xEC2F), 3);
+
+    struct Case {
+        const char* name;
+        std::function<void(SettingsWindow&)> edit;
+        Diff expected;
+    };
+    const Case cases[] = {
+        {"stun code", [](SettingsWindow& t) { choose(t.cbo(52), 0); }, {{0xE146, 0}}},
+        {"stun code A", [](SettingsWindow& t) { choose(t.cbo(52), 1); }, {{0xE146, 0x41}}},
+        {"stun type", [](SettingsWindow& t) { choose(t.cbo(53), 0); }, {{0xE149, 0}}},
+        {"volume", [](SettingsWindow& t) { choose(t.cbo(57), 200); }, {{0xE602, VolumeSeq[200]}}},
+        {"ani", [](SettingsWindow& t) { click(t.chk(30)); }, {{0xEC29, 0}}},
+        {"key lock kept until clicked", [](SettingsWindow& t) { click(t.chk(29)); }, {{0xEC2C, 0}}},
+        {"show phone book", [](SettingsWindow& t) { click(t.chk(31)); }, {{0xEC3F, 1}}},
+        {"two-tone side tone", [](SettingsWindow& t) { click(t.chk(28)); }, {{0xEC3D, 1}}},
+        {"group code", [](SettingsWindow& t) { choose(t.cbo(50), 6); }, {{0xEC38, 6}}},
+    };
+    for (const Case& c : cases) {
+        const FlashBytes start = load();
+        c.edit(*this);
+        EXPECT_EQ(show(diff(start, FlashImage())), show(c.expected)) << c.name;
+        FlashImage() = start;
+    }
 }
 
 // Every caption of the settings pages fits its control, and every list shows its longest
@@ -600,18 +660,26 @@ void ClampModel(FlashBytes& image) {
         int addr, last, replacement;
     };
     const IndexClamp clamps[] = {
-        {0xEC0C, 20, 2},    {0xEC43, 10, 0},    {0xEC16, 2, 0},    {0xEC42, 5, 0},   {0xEC05, 9, 5},
-        {0xEC15, 8, 0},     {0xEC41, 7, 4},     {0xEC23, 24, 0},   {0xEC03, 9, 4},   {0xEC46, 5, 2},
-        {0xEC14, 2, 0},     {0xEC4E, 25, 3},    {0xEC1D, 25, 3},   {0xEC4C, 128, 0}, {0xEC4D, 128, 0},
-        {0xEC13, 10, 0},    {0xEC48, 2, 0},     {0xEC49, 250, 30}, {0xEC01, 4, 4},   {0xEC21, 10, 7},
-        {0xEC9B, 150, 150}, {0xEC9C, 150, 150}, {0xEC44, 31, 17},  {0xEC45, 15, 15}, {0xEC93, 24, 0},
-        {0xEC17, 2, 0},     {0xEC5D, 1, 1},     {0xEC5E, 1, 1},    {0xEC5C, 128, 0}, {0xEC5A, 128, 0},
-        {0xEC32, 128, 0},   {0xEC33, 128, 0},   {0xEC34, 128, 0},  {0xEC35, 128, 0}, {0xEC31, 250, 10},
-        {0xEC07, 7, 4},     {0xEC08, 3, 1},     {0xEC09, 3, 0},    {0xEC0A, 3, 0}};
+        {0xEC0C, 20, 2},    {0xEC43, 10, 0},    {0xEC16, 2, 0},     {0xEC42, 5, 0},     {0xEC05, 9, 5},
+        {0xEC15, 8, 0},     {0xEC41, 7, 4},     {0xEC23, 24, 0},    {0xEC03, 9, 4},     {0xEC46, 5, 2},
+        {0xEC14, 2, 0},     {0xEC4E, 25, 3},    {0xEC1D, 25, 3},    {0xEC4C, 128, 0},   {0xEC4D, 128, 0},
+        {0xEC13, 10, 0},    {0xEC48, 2, 0},     {0xEC49, 250, 30},  {0xEC01, 4, 4},     {0xEC21, 10, 7},
+        {0xEC9B, 150, 150}, {0xEC9C, 150, 150}, {0xEC44, 31, 17},   {0xEC45, 15, 15},   {0xEC93, 24, 0},
+        {0xEC17, 2, 0},     {0xEC5D, 1, 1},     {0xEC5E, 1, 1},     {0xEC5C, 128, 0},   {0xEC5A, 128, 0},
+        {0xEC32, 128, 0},   {0xEC33, 128, 0},   {0xEC34, 128, 0},   {0xEC35, 128, 0},   {0xEC31, 250, 10},
+        {0xEC07, 7, 4},     {0xEC08, 3, 1},     {0xEC09, 3, 0},     {0xEC0A, 3, 0},     {0xEC58, 30, 10},
+        {0xEC9F, 10, 10},   {0xEC2D, 250, 40},  {0xEC2E, 242, 242}, {0xEC2F, 242, 242}, {0xEC37, 250, 250},
+        {0xEC38, 6, 0},     {0xEC39, 250, 0},   {0xEC3E, 250, 250}, {0xEC5F, 250, 250}};
     for (const IndexClamp& c : clamps)
         if (image[c.addr] > c.last) image[c.addr] = static_cast<uint8_t>(c.replacement);
-    for (int a : {0xEC1B, 0xEC0B, 0xEC0E, 0xEC47, 0xEC50, 0xEC4B, 0xEC59, 0xEC4A, 0xEC0F})
+    for (int a : {0xEC1B, 0xEC0B, 0xEC0E, 0xEC47, 0xEC50, 0xEC4B, 0xEC59, 0xEC4A, 0xEC0F, 0xEC29, 0xEC2B,
+                  0xEC3A, 0xEC3D})
         if (image[a] > 1) image[a] = 1;
+    // The stun group code is a character of A-D, * or #, the stun type 0 or 1; anything else is 0.
+    const uint8_t stunCodes[] = {0, 0x41, 0x42, 0x43, 0x44, 0x2A, 0x23};
+    if (std::find(std::begin(stunCodes), std::end(stunCodes), image[0xE146]) == std::end(stunCodes))
+        image[0xE146] = 0;
+    if (image[0xE149] > 1) image[0xE149] = 0;
     image[0xE72B] = image[0xE72C] == 0x99 ? 5 : 15;
     // Two-tone entries in use: the time of a shown tone above 10.0 s reads 1.0 s, the interval
     // of an entry with both tones shown above 2.0 s reads 0.5 s.
