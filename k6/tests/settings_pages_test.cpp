@@ -491,7 +491,12 @@ TEST_F(SettingsWindow, DtmfTwoToneAndHiddenControls) {
     const Case cases[] = {
         {"stun code", [](SettingsWindow& t) { choose(t.cbo(52), 0); }, {{0xE146, 0}}},
         {"stun code A", [](SettingsWindow& t) { choose(t.cbo(52), 1); }, {{0xE146, 0x41}}},
-        {"stun type", [](SettingsWindow& t) { choose(t.cbo(53), 0); }, {{0xE149, 0}}},
+        {"stun type",
+         [](SettingsWindow& t) {
+             t.cbo(53)->setEnabled(true);  // as with a long stun code
+             choose(t.cbo(53), 0);
+         },
+         {{0xE149, 0}}},
         {"volume", [](SettingsWindow& t) { choose(t.cbo(57), 200); }, {{0xE602, VolumeSeq[200]}}},
         {"ani", [](SettingsWindow& t) { click(t.chk(30)); }, {{0xEC29, 0}}},
         {"key lock kept until clicked", [](SettingsWindow& t) { click(t.chk(29)); }, {{0xEC2C, 0}}},
