@@ -72,8 +72,11 @@ Diff diff(const FlashBytes& before, const FlashBytes& after) {
 }
 
 // The address ranges the text fields own, [first, last].
-const std::pair<int, int> kTextRanges[] = {
-    {0xE000, 0xE14F}, {0xE610, 0xE64F}, {0xE6D0, 0xE6E6}, {0xE717, 0xE71D}, {0xE780, 0xE78D}};
+// 0xE146 and 0xE149 among them are the stun group code and stun type, option bytes whose
+// load has rules of its own.
+const std::pair<int, int> kTextRanges[] = {{0xE000, 0xE145}, {0xE147, 0xE148}, {0xE14A, 0xE14F},
+                                           {0xE610, 0xE64F}, {0xE6D0, 0xE6E6}, {0xE717, 0xE71D},
+                                           {0xE780, 0xE78D}};
 
 class TextCodecs : public ::testing::Test {
 protected:
