@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDialog>
+#include <QMap>
+#include <QPair>
+#include <QString>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QTableWidget;
+
+namespace k6 {
+
+struct AdjField;
+
+// The parameter page: every control is built from the field table and writes its field into
+// the FLASH image the moment the user changes it.
+class frmAdjMore : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAdjMore(QWidget* owner = nullptr);
+
+    // The control of a table row, and its value (list index, tick, scroll position).
+    QWidget* control(const QString& name, int index = 0) const;
+    int value(const QString& name, int index = 0) const;
+    void setValue(const QString& name, int index, int v);
+
+    // Fills every control of the page from the image; the page's handlers write nothing meanwhile.
+    void ShowAdjMoreData();
+    // The level lists of the three output combos, rebuilt each time.
+    void InitPwrOutputList();
+    void InitMenuGrid();
+
+    QGroupBox* fraSqlPara = nullptr;
+    QGroupBox* fraRxRespDev = nullptr;
+    QGroupBox* fraReg34H = nullptr;
+    QGroupBox* fraReg65H = nullptr;
+    QGroupBox* fraAdjMenu = nullptr;
+    QTableWidget* vsfgGridMenu = nullptr;
+    QMap<QPair<QString, int>, QLineEdit*> devText;
+
+    void cmdMenuAdjust_Click();
+    void cmdSqlPara_Click();
+    void cmdRespDevSql_Click();
+
+private:
+    QWidget* makeControl(const AdjField& f, QWidget* parent);
+    void store(const AdjField& f, int v);
+    void showDevText(const AdjField& f, int v);
+    static void setList(QComboBox* box, int first, int count);
+
+    QMap<QPair<QString, int>, QWidget*> controls_;
+};
+
+// The page, created hidden on first use.
+frmAdjMore& AdjMoreWindow();
+bool AdjMoreWindowExists();
+
+}  // namespace k6

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "k6/alignment/AccessCodes.h"
+#include "k6/alignment/AdjMoreState.h"
+#include "k6/alignment/frmAdjMore.h"
+#include "k6/alignment/frmInputCode.h"
+#include "k6/link/Images.h"
+
+namespace k6 {
+namespace {
+
+class AdjMoreWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetImages();
+        AdjMoreData().reset();
+    }
+    void TearDown() override {
+        ResetImages();
+        AdjMoreData().reset();
+    }
+    // Answers the next access prompt with `code`.
+    static void Answer(const QString& code) {
+        QTimer::singleShot(0, [code] {
+            if (auto* p = qobject_cast<frmInputCode*>(QApplication::activeModalWidget())) {
+                p->txtInputCode->setText(code);
+                p->close();
+            }
+        });
+    }
+    static QComboBox* combo(frmAdjMore& w, const char* name, int i = 0) {
+        return qobject_cast<QComboBox*>(w.control(name, i));
+    }
+};
+
+TEST_F(AdjMoreWindowTest, OpensWithItsFramesAndLists) {
+    frmAdjMore w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("参数调节"));
+    for (QGroupBox* f : {w.fraSqlPara, w.fraRxRespDev, w.fraReg34H, w.fraReg65H}) EXPECT_TRUE(f->isHidden());
+    EXPECT_FALSE(w.fraAdjMenu->isHidden());
+    EXPECT_EQ(combo(w, "cboSqlThreshold", 5)->count(), 8);
+    EXPECT_EQ(combo(w, "cboSqlThreshold", 5)->itemText(0), "1");
+    EXPECT_EQ(combo(w, "cboRxResp42L")->count(), 256);
+    w.InitPwrOutputList();
+    EXPECT_EQ(combo(w, "cboRda1846SPwrOutput", 1)->count(), 16);
+    EXPECT_EQ(combo(w, "cboRda1846SPwrOutput", 1)->itemText(15), "7dBm");
+    EXPECT_EQ(w.vsfgGridMenu->rowCount(), 99);
+    EXPECT_EQ(w.vsfgGridMenu->item(98, 0)->text(), "99");
+}
+
+TEST_F(AdjMoreWindowTest, LoadShowsTheImageAndWritesOnlyTheNormalisations) {
+    auto& img = FlashImage();
+    img[0xE801] = 0xE5;
+    img[0xE81B] = 0x80;
+    img[0xE81C] = 0x5A;
+    img[0xE84B] = 0x00;
+    img[0xE900] = 0xFF;
+    img[0xEA80] = 0x03;
+    frmAdjMore w;
+    const auto before = FlashImage();
+    w.ShowAdjMoreData();
+    EXPECT_EQ(AdjMoreData().AdjMoreFilling, 0);
+    EXPECT_EQ(w.value("hscWideDev134174", 1), 5);
+    EXPECT_EQ(w.devText.value({"hscWideDev134174", 1})->text(), "5");
+    EXPECT_EQ(w.value("cboCdVoiSub", 0), 7);
+    EXPECT_EQ(w.value("cboPgaGain0AH"), 21);
+    EXPECT_EQ(combo(w, "cboPgaGain0AH")->count(), 32);
+    EXPECT_EQ(w.value("cboGainTx44H"), 10);
+    EXPECT_EQ(w.value("cboVoiceGainRx41H"), 14);
+    EXPECT_EQ(combo(w, "cboRda1846SPwrOutput", 0)->currentText(), "7dBm");
+    for (std::size_t a = 0; a < before.size(); ++a) {
+        if (a == 0xE84B || a == 0xE900) continue;
+        EXPECT_EQ(FlashImage()[a], before[a]) << std::hex << a;
+    }
+    EXPECT_EQ(FlashImage()[0xE84B], 0x8E);
+    EXPECT_EQ(FlashImage()[0xE900], 0x0F);
+    EXPECT_EQ(FlashImage()[0xEA80], 0x03);
+    EXPECT_TRUE(w.vsfgGridMenu->item(0, 1)->text().isEmpty());
+}
+
+TEST_F(AdjMoreWindowTest, UserChangesWriteAndLoadingBlocksThem) {
+    frmAdjMore w;
+    w.ShowAdjMoreData();
+    auto* box = combo(w, "cboSqlThreshold", 1);
+    box->setCurrentIndex(5);
+    emit box->activated(5);
+    EXPECT_EQ(FlashImage()[0xE821], 0x02);
+    EXPECT_EQ(FlashImage()[0xE820] & 0x80, 0x80);
+
+    // Typing into a deviation text box writes nothing; the scroll bar does.
+    const auto before = FlashImage();
+    w.devText.value({"hscWideDev200260", 0})->setText("77");
+    EXPECT_EQ(FlashImage(), before);
+    qobject_cast<QScrollBar*>(w.control("hscWideDev200260", 0))->setValue(77);
+    EXPECT_EQ(FlashImage()[0xE804], 77);
+
+    const auto held = FlashImage();
+    AdjMoreData().AdjMoreFilling = -1;
+    w.setValue("cboRxResp42L", 0, 9);
+    w.setValue("chkOffAfcFunc", 0, 1);
+    qobject_cast<QScrollBar*>(w.control("hscWideDev200260", 0))->setValue(12);
+    EXPECT_EQ(FlashImage(), held);
+}
+
+TEST_F(AdjMoreWindowTest, CodeButtonsShowAndHideTheirFrames) {
+    frmAdjMore w;
+    const QString factory = AccessCodeValue(AccessCode::Factory);
+    Answer(AccessCodeValue(AccessCode::RespDevSql));
+    w.cmdRespDevSql_Click();
+    for (QGroupBox* f : {w.fraRxRespDev, w.fraReg34H, w.fraReg65H, w.fraAdjMenu}) EXPECT_FALSE(f->isHidden());
+    Answer("wrong");
+    w.cmdMenuAdjust_Click();
+    EXPECT_TRUE(w.fraAdjMenu->isHidden());
+    EXPECT_FALSE(w.fraReg34H->isHidden());
+    Answer(factory + "menu");
+    w.cmdMenuAdjust_Click();
+    EXPECT_FALSE(w.fraAdjMenu->isHidden());
+    Answer("");
+    w.cmdRespDevSql_Click();
+    EXPECT_TRUE(w.fraAdjMenu->isHidden());
+    EXPECT_TRUE(w.fraReg65H->isHidden());
+    Answer(AccessCodeValue(AccessCode::SqlPara));
+    w.cmdSqlPara_Click();
+    EXPECT_FALSE(w.fraSqlPara->isHidden());
+}
+
+}  // namespace
+}  // namespace k6
