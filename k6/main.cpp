@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "k6/alignment/ShowAdjData.h"
 #include "k6/shell/DefaultFiles.h"
 #include "k6/shell/frmSplash.h"
 #include "k6/shell/mdifrmMain.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && qstrcmp(argv[1], "--write-defaults") == 0) return WriteDefaults(argc, argv);
 
     QApplication app(argc, argv);
+    k6::InstallShowAdjData();
     auto* splash = new k6::frmSplash;
     splash->setAttribute(Qt::WA_DeleteOnClose);
     if (!splash->Form_Load()) {

@@ -134,3 +134,44 @@ TEST_F(AdjMoreWindowTest, CodeButtonsShowAndHideTheirFrames) {
 
 }  // namespace
 }  // namespace k6
+
+#include "k6/alignment/ShowAdjData.h"
+#include "k6/link/DatFile.h"
+#include "k6/link/LinkState.h"
+#include "k6/service/MemEditorData.h"
+
+namespace k6 {
+namespace {
+
+TEST(ShowAdjDataTest, RunsOnlyWithTmAndFromTheMemoryEditorHook) {
+    ResetImages();
+    ResetEditorState();
+    InstallShowAdjData();
+    FlashImage()[0xE84B] = 0x00;
+    Link().TmEnabled = false;
+    RunShowAdjData();
+    EXPECT_EQ(FlashImage()[0xE84B], 0x00);
+
+    Link().TmEnabled = true;
+    int alignmentSteps = 0;
+    SetAlignmentWindowLoadSteps([&] {
+        EXPECT_EQ(AdjMoreData().AdjMoreFilling, -1);
+        ++alignmentSteps;
+    });
+    FlashImage()[0xE817] = 0x42;
+    RunShowAdjData();
+    EXPECT_EQ(alignmentSteps, 1);
+    EXPECT_EQ(FlashImage()[0xE84B], 0x8E);
+    EXPECT_EQ(AdjMoreWindow().value("cboRxResp42L"), 0x42);
+    EXPECT_TRUE(AdjMoreWindow().isHidden());
+    EXPECT_EQ(AdjMoreData().AdjMoreFilling, 0);
+
+    SetAlignmentWindowLoadSteps({});
+    SetAfterDatFileReadHook({});
+    ResetEditorState();
+    Link().TmEnabled = false;
+    ResetImages();
+}
+
+}  // namespace
+}  // namespace k6

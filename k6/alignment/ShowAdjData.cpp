@@ -1,0 +1,43 @@
+#include "k6/alignment/ShowAdjData.h"
+
+#include "k6/alignment/AdjMoreState.h"
+#include "k6/alignment/frmAdjMore.h"
+#include "k6/link/DatFile.h"
+#include "k6/link/LinkState.h"
+#include "k6/service/MemEditorData.h"
+
+namespace k6 {
+namespace {
+
+std::function<void()>& AlignmentSteps() {
+    static std::function<void()> steps;
+    return steps;
+}
+
+class AdjDataReload : public AdjDataView {
+public:
+    void ShowAdjData() override { k6::ShowAdjData(); }
+};
+
+}  // namespace
+
+void SetAlignmentWindowLoadSteps(std::function<void()> steps) {
+    AlignmentSteps() = std::move(steps);
+}
+
+void ShowAdjData() {
+    if (!Link().TmEnabled) return;
+    frmAdjMore& page = AdjMoreWindow();
+    AdjMoreData().AdjMoreFilling = -1;
+    if (AlignmentSteps()) AlignmentSteps()();
+    page.ShowAdjMoreData();
+    AdjMoreData().AdjMoreFilling = 0;
+}
+
+void InstallShowAdjData() {
+    static AdjDataReload reload;
+    SetAfterDatFileReadHook([] { ShowAdjData(); });
+    EditorState().adjDataView = &reload;
+}
+
+}  // namespace k6
