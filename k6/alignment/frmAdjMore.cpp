@@ -21,7 +21,7 @@
 #include "k6/alignment/AdjMoreState.h"
 #include "k6/alignment/frmInputCode.h"
 #include "k6/link/Images.h"
-#include "k6/shell/SoftFaceText.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {
