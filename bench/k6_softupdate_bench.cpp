@@ -22,9 +22,9 @@
 #include "k6/link/LinkHost.h"
 #include "k6/link/LinkState.h"
 #include "k6/link/RdWrFlows.h"
+#include "k6/link/SoftVersionTable.h"
 #include "k6/platform/MSComm.h"
 #include "k6/service/FlashSoft.h"
-#include "k6/link/SoftVersionTable.h"
 #include "sim/k6radio/PlausibleRadio.h"
 #include "sim/k6radio/RadioEmulator.h"
 

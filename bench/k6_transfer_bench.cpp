@@ -69,7 +69,8 @@ public:
 
     k6::MSComm& comCommun() override { return comm; }
     void selectBaudEntry(int index) override {
-        comm.setSettings(index == k6::kBaudEntry19200 ? QStringLiteral("19200,n,8,2") : QStringLiteral("9600,n,8,2"));
+        comm.setSettings(index == k6::kBaudEntry19200 ? QStringLiteral("19200,n,8,2")
+                                                      : QStringLiteral("9600,n,8,2"));
     }
     void setBpsText(const QString&) override {}
     void setComStatusText(const QString&) override {}
@@ -99,7 +100,8 @@ public:
 // programming, the pages, and for the write the closing hello and control word (data pages only).
 constexpr int kSessionStartBytes = (6 + 6) + (9 + 6);
 constexpr int kReadBytes = kSessionStartBytes + static_cast<int>(kUserPages.size()) * (12 + 1037);
-constexpr int kWriteBytes = kSessionStartBytes + static_cast<int>(kUserPages.size()) * (1034 + 8) + (6 + 6) + (14 + 6);
+constexpr int kWriteBytes =
+    kSessionStartBytes + static_cast<int>(kUserPages.size()) * (1034 + 8) + (6 + 6) + (14 + 6);
 
 // What the radio saw matches the session above: as many bytes each way, nothing retried.
 long long LoggedBytes(const std::vector<k6::emu::RadioFrame>& log) {
@@ -108,14 +110,17 @@ long long LoggedBytes(const std::vector<k6::emu::RadioFrame>& log) {
     return bytes;
 }
 
-bool Report(const char* what, bool ok, qint64 measuredMs, int wireBytes, const std::vector<k6::emu::RadioFrame>& log,
-            int baud) {
+bool Report(const char* what, bool ok, qint64 measuredMs, int wireBytes,
+            const std::vector<k6::emu::RadioFrame>& log, int baud) {
     const double floorMs = wireBytes * kBitsPerByte * 1000.0 / baud + kEndWaitMs;
-    std::printf("%-6s %s  %2zu frames  %5d bytes  failed attempts %d  measured %8.1f ms  floor %8.1f ms  ratio %.3f\n",
-                what, ok ? "ok  " : "FAIL", log.size(), wireBytes, k6::Link().ComTryCnt,
-                static_cast<double>(measuredMs), floorMs, measuredMs / floorMs);
+    std::printf(
+        "%-6s %s  %2zu frames  %5d bytes  failed attempts %d  measured %8.1f ms  floor %8.1f ms  ratio "
+        "%.3f\n",
+        what, ok ? "ok  " : "FAIL", log.size(), wireBytes, k6::Link().ComTryCnt,
+        static_cast<double>(measuredMs), floorMs, measuredMs / floorMs);
     if (LoggedBytes(log) != wireBytes)
-        std::printf("       the radio saw %lld bytes, not the %d of one clean session\n", LoggedBytes(log), wireBytes);
+        std::printf("       the radio saw %lld bytes, not the %d of one clean session\n", LoggedBytes(log),
+                    wireBytes);
     return ok;
 }
 
@@ -155,21 +160,24 @@ int main(int argc, char** argv) {
     qint64 ms = t.elapsed();
     bool readOk = k6::Link().ComErr == k6::kFalse;
     for (int p : kUserPages) {
-        const QByteArray mine(reinterpret_cast<const char*>(k6::FlashImage().data()) + p * k6::kPageSize, k6::kPageSize);
+        const QByteArray mine(reinterpret_cast<const char*>(k6::FlashImage().data()) + p * k6::kPageSize,
+                              k6::kPageSize);
         readOk = readOk && mine == radio.flash(p * k6::kPageSize, k6::kPageSize);
     }
     bool ok = Report("read", readOk, ms, kReadBytes, radio.log(), baud);
 
     for (int p : kUserPages)
         for (int i = 0; i < k6::kPageSize; ++i)
-            k6::FlashImage()[p * k6::kPageSize + i] = static_cast<uint8_t>(QRandomGenerator::global()->generate());
+            k6::FlashImage()[p * k6::kPageSize + i] =
+                static_cast<uint8_t>(QRandomGenerator::global()->generate());
     radio.clearLog();
     t.restart();
     k6::ComWriteFlash();
     ms = t.elapsed();
     bool writeOk = k6::Link().ComErr == k6::kFalse;
     for (int p : kUserPages) {
-        const QByteArray mine(reinterpret_cast<const char*>(k6::FlashImage().data()) + p * k6::kPageSize, k6::kPageSize);
+        const QByteArray mine(reinterpret_cast<const char*>(k6::FlashImage().data()) + p * k6::kPageSize,
+                              k6::kPageSize);
         writeOk = writeOk && mine == radio.flash(p * k6::kPageSize, k6::kPageSize);
     }
     ok = Report("write", writeOk, ms, kWriteBytes, radio.log(), baud) && ok;

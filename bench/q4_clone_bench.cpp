@@ -35,7 +35,8 @@ double FloorSeconds(TransferDirection direction) {
                                                       : 4 + b.length + q4::kWriteReplyLength;
         ++answered;
     }
-    const double perFrameWaits = answered * (CloneMachine::kSendIntervalMs + CloneMachine::kReplySettleMs) * ms;
+    const double perFrameWaits =
+        answered * (CloneMachine::kSendIntervalMs + CloneMachine::kReplySettleMs) * ms;
     const double endWaits =
         (CloneMachine::kSendIntervalMs + CloneMachine::kEndWaitMs + CloneMachine::kUnloadEndWaitMs) * ms;
     return bytes * kByteSeconds + perFrameWaits + endWaits;
@@ -44,7 +45,8 @@ double FloorSeconds(TransferDirection direction) {
 // A question means the run went wrong: say so and answer Cancel instead of waiting for a user.
 class NoQuestions : public q4::DialogHandler {
 public:
-    q4::MsgResult msgBox(QWidget*, const QString& text, q4::MsgButtons, q4::MsgIcon, const QString&) override {
+    q4::MsgResult msgBox(QWidget*, const QString& text, q4::MsgButtons, q4::MsgIcon,
+                         const QString&) override {
         std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
         return q4::MsgResult::Cancel;
     }
@@ -81,8 +83,8 @@ Run Transfer(TransferDirection direction) {
 }
 
 void Report(const char* name, const Run& run, double floor) {
-    std::printf("%-6s %s  measured %7.3f s   floor %7.3f s   ratio %.4f\n", name, run.ok ? "ok    " : "FAILED",
-                run.seconds, floor, run.seconds / floor);
+    std::printf("%-6s %s  measured %7.3f s   floor %7.3f s   ratio %.4f\n", name,
+                run.ok ? "ok    " : "FAILED", run.seconds, floor, run.seconds / floor);
 }
 
 }  // namespace
@@ -112,11 +114,12 @@ int main(int argc, char** argv) {
 
     std::printf("Q4 clone transfer at 9600 baud 8N1 against the paced emulator\n");
     const Run read = Transfer(TransferDirection::Read);
-    const bool readExact = QByteArray(reinterpret_cast<const char*>(q4::RadioImage().data()), 0x3000) ==
-                           radio.memory(0, 0x3000);
+    const bool readExact =
+        QByteArray(reinterpret_cast<const char*>(q4::RadioImage().data()), 0x3000) == radio.memory(0, 0x3000);
     // So the write changes the radio; the band limits stay the radio's, so no question is asked.
     for (int a = 0; a < 0x3000; ++a) q4::RadioImage()[a] ^= 0x5A;
-    for (int i = 0; i < 16; ++i) q4::RadioImage()[q4::kBandLimitRecord + i] = static_cast<uint8_t>(memory[q4::kBandLimitRecord + i]);
+    for (int i = 0; i < 16; ++i)
+        q4::RadioImage()[q4::kBandLimitRecord + i] = static_cast<uint8_t>(memory[q4::kBandLimitRecord + i]);
     const Run write = Transfer(TransferDirection::Write);
     const double readFloor = FloorSeconds(TransferDirection::Read);
     const double writeFloor = FloorSeconds(TransferDirection::Write);
@@ -124,8 +127,8 @@ int main(int argc, char** argv) {
     Report("write", write, writeFloor);
     Report("both", Run{read.ok && write.ok, read.seconds + write.seconds}, readFloor + writeFloor);
     std::printf("read data %s\n", readExact ? "exact" : "DIFFER");
-    const bool writeExact = radio.memory(0, 0x0D00) ==
-                            QByteArray(reinterpret_cast<const char*>(q4::RadioImage().data()), 0x0D00);
+    const bool writeExact =
+        radio.memory(0, 0x0D00) == QByteArray(reinterpret_cast<const char*>(q4::RadioImage().data()), 0x0D00);
     std::printf("written data %s\n", writeExact ? "exact" : "DIFFER");
     q4::SetDialogHandler(nullptr);
     return read.ok && write.ok && readExact && writeExact ? 0 : 1;

@@ -51,9 +51,9 @@ private:
 // Views the channel memory refreshes. The channel window registers its grid and fills the
 // hooks for the parts it owns; an unset hook is skipped.
 struct ChMemHooks {
-    std::function<void()> initOpt;      // settings pages from the image (frmChMem.InitOpt)
-    std::function<void()> hideToneBox;  // hide the floating tone box cboGridChCtdcs
-    std::function<void()> gridReloaded; // the grid is about to be filled anew from the image
+    std::function<void()> initOpt;       // settings pages from the image (frmChMem.InitOpt)
+    std::function<void()> hideToneBox;   // hide the floating tone box cboGridChCtdcs
+    std::function<void()> gridReloaded;  // the grid is about to be filled anew from the image
 };
 ChMemHooks& ChMemViewHooks();
 void SetChannelGrid(ChGrid* grid);

@@ -17,13 +17,25 @@ Images& images() {
 
 }  // namespace
 
-FlashBytes& FlashImage() { return images().flash; }
-InRamBytes& InRamImage() { return images().inRam; }
-ExtRamBytes& ExtRamImage() { return images().extRam; }
+FlashBytes& FlashImage() {
+    return images().flash;
+}
+InRamBytes& InRamImage() {
+    return images().inRam;
+}
+ExtRamBytes& ExtRamImage() {
+    return images().extRam;
+}
 
-void SaveFlashSnapshot() { images().flashSnapshot = images().flash; }
-bool FlashChangedSinceSnapshot() { return images().flash != images().flashSnapshot; }
+void SaveFlashSnapshot() {
+    images().flashSnapshot = images().flash;
+}
+bool FlashChangedSinceSnapshot() {
+    return images().flash != images().flashSnapshot;
+}
 
-void ResetImages() { images() = Images{}; }
+void ResetImages() {
+    images() = Images{};
+}
 
 }  // namespace k6

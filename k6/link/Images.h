@@ -23,9 +23,15 @@ InRamBytes& InRamImage();
 ExtRamBytes& ExtRamImage();
 
 // Checked views of the three images; code that takes an address goes through these.
-inline ImageView FlashView() { return ImageView(FlashImage()); }
-inline ImageView InRamView() { return ImageView(InRamImage()); }
-inline ImageView ExtRamView() { return ImageView(ExtRamImage()); }
+inline ImageView FlashView() {
+    return ImageView(FlashImage());
+}
+inline ImageView InRamView() {
+    return ImageView(InRamImage());
+}
+inline ImageView ExtRamView() {
+    return ImageView(ExtRamImage());
+}
 
 // FlashImage as it was when last made new, opened, saved, read or written; the language switch
 // and the exit ask to save only when the image differs from it.

@@ -3,8 +3,8 @@
 namespace k6 {
 
 // Interface texts the link shows in status lines and message boxes.
-constexpr int kTextRefused = 69;     // radio not supported
-constexpr int kTextNotice = 70;      // message box title
+constexpr int kTextRefused = 69;  // radio not supported
+constexpr int kTextNotice = 70;   // message box title
 constexpr int kTextBusy = 76;
 constexpr int kTextComSuccess = 77;
 constexpr int kTextComFailed = 78;

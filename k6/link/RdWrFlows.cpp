@@ -12,7 +12,6 @@
 #include "k6/link/SoftUpdate.h"
 #include "k6/link/SoftVersionTable.h"
 #include "k6/link/modCommun.h"
-#include "k6/link/SoftVersionTable.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {

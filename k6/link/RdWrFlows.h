@@ -30,9 +30,9 @@ constexpr uint8_t kAlignmentKeptFrom = 0x21;   // a loaded software with this or
 class SoftLoader;
 
 struct FlowState {
-    qint16 ComBusy = 0;         // the progress window runs a transfer
-    qint16 AutoUpdateSoft = 0;  // the write may update the radio's firmware ([Soft] Update)
-    bool flowRunning = false;   // a read or write flow is under way
+    qint16 ComBusy = 0;            // the progress window runs a transfer
+    qint16 AutoUpdateSoft = 0;     // the write may update the radio's firmware ([Soft] Update)
+    bool flowRunning = false;      // a read or write flow is under way
     SoftLoader* Loader = nullptr;  // see SetSoftLoader
 };
 FlowState& Flows();

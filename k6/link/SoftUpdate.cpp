@@ -23,7 +23,8 @@ uint32_t DatePart(const QString& text) {
 QString RadioSoftIdText(std::span<const uint8_t> radioId, bool firmFlag) {
     if (firmFlag || radioId.size() < kSoftIdBytes || !PlausibleSoftId(radioId)) return kNoSoftIdText;
     QString text;
-    for (int i = 0; i < kSoftIdBytes; ++i) text += QStringLiteral("%1").arg(radioId[i], 2, 16, QLatin1Char('0')).toUpper();
+    for (int i = 0; i < kSoftIdBytes; ++i)
+        text += QStringLiteral("%1").arg(radioId[i], 2, 16, QLatin1Char('0')).toUpper();
     return text;
 }
 

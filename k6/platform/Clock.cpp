@@ -29,7 +29,9 @@ Clock& CurrentClock() {
     return installed ? *installed : real;
 }
 
-void SetClock(Clock* clock) { installed = clock; }
+void SetClock(Clock* clock) {
+    installed = clock;
+}
 
 void DoEventsWait(int ms) {
     Clock& c = CurrentClock();

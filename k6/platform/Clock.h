@@ -9,9 +9,9 @@ namespace k6 {
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual qint64 nowMs() = 0;              // monotonic milliseconds
-    virtual void sleepMs(int ms) = 0;        // blocks the thread
-    virtual void processEvents() = 0;        // lets pending window messages run
+    virtual qint64 nowMs() = 0;        // monotonic milliseconds
+    virtual void sleepMs(int ms) = 0;  // blocks the thread
+    virtual void processEvents() = 0;  // lets pending window messages run
 };
 
 Clock& CurrentClock();

@@ -36,7 +36,9 @@ MSComm::~MSComm() {
     delete port_;
 }
 
-void MSComm::setCommPort(int port) { commPort_ = port; }
+void MSComm::setCommPort(int port) {
+    commPort_ = port;
+}
 
 bool MSComm::setSettings(const QString& text) {
     if (!ParseCommSettings(text).ok) return false;
@@ -85,7 +87,9 @@ bool MSComm::setPortOpen(bool open) {
     return true;
 }
 
-bool MSComm::portOpen() const { return port_->isOpen(); }
+bool MSComm::portOpen() const {
+    return port_->isOpen();
+}
 
 int MSComm::inBufferCount() {
     if (!port_->isOpen()) return 0;

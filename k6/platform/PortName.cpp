@@ -26,8 +26,9 @@ QString PortOpenFailureText(const QString& device, const QString& qtError, bool 
     if (!permissionDenied) return QStringLiteral("Cannot open %1: %2").arg(device, qtError);
     QString group = QFileInfo(device).group();
     if (group.isEmpty()) group = QStringLiteral("dialout");
-    return QStringLiteral("Permission denied on %1: add your user to the group '%2' "
-                          "(sudo usermod -aG %2 $USER) and log in again.")
+    return QStringLiteral(
+               "Permission denied on %1: add your user to the group '%2' "
+               "(sudo usermod -aG %2 $USER) and log in again.")
         .arg(device, group);
 }
 

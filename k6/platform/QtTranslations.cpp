@@ -14,7 +14,8 @@ const char kTranslatorName[] = "qtTranslations";
 void InstallQtTranslations(const QString& localeName) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
-    if (auto* old = app->findChild<QTranslator*>(QLatin1String(kTranslatorName), Qt::FindDirectChildrenOnly)) {
+    if (auto* old =
+            app->findChild<QTranslator*>(QLatin1String(kTranslatorName), Qt::FindDirectChildrenOnly)) {
         QCoreApplication::removeTranslator(old);
         delete old;
     }

@@ -5,10 +5,10 @@
 
 #include "k6/link/Images.h"
 #include "k6/link/LinkHost.h"
+#include "k6/link/SoftVersionTable.h"
 #include "k6/service/CarriedSoft.h"
 #include "k6/service/IntelHex.h"
 #include "k6/service/MemEditorData.h"
-#include "k6/link/SoftVersionTable.h"
 
 namespace k6 {
 namespace {
@@ -109,7 +109,9 @@ bool LoadNewestSoftForWrite(int code, QString* why) {
 
 SoftLoader& CarriedSoftLoader() {
     struct Carried final : SoftLoader {
-        bool loadNewestSoftForWrite(int code, QString* why) override { return LoadNewestSoftForWrite(code, why); }
+        bool loadNewestSoftForWrite(int code, QString* why) override {
+            return LoadNewestSoftForWrite(code, why);
+        }
     };
     static Carried loader;
     return loader;

@@ -7,10 +7,10 @@
 
 #include "k6/link/Images.h"
 #include "k6/link/Profile.h"
+#include "k6/link/SoftVersionTable.h"
 #include "k6/platform/IniFile.h"
 #include "k6/service/CarriedSoft.h"
 #include "k6/service/IntelHex.h"
-#include "k6/link/SoftVersionTable.h"
 
 namespace k6 {
 namespace {

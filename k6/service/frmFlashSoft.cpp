@@ -14,10 +14,10 @@
 #include "k6/link/LinkTexts.h"
 #include "k6/link/Profile.h"
 #include "k6/link/RdWrFlows.h"
+#include "k6/link/SoftVersionTable.h"
 #include "k6/platform/Dialogs.h"
 #include "k6/service/FlashSoft.h"
 #include "k6/service/SoftConvert.h"
-#include "k6/link/SoftVersionTable.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {

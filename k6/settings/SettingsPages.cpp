@@ -27,7 +27,6 @@
 #include "k6/settings/SettingsUplinks.h"
 #include "k6/settings/TextBoxes.h"
 #include "k6/texts/SoftFaceText.h"
-#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {

@@ -129,8 +129,8 @@ public:
     QString ProgramFile(const QString& name) override { return k6::ProgramFile(name); }
     QString PromptAccessCode() override { return {}; }
     QString FactoryCode() override {
-        return ReadProfileString(QStringLiteral("Config"), QStringLiteral("FactoryCode"), kDefaultFactoryCode, 30,
-                                 SettingsFilePath());
+        return ReadProfileString(QStringLiteral("Config"), QStringLiteral("FactoryCode"), kDefaultFactoryCode,
+                                 30, SettingsFilePath());
     }
     void ShowAlignmentWindow() override {}
 

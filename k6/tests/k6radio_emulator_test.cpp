@@ -36,7 +36,9 @@ QByteArray bytes(std::initializer_list<int> list) {
     return out;
 }
 
-QByteArray be16(int v) { return bytes({(v >> 8) & 0xFF, v & 0xFF}); }
+QByteArray be16(int v) {
+    return bytes({(v >> 8) & 0xFF, v & 0xFF});
+}
 
 QByteArray head(uint8_t cmd) {
     QByteArray h = bytes({0x5A, cmd});
@@ -62,17 +64,28 @@ QByteArray swappedHead(const QByteArray& request) {
     return r;
 }
 
-QByteArray toBytes(const k6::Bytes3& a) { return bytes({a[0], a[1], a[2]}); }
+QByteArray toBytes(const k6::Bytes3& a) {
+    return bytes({a[0], a[1], a[2]});
+}
 
-QByteArray hello() { return frame(0x31, {}); }
-QByteArray enterWrite() { return frame(0x32, toBytes(k6::kWriteModeWord)); }
-QByteArray enterRead() { return frame(0x32, toBytes(k6::kReadModeWord)); }
-QByteArray pageRead(uint8_t cmd, int page) { return frame(cmd, be16(page * 1024) + be16(0x400), Sum::Frame); }
+QByteArray hello() {
+    return frame(0x31, {});
+}
+QByteArray enterWrite() {
+    return frame(0x32, toBytes(k6::kWriteModeWord));
+}
+QByteArray enterRead() {
+    return frame(0x32, toBytes(k6::kReadModeWord));
+}
+QByteArray pageRead(uint8_t cmd, int page) {
+    return frame(cmd, be16(page * 1024) + be16(0x400), Sum::Frame);
+}
 QByteArray ramRead(int space, int address, int length) {
     return frame(0x36, bytes({space}) + be16(address) + be16(length), Sum::Frame);
 }
 QByteArray ramWrite(int space, int address, const QByteArray& data) {
-    return frame(0x37, bytes({space}) + be16(address) + be16(static_cast<int>(data.size())) + data, Sum::DataFrom, 5);
+    return frame(0x37, bytes({space}) + be16(address) + be16(static_cast<int>(data.size())) + data,
+                 Sum::DataFrom, 5);
 }
 QByteArray control(int sub, const QByteArray& payload) {
     const auto& g = k6::kCtrlGuard[sub / 0x11];
@@ -83,8 +96,8 @@ QByteArray control(int sub, const QByteArray& payload) {
 QByteArray scramble(const QByteArray& plain, uint8_t key) {
     QByteArray c(plain.size(), '\0');
     for (int i = 0; i < plain.size(); ++i)
-        c[i] = static_cast<char>(k6::kPageScrTable2[static_cast<uint8_t>(plain[i])] + k6::kPageScrTable3[(i + 7) % 256] -
-                                 k6::kPageScrTable1[key]);
+        c[i] = static_cast<char>(k6::kPageScrTable2[static_cast<uint8_t>(plain[i])] +
+                                 k6::kPageScrTable3[(i + 7) % 256] - k6::kPageScrTable1[key]);
     return c;
 }
 QByteArray unscramble(const QByteArray& c, uint8_t key) {
@@ -183,7 +196,8 @@ TEST_F(K6RadioEmulator, PageReadSendsTheScrambledPageItsKeyAndTheirCheck) {
         ASSERT_EQ(r.size(), 1037);
         EXPECT_EQ(r.left(6), swappedHead(req));
         EXPECT_EQ(r.mid(6, 4), req.mid(6, 4));
-        EXPECT_EQ(sum16(r, 10, 10 + 1025), (static_cast<uint8_t>(r[1035]) << 8 | static_cast<uint8_t>(r[1036])));
+        EXPECT_EQ(sum16(r, 10, 10 + 1025),
+                  (static_cast<uint8_t>(r[1035]) << 8 | static_cast<uint8_t>(r[1036])));
         EXPECT_EQ(unscramble(r.mid(10, 1024), static_cast<uint8_t>(r[1034])), plain);
     }
 }
@@ -205,7 +219,8 @@ TEST_F(K6RadioEmulator, PageWriteLandsUnscrambledAndAnswersThePlainCheck) {
         uint8_t key;
     };
     session(enterWrite());
-    for (const Case c : {Case{0x39, 55, 0x00}, Case{0x39, 59, 0x9C}, Case{0x33, 7, 0xFF}, Case{0x33, 63, 0x31}}) {
+    for (const Case c :
+         {Case{0x39, 55, 0x00}, Case{0x39, 59, 0x9C}, Case{0x33, 7, 0xFF}, Case{0x33, 63, 0x31}}) {
         SCOPED_TRACE(c.page);
         const QByteArray plain = pattern(1024, c.page + 100);
         const QByteArray req = pageWrite(c.cmd, c.page, plain, c.key);
@@ -255,7 +270,8 @@ TEST_F(K6RadioEmulator, StaysSilentOnEveryFrameItMustNotAccept) {
         {"RAM write with a wrong data check", enterWrite(), badRamCheck},
         {"data page read with the code page command", enterRead(), pageRead(0x34, 50)},
         {"code page read with the data page command", enterRead(), pageRead(0x3A, 63)},
-        {"code page write with the data page command", enterWrite(), pageWrite(0x39, 10, pattern(1024, 2), 1)},
+        {"code page write with the data page command", enterWrite(),
+         pageWrite(0x39, 10, pattern(1024, 2), 1)},
         {"page read in write mode", enterWrite(), pageRead(0x3A, 50)},
         {"page write in read mode", enterRead(), pageWrite(0x39, 50, pattern(1024, 2), 1)},
         {"page read not on a page boundary", enterRead(),
@@ -263,7 +279,8 @@ TEST_F(K6RadioEmulator, StaysSilentOnEveryFrameItMustNotAccept) {
         {"RAM read past the external RAM", enterWrite(), ramRead(0x85, 0xAFF, 2)},
         {"RAM read of an unknown space", enterWrite(), ramRead(0x12, 0, 1)},
         {"control with an unknown payload", enterWrite(), control(0x11, bytes({1, 2, 3}))},
-        {"control with a wrong sub-code guard", enterWrite(), frame(0x38, bytes({0x22, 0, 0, 1, 1, 1}), Sum::Frame)},
+        {"control with a wrong sub-code guard", enterWrite(),
+         frame(0x38, bytes({0x22, 0, 0, 1, 1, 1}), Sum::Frame)},
     };
     const QByteArray flashBefore = radio.flash();
     for (const Case& c : cases) {
@@ -296,9 +313,9 @@ TEST_F(K6RadioEmulator, CommandsNeedASessionAndTheClosingWordsEndIt) {
         int sub;
         QByteArray payload;
     };
-    for (const Case& c : {Case{0x00, toBytes(k6::kFinishSoftWritePayload)},
-                          Case{0x11, toBytes(k6::kFinishDataWritePayload)},
-                          Case{0x22, toBytes(k6::kEndSessionPayload)}}) {
+    for (const Case& c :
+         {Case{0x00, toBytes(k6::kFinishSoftWritePayload)}, Case{0x11, toBytes(k6::kFinishDataWritePayload)},
+          Case{0x22, toBytes(k6::kEndSessionPayload)}}) {
         SCOPED_TRACE(c.sub);
         session(enterWrite());
         const QByteArray close = control(c.sub, c.payload);
@@ -308,7 +325,8 @@ TEST_F(K6RadioEmulator, CommandsNeedASessionAndTheClosingWordsEndIt) {
 
     // Live values and key presses leave the session open; a keypad press needs only a hello.
     session(enterWrite());
-    for (const QByteArray& live : {control(0x22, bytes({0xDC, 0xDC, 0x80})), control(0x22, bytes({0x2A, 0x2A, 5}))})
+    for (const QByteArray& live :
+         {control(0x22, bytes({0xDC, 0xDC, 0x80})), control(0x22, bytes({0x2A, 0x2A, 5}))})
         EXPECT_EQ(exchange(live, 6), swappedHead(live));
     EXPECT_EQ(exchange(ramRead(0x85, 0, 1), 14).size(), 14);
     EXPECT_EQ(exchange(hello(), 6).size(), 6);

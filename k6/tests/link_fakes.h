@@ -70,7 +70,7 @@ public:
     std::function<std::vector<Arrival>(const QByteArray& sent, qint64 now)> peer;
     QList<QByteArray> sent;
     bool openFails = false;
-    bool openDenied = false;  // with openFails: the failure is a permission problem
+    bool openDenied = false;   // with openFails: the failure is a permission problem
     bool stuckOutput = false;  // the output never drains
     int openCount = 0;
     int closeCount = 0;

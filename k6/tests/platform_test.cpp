@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "k6/platform/QtTranslations.h"
 #include "k6/platform/Clock.h"
 #include "k6/platform/MSComm.h"
 #include "k6/platform/PortName.h"
+#include "k6/platform/QtTranslations.h"
 #include "sim/pty/PtyPair.h"
 
 namespace k6 {
@@ -26,11 +26,11 @@ TEST(CommSettings, ParsesTheSettingsTexts) {
         double stop;
     };
     const Case cases[] = {
-        {"9600,n,8,2", true, 9600, 'n', 8, 2},   {"19200,N,8,2", true, 19200, 'n', 8, 2},
-        {"9600,e,7,1", true, 9600, 'e', 7, 1},   {"9600,n,8,1.5", true, 9600, 'n', 8, 1.5},
-        {"9600,n,8", false, 0, 0, 0, 0},         {"abc,n,8,2", false, 0, 0, 0, 0},
-        {"9600,x,8,2", false, 0, 0, 0, 0},       {"9600,n,9,2", false, 0, 0, 0, 0},
-        {"9600,n,8,3", false, 0, 0, 0, 0},       {"", false, 0, 0, 0, 0},
+        {"9600,n,8,2", true, 9600, 'n', 8, 2}, {"19200,N,8,2", true, 19200, 'n', 8, 2},
+        {"9600,e,7,1", true, 9600, 'e', 7, 1}, {"9600,n,8,1.5", true, 9600, 'n', 8, 1.5},
+        {"9600,n,8", false, 0, 0, 0, 0},       {"abc,n,8,2", false, 0, 0, 0, 0},
+        {"9600,x,8,2", false, 0, 0, 0, 0},     {"9600,n,9,2", false, 0, 0, 0, 0},
+        {"9600,n,8,3", false, 0, 0, 0, 0},     {"", false, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         const CommSettings s = ParseCommSettings(QString::fromLatin1(c.text));
@@ -104,7 +104,8 @@ TEST(Clock, WaitLastsAtLeastTheTime) {
 
 // Qt's own buttons speak the program's language when the translations are installed.
 TEST(QtTranslations, MessageBoxButtonsFollowTheLanguage) {
-    const QString file = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_zh_CN.qm");
+    const QString file =
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_zh_CN.qm");
     if (!QFileInfo::exists(file)) GTEST_SKIP() << "Qt's translations are not installed";
     const auto yesText = [] {
         QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);

@@ -12,11 +12,11 @@
 
 #include "k6/link/Images.h"
 #include "k6/link/Profile.h"
+#include "k6/link/SoftVersionTable.h"
 #include "k6/platform/IniFile.h"
 #include "k6/service/CarriedSoft.h"
 #include "k6/service/IntelHex.h"
 #include "k6/service/SoftConvert.h"
-#include "k6/link/SoftVersionTable.h"
 #include "k6/service/frmFlashSoft.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"

@@ -23,8 +23,8 @@
 #include "k6/settings/SettingsState.h"
 #include "k6/shell/DefaultFiles.h"
 #include "k6/shell/ShellState.h"
-#include "k6/texts/SoftFaceText.h"
 #include "k6/tests/ScriptedDialogs.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {

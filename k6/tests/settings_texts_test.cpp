@@ -30,8 +30,8 @@
 #include "k6/settings/TextFields.h"
 #include "k6/shell/DefaultFiles.h"
 #include "k6/shell/ShellState.h"
-#include "k6/texts/SoftFaceText.h"
 #include "k6/tests/ScriptedDialogs.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {

@@ -3,9 +3,9 @@
 
 #include "k6/channels/ChGrid.h"
 #include "k6/channels/frmChMem.h"
-#include "k6/shell/frmCommun.h"
-#include "k6/service/frmToolCom.h"
 #include "k6/link/Profile.h"
+#include "k6/service/frmToolCom.h"
+#include "k6/shell/frmCommun.h"
 #include "k6/tests/LayoutCheck.h"
 #include "k6/tests/shell_fixture.h"
 

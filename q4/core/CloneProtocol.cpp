@@ -16,21 +16,31 @@ bool IsUsableCloneHandshake(const QByteArray& text) {
         case kFrameAck:
         case kFrameRead:
         case kFrameWrite:
-        case kFrameEnd: return false;
-        default: return true;
+        case kFrameEnd:
+            return false;
+        default:
+            return true;
     }
 }
 
 QByteArray CloneHandshakeText() {
-    const QSettings settings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
-    const QByteArray configured = settings.value(QLatin1String(kCloneHandshakeSettingsKey)).toString().toLatin1();
+    const QSettings settings(QString::fromLatin1(kSettingsOrganisation),
+                             QString::fromLatin1(kSettingsApplication));
+    const QByteArray configured =
+        settings.value(QLatin1String(kCloneHandshakeSettingsKey)).toString().toLatin1();
     if (IsUsableCloneHandshake(configured)) return configured;
     return QByteArray(kCloneHandshake, kCloneHandshakeLength);
 }
 
-QByteArray IdentFrame() { return QByteArray(1, static_cast<char>(kFrameIdent)); }
-QByteArray AckFrame() { return QByteArray(1, static_cast<char>(kFrameAck)); }
-QByteArray EndFrame() { return QByteArray(1, static_cast<char>(kFrameEnd)); }
+QByteArray IdentFrame() {
+    return QByteArray(1, static_cast<char>(kFrameIdent));
+}
+QByteArray AckFrame() {
+    return QByteArray(1, static_cast<char>(kFrameAck));
+}
+QByteArray EndFrame() {
+    return QByteArray(1, static_cast<char>(kFrameEnd));
+}
 
 namespace {
 
@@ -45,7 +55,9 @@ QByteArray BlockHeader(uint8_t command, int address, int length) {
 
 }  // namespace
 
-QByteArray ReadBlockFrame(int address, int length) { return BlockHeader(kFrameRead, address, length); }
+QByteArray ReadBlockFrame(int address, int length) {
+    return BlockHeader(kFrameRead, address, length);
+}
 
 QByteArray WriteBlockFrame(int address, std::span<const uint8_t> bytes) {
     QByteArray frame = BlockHeader(kFrameWrite, address, static_cast<int>(bytes.size()));
@@ -62,10 +74,14 @@ int NextCloneBlock(TransferDirection direction, int block) {
     if (block == kCloneLastBlock) return kCloneEndState;
     if (direction == TransferDirection::Write) {
         switch (block) {
-            case kWriteBlockBeforeBandLimits: return kShortWriteBlock;
-            case kShortWriteBlock: return kWriteBlockAfterShort;
-            case kWriteBlockBeforeTuning: return kWriteBlockAfterTuning;
-            default: break;
+            case kWriteBlockBeforeBandLimits:
+                return kShortWriteBlock;
+            case kShortWriteBlock:
+                return kWriteBlockAfterShort;
+            case kWriteBlockBeforeTuning:
+                return kWriteBlockAfterTuning;
+            default:
+                break;
         }
     }
     return block + kCloneBlockRecords;

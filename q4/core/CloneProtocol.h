@@ -27,7 +27,9 @@ constexpr int kIdentReplyLength = 16;
 constexpr int kAckReplyLength = 1;
 constexpr int kReadReplyHeaderLength = 4;  // not examined
 constexpr int kWriteReplyLength = 1;
-constexpr int ReadReplyLength(int blockLength) { return kReadReplyHeaderLength + blockLength; }
+constexpr int ReadReplyLength(int blockLength) {
+    return kReadReplyHeaderLength + blockLength;
+}
 
 // The handshake text: the settings value kCloneHandshakeSettingsKey when it is a usable
 // handshake, else kCloneHandshake.
@@ -43,7 +45,9 @@ QByteArray ReadBlockFrame(int address, int length);
 QByteArray WriteBlockFrame(int address, std::span<const uint8_t> bytes);
 
 // A model character the program knows ('0' simple, '1' DTMF, '2' 2-tone/5-tone).
-constexpr bool IsKnownModelCode(uint8_t c) { return c >= '0' && c <= '2'; }
+constexpr bool IsKnownModelCode(uint8_t c) {
+    return c >= '0' && c <= '2';
+}
 
 // The clone transfer's blocks, named by their first record.
 enum class TransferDirection : uint8_t { Read = 0, Write = 1 };

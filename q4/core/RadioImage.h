@@ -18,7 +18,9 @@ ImageBytes& RadioImage();
 // Copy of the image when it was last saved, opened or created; only the modified test reads it.
 ImageBytes& SavedImage();
 // Checked view of RadioImage; every access by address goes through it.
-inline ImageView RadioView() { return ImageView(RadioImage()); }
+inline ImageView RadioView() {
+    return ImageView(RadioImage());
+}
 
 // Areas of the image that the defaults and the band limits write.
 constexpr int kVfoRecordA = 0x0810;       // record 129, channel-record layout

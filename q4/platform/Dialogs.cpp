@@ -29,34 +29,59 @@ public:
 
     static QMessageBox::StandardButton ButtonOf(MsgResult result) {
         switch (result) {
-            case MsgResult::Ok: return QMessageBox::Ok;
-            case MsgResult::Cancel: return QMessageBox::Cancel;
-            case MsgResult::Yes: return QMessageBox::Yes;
-            case MsgResult::No: return QMessageBox::No;
-            case MsgResult::Retry: return QMessageBox::Retry;
+            case MsgResult::Ok:
+                return QMessageBox::Ok;
+            case MsgResult::Cancel:
+                return QMessageBox::Cancel;
+            case MsgResult::Yes:
+                return QMessageBox::Yes;
+            case MsgResult::No:
+                return QMessageBox::No;
+            case MsgResult::Retry:
+                return QMessageBox::Retry;
         }
         return QMessageBox::NoButton;
     }
 
-    MsgResult show(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
-                   std::optional<MsgResult> defaultButton, std::optional<MsgResult> dismissed) {
+    MsgResult show(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon,
+                   const QString& title, std::optional<MsgResult> defaultButton,
+                   std::optional<MsgResult> dismissed) {
         QMessageBox box(parent);
         box.setWindowTitle(title);
         box.setText(text);
         switch (icon) {
-            case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-            case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-            case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-            case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-            case MsgIcon::None: break;
+            case MsgIcon::Critical:
+                box.setIcon(QMessageBox::Critical);
+                break;
+            case MsgIcon::Question:
+                box.setIcon(QMessageBox::Question);
+                break;
+            case MsgIcon::Exclamation:
+                box.setIcon(QMessageBox::Warning);
+                break;
+            case MsgIcon::Information:
+                box.setIcon(QMessageBox::Information);
+                break;
+            case MsgIcon::None:
+                break;
         }
         QMessageBox::StandardButtons set;
         switch (buttons) {
-            case MsgButtons::Ok: set = QMessageBox::Ok; break;
-            case MsgButtons::OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
-            case MsgButtons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
-            case MsgButtons::YesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
-            case MsgButtons::RetryCancel: set = QMessageBox::Retry | QMessageBox::Cancel; break;
+            case MsgButtons::Ok:
+                set = QMessageBox::Ok;
+                break;
+            case MsgButtons::OkCancel:
+                set = QMessageBox::Ok | QMessageBox::Cancel;
+                break;
+            case MsgButtons::YesNo:
+                set = QMessageBox::Yes | QMessageBox::No;
+                break;
+            case MsgButtons::YesNoCancel:
+                set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+                break;
+            case MsgButtons::RetryCancel:
+                set = QMessageBox::Retry | QMessageBox::Cancel;
+                break;
         }
         box.setStandardButtons(set);
         if (defaultButton) box.setDefaultButton(ButtonOf(*defaultButton));
@@ -65,20 +90,24 @@ public:
             if (QAbstractButton* b = box.button(ButtonOf(*dismissed))) box.setEscapeButton(b);
         }
         switch (box.exec()) {
-            case QMessageBox::Yes: return MsgResult::Yes;
-            case QMessageBox::No: return MsgResult::No;
-            case QMessageBox::Retry: return MsgResult::Retry;
-            case QMessageBox::Ok: return MsgResult::Ok;
-            default: return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Cancel;
+            case QMessageBox::Yes:
+                return MsgResult::Yes;
+            case QMessageBox::No:
+                return MsgResult::No;
+            case QMessageBox::Retry:
+                return MsgResult::Retry;
+            case QMessageBox::Ok:
+                return MsgResult::Ok;
+            default:
+                return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Cancel;
         }
     }
 
     std::optional<QString> inputBox(QWidget* parent, const QString& prompt, const QString& title,
                                     const QString& defaultText, bool masked) override {
         bool ok = false;
-        const QString text = QInputDialog::getText(parent, title, prompt,
-                                                   masked ? QLineEdit::Password : QLineEdit::Normal,
-                                                   defaultText, &ok);
+        const QString text = QInputDialog::getText(
+            parent, title, prompt, masked ? QLineEdit::Password : QLineEdit::Normal, defaultText, &ok);
         if (!ok) return std::nullopt;
         return text;
     }
@@ -102,9 +131,13 @@ DialogHandler* installed = nullptr;
 
 }  // namespace
 
-int DialogHandler::showModal(QDialog& dialog) { return dialog.exec(); }
+int DialogHandler::showModal(QDialog& dialog) {
+    return dialog.exec();
+}
 
-void SetDialogHandler(DialogHandler* handler) { installed = handler; }
+void SetDialogHandler(DialogHandler* handler) {
+    installed = handler;
+}
 
 DialogHandler& Dialogs() {
     static RealDialogs real;

@@ -22,8 +22,8 @@ public:
                              const QString& title) = 0;
     // A message box whose default button is defaultButton rather than the first one. A handler
     // that has no notion of a default shows it as msgBox does.
-    virtual MsgResult msgBoxWithDefault(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon,
-                                        const QString& title, MsgResult /*defaultButton*/) {
+    virtual MsgResult msgBoxWithDefault(QWidget* parent, const QString& text, MsgButtons buttons,
+                                        MsgIcon icon, const QString& title, MsgResult /*defaultButton*/) {
         return msgBox(parent, text, buttons, icon, title);
     }
     // nullopt when the user cancels.
@@ -71,7 +71,9 @@ inline QString GetSaveFileName(const QString& title, const QString& dir, const Q
     return Dialogs().saveFileName(parent, title, dir, filter, defaultSuffix);
 }
 
-inline int ShowModal(QDialog& dialog) { return Dialogs().showModal(dialog); }
+inline int ShowModal(QDialog& dialog) {
+    return Dialogs().showModal(dialog);
+}
 
 inline MsgResult MsgBoxDismissAs(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
                                  MsgResult dismissed, QWidget* parent = nullptr) {

@@ -35,14 +35,21 @@ bool ApplySettings(QSerialPort& port, const QString& settings) {
     const QString stop = p[3].trimmed();
     if (!okBaud || baud <= 0 || !okBits || bits < 5 || bits > 8) return false;
     QSerialPort::Parity par;
-    if (parity == QLatin1String("n")) par = QSerialPort::NoParity;
-    else if (parity == QLatin1String("e")) par = QSerialPort::EvenParity;
-    else if (parity == QLatin1String("o")) par = QSerialPort::OddParity;
-    else return false;
+    if (parity == QLatin1String("n"))
+        par = QSerialPort::NoParity;
+    else if (parity == QLatin1String("e"))
+        par = QSerialPort::EvenParity;
+    else if (parity == QLatin1String("o"))
+        par = QSerialPort::OddParity;
+    else
+        return false;
     QSerialPort::StopBits sb;
-    if (stop == QLatin1String("1")) sb = QSerialPort::OneStop;
-    else if (stop == QLatin1String("2")) sb = QSerialPort::TwoStop;
-    else return false;
+    if (stop == QLatin1String("1"))
+        sb = QSerialPort::OneStop;
+    else if (stop == QLatin1String("2"))
+        sb = QSerialPort::TwoStop;
+    else
+        return false;
     return port.setBaudRate(baud) && port.setParity(par) &&
            port.setDataBits(static_cast<QSerialPort::DataBits>(bits)) && port.setStopBits(sb) &&
            port.setFlowControl(QSerialPort::NoFlowControl);

@@ -15,9 +15,9 @@
 namespace q4 {
 namespace {
 
-constexpr int kWindowWidth = 4215;   // twips
+constexpr int kWindowWidth = 4215;  // twips
 constexpr int kWindowHeight = 5160;
-constexpr int kLogHeight = 3495;     // the log box fills the bottom
+constexpr int kLogHeight = 3495;  // the log box fills the bottom
 constexpr int kMargin = 240;
 constexpr int kLabelTop = 240;
 constexpr int kLabelHeight = 255;
@@ -32,7 +32,8 @@ const QString kTitle = QStringLiteral("Q4");
 }  // namespace
 
 frmClone::frmClone(QWidget* owner) : QDialog(owner) {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(TwipsSize(kWindowWidth, kWindowHeight));
 
     lblPercent = new QLabel(this);

@@ -24,8 +24,8 @@
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
-#include <QUrl>
 #include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <exception>

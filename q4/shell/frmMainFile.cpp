@@ -46,7 +46,8 @@ bool frmMain::mnuFile_Save_Click() {
     setFocus();
     CommitPendingEdit();
     if (DataFileName() != kUntitled) return SaveDataFile(DataFileName());
-    const QString path = GetSaveFileName(QString(), kUntitledProposal, kDataFileFilter, kDataFileSuffix, this);
+    const QString path =
+        GetSaveFileName(QString(), kUntitledProposal, kDataFileFilter, kDataFileSuffix, this);
     if (path.isEmpty()) return false;
     return SaveDataFile(path);
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QFileInfo>
 #include <QDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
-#include <functional>
 
 #include "q4/platform/Dialogs.h"
 
@@ -24,7 +24,7 @@ public:
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<QString> fileAnswers;
 
-    QStringList shownTexts;   // message box texts, in order
+    QStringList shownTexts;  // message box texts, in order
     QStringList shownTitles;
     // Default button of each message box; nullopt where the box kept the first button.
     std::vector<std::optional<MsgResult>> shownDefaults;
@@ -36,7 +36,8 @@ public:
     QStringList shownWindows;
     std::function<void(QDialog&)> modalAction;
 
-    MsgResult msgBox(QWidget*, const QString& text, MsgButtons buttons, MsgIcon, const QString& title) override {
+    MsgResult msgBox(QWidget*, const QString& text, MsgButtons buttons, MsgIcon,
+                     const QString& title) override {
         shownTexts << text;
         shownTitles << title;
         shownDefaults.push_back(std::nullopt);
@@ -46,9 +47,12 @@ public:
             return r;
         }
         switch (buttons) {
-            case MsgButtons::Ok: return MsgResult::Ok;
-            case MsgButtons::YesNo: return MsgResult::No;
-            default: return MsgResult::Cancel;
+            case MsgButtons::Ok:
+                return MsgResult::Ok;
+            case MsgButtons::YesNo:
+                return MsgResult::No;
+            default:
+                return MsgResult::Cancel;
         }
     }
     MsgResult msgBoxWithDefault(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon,
@@ -57,7 +61,8 @@ public:
         shownDefaults.back() = defaultButton;
         return r;
     }
-    std::optional<QString> inputBox(QWidget*, const QString& prompt, const QString&, const QString&, bool) override {
+    std::optional<QString> inputBox(QWidget*, const QString& prompt, const QString&, const QString&,
+                                    bool) override {
         shownTexts << prompt;
         if (inputAnswers.empty()) return std::nullopt;
         std::optional<QString> r;

@@ -33,7 +33,8 @@ TEST(CloneBlocks, WriteSkipsTheBandLimitAndTuningRecords) {
         const bool skipped = (a >= 0x0D00 && a <= 0x0D0F) || (a >= 0x0F00 && a <= 0x0FFF);
         ASSERT_EQ(writes[a], skipped ? 0 : 1) << "address " << a;
     }
-    const auto shortBlock = std::find_if(blocks.begin(), blocks.end(), [](auto& b) { return b.length != 64; });
+    const auto shortBlock =
+        std::find_if(blocks.begin(), blocks.end(), [](auto& b) { return b.length != 64; });
     ASSERT_NE(shortBlock, blocks.end());
     EXPECT_EQ(shortBlock->address(), 0x0D10);
     EXPECT_EQ(shortBlock->length, 48);
@@ -49,8 +50,16 @@ TEST(CloneHandshake, SettingsOverrideOnlyWithAUsableText) {
         bool usable;
     };
     const Case cases[] = {
-        {"ABCDEFG", true},   {"ABCDEF", false},  {"ABCDEFGH", false}, {"RABCDEF", false},
-        {"WABCDEF", false},  {"EABCDEF", false}, {"\x06" "ABCDEF", false}, {"ABC\tEFG", false},
+        {"ABCDEFG", true},
+        {"ABCDEF", false},
+        {"ABCDEFGH", false},
+        {"RABCDEF", false},
+        {"WABCDEF", false},
+        {"EABCDEF", false},
+        {"\x06"
+         "ABCDEF",
+         false},
+        {"ABC\tEFG", false},
     };
     QTemporaryDir dir;  // a settings folder of its own: tests run in parallel processes
     ASSERT_TRUE(dir.isValid());

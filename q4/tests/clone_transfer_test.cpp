@@ -3,15 +3,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QMessageBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -97,8 +97,8 @@ protected:
             // What crossed the line, for a failure that only shows on a busy machine.
             for (const auto& f : radio.frameLog())
                 std::fprintf(stderr, "radio: %-15s %s -> %s %s\n", sim::FrameName(f.kind),
-                             f.received.left(8).toHex(' ').constData(), f.reply.left(8).toHex(' ').constData(),
-                             qPrintable(f.note));
+                             f.received.left(8).toHex(' ').constData(),
+                             f.reply.left(8).toHex(' ').constData(), qPrintable(f.note));
             if (machine) std::fprintf(stderr, "program log:\n%s\n", qPrintable(machine->cloneLog()));
         }
     }
@@ -160,14 +160,16 @@ TEST_F(CloneTransfer, ReadBringsRecords0To767InExactlyAndCountsAsModified) {
     expected.insert(expected.end(), {Frame::End, Frame::End});
     EXPECT_EQ(Kinds(), expected);
     const auto reads = Frames(Frame::Read);
-    for (size_t i = 0; i < reads.size(); ++i) EXPECT_EQ(reads[i].received, ReadBlockFrame(0x40 * int(i), 0x40));
+    for (size_t i = 0; i < reads.size(); ++i)
+        EXPECT_EQ(reads[i].received, ReadBlockFrame(0x40 * int(i), 0x40));
     EXPECT_EQ(reads.back().received, QByteArray::fromHex("522FC040"));
     EXPECT_EQ(Frames(Frame::Handshake).front().received, QByteArray(kCloneHandshake));
 
     QStringList percents;
     for (int p = 0; p <= 100; p += 10) percents << Text(1604) + QString::number(p) + QStringLiteral("%");
     EXPECT_EQ(ProgressLines(machine->cloneLog()), percents);
-    EXPECT_TRUE(machine->cloneLog().startsWith(QStringLiteral("Opening Port...\r\nTransfering data blocks...\r\n")));
+    EXPECT_TRUE(
+        machine->cloneLog().startsWith(QStringLiteral("Opening Port...\r\nTransfering data blocks...\r\n")));
     EXPECT_TRUE(machine->cloneLog().endsWith(QStringLiteral("Reading completed!\r\nPort Closed.\r\n")));
     EXPECT_EQ(panel, QStringLiteral("Complete."));
     EXPECT_EQ(machine->resendCount(), 0);
@@ -444,9 +446,11 @@ TEST_F(CloneTransfer, DebugModeLogsEveryFrameAndWaitsForTheWindowToClose) {
     EXPECT_EQ(Count(Frame::End), 1);
 
     const QString log = machine->cloneLog();
-    EXPECT_TRUE(log.contains(QStringLiteral("PC       : &H50  &H51  &H34  &H50  &H52  &H4F  &H47  \r\n"
-                                            "RADIO: &H06  &H30  \r\n")));
-    EXPECT_TRUE(log.contains(QStringLiteral("PC       : &H52  &H2F  &HC0  &H40  \r\nRADIO: &H57  &H2F  &HC0  &H40  ")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("PC       : &H50  &H51  &H34  &H50  &H52  &H4F  &H47  \r\n"
+                                    "RADIO: &H06  &H30  \r\n")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("PC       : &H52  &H2F  &HC0  &H40  \r\nRADIO: &H57  &H2F  &HC0  &H40  ")));
     EXPECT_TRUE(log.contains(QStringLiteral("PC       : &H45  \r\n")));
     EXPECT_TRUE(log.contains(QStringLiteral("           Complete!! \r\n\r\n\r\nReading completed!\r\n")));
 
@@ -489,10 +493,11 @@ TEST(ClonePercent, RoundsHalvesToEvenThenCutsToTens) {
     struct Case {
         int value, maximum, percent;
     };
-    const Case cases[] = {{0, 198, 0},     {1, 198, 0},     {20, 198, 10},   {192, 198, 90},
-                          {198, 198, 100}, {188, 188, 100}, {187, 188, 90},  {1, 8, 10},
+    const Case cases[] = {{0, 198, 0},     {1, 198, 0},     {20, 198, 10},  {192, 198, 90},
+                          {198, 198, 100}, {188, 188, 100}, {187, 188, 90}, {1, 8, 10},
                           {5, 200, 0},     {39, 200, 20},   {0, 0, 0}};
-    for (const Case& c : cases) EXPECT_EQ(ClonePercent(c.value, c.maximum), c.percent) << c.value << "/" << c.maximum;
+    for (const Case& c : cases)
+        EXPECT_EQ(ClonePercent(c.value, c.maximum), c.percent) << c.value << "/" << c.maximum;
 }
 
 }  // namespace
@@ -545,7 +550,9 @@ protected:
         for (int n : {1, 2, 4}) qunsetenv(QStringLiteral("Q4_COM%1").arg(n).toLatin1().constData());
         CloneTransfer::TearDown();
     }
-    bool WaitEnabled() { return WaitUntil([this] { return window->isEnabled(); }); }
+    bool WaitEnabled() {
+        return WaitUntil([this] { return window->isEnabled(); });
+    }
 
     test::StubPanes panes;
     std::unique_ptr<frmMain> window;
@@ -555,7 +562,8 @@ protected:
 TEST_F(CloneFromMainWindow, ReadFromTheMenuFillsTheImageAndRefreshesTheWindow) {
     dialogs.msgAnswers = {MsgResult::Ok};
     window->mnuTransfer_Read->trigger();
-    EXPECT_EQ(dialogs.shownTexts, QStringList{QStringLiteral("Read data from radio\nDo you wish to continue?")});
+    EXPECT_EQ(dialogs.shownTexts,
+              QStringList{QStringLiteral("Read data from radio\nDo you wish to continue?")});
     EXPECT_EQ(dialogs.shownTitles, QStringList{QStringLiteral("Q4")});
     EXPECT_FALSE(window->isEnabled());
     ASSERT_TRUE(WaitEnabled());
@@ -579,7 +587,8 @@ TEST_F(CloneFromMainWindow, ReadFromTheMenuFillsTheImageAndRefreshesTheWindow) {
 TEST_F(CloneFromMainWindow, CancelAtTheWriteQuestionSendsNothing) {
     dialogs.msgAnswers = {MsgResult::Cancel};
     window->mnuTransfer_Write->trigger();
-    EXPECT_EQ(dialogs.shownTexts, QStringList{QStringLiteral("Write data to radio.\nDo you wish to continue?")});
+    EXPECT_EQ(dialogs.shownTexts,
+              QStringList{QStringLiteral("Write data to radio.\nDo you wish to continue?")});
     QTest::qWait(100);
     EXPECT_TRUE(window->isEnabled());
     EXPECT_TRUE(radio.frameLog().empty());
@@ -599,8 +608,9 @@ TEST_F(CloneFromMainWindow, InDebugModeTheWindowStaysOpenUntilClosedAndItsUnload
     EXPECT_TRUE(clone->isVisible());
     EXPECT_TRUE(clone->Text1->isVisible());
     QPointer<frmClone> alive(clone);
-    ASSERT_TRUE(WaitUntil([clone] { return clone->Text1->toPlainText().contains(QStringLiteral("Complete!!")); },
-                                kTransferTimeoutMs));
+    ASSERT_TRUE(
+        WaitUntil([clone] { return clone->Text1->toPlainText().contains(QStringLiteral("Complete!!")); },
+                  kTransferTimeoutMs));
     QTest::qWait(400);
     EXPECT_FALSE(window->isEnabled());
     EXPECT_EQ(Count(Frame::End), 1);

@@ -48,10 +48,12 @@ TEST(Q4Serial, FailuresCarryAReason) {
 TEST(Q4Dialogs, ScriptedAnswersReplaceTheModalBoxes) {
     test::ScriptedDialogs dialogs;
     dialogs.msgAnswers.push_back(MsgResult::Yes);
-    EXPECT_EQ(MsgBox(QStringLiteral("Save?"), MsgButtons::YesNoCancel, MsgIcon::Question, QStringLiteral("Q4")),
-              MsgResult::Yes);
-    EXPECT_EQ(MsgBox(QStringLiteral("Again?"), MsgButtons::YesNoCancel, MsgIcon::Question, QStringLiteral("Q4")),
-              MsgResult::Cancel);
+    EXPECT_EQ(
+        MsgBox(QStringLiteral("Save?"), MsgButtons::YesNoCancel, MsgIcon::Question, QStringLiteral("Q4")),
+        MsgResult::Yes);
+    EXPECT_EQ(
+        MsgBox(QStringLiteral("Again?"), MsgButtons::YesNoCancel, MsgIcon::Question, QStringLiteral("Q4")),
+        MsgResult::Cancel);
     EXPECT_EQ(dialogs.shownTexts, (QStringList{QStringLiteral("Save?"), QStringLiteral("Again?")}));
 }
 
@@ -59,7 +61,8 @@ TEST(Q4Dialogs, ScriptedAnswersReplaceTheModalBoxes) {
 
 // Qt's own buttons speak the program's language when the translations are installed.
 TEST(QtTranslations, MessageBoxButtonsFollowTheLanguage) {
-    const QString file = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_zh_CN.qm");
+    const QString file =
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_zh_CN.qm");
     if (!QFileInfo::exists(file)) GTEST_SKIP() << "Qt's translations are not installed";
     const auto yesText = [] {
         QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);

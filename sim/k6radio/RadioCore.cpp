@@ -30,7 +30,9 @@ constexpr uint8_t kKeypadOffset = 0x20;
 int word(const QByteArray& f, int at) {
     return (static_cast<uint8_t>(f[at]) << 8) | static_cast<uint8_t>(f[at + 1]);
 }
-const uint8_t* raw(const QByteArray& f, int at) { return reinterpret_cast<const uint8_t*>(f.constData()) + at; }
+const uint8_t* raw(const QByteArray& f, int at) {
+    return reinterpret_cast<const uint8_t*>(f.constData()) + at;
+}
 void appendWord(QByteArray& out, uint16_t w) {
     out.append(static_cast<char>(w >> 8));
     out.append(static_cast<char>(w & 0xFF));
@@ -39,7 +41,9 @@ bool checkAt(const QByteArray& f, int from, int count) {
     return RadioSum(raw(f, from), count) == word(f, from + count);
 }
 
-bool isCodePage(int page) { return page <= 49 || page == 63; }
+bool isCodePage(int page) {
+    return page <= 49 || page == 63;
+}
 bool pageFitsCommand(uint8_t cmd, int page) {
     if (page < 0 || page >= kFlashBytes / kFlashPageBytes) return false;
     const bool code = cmd == kWriteCodePage || cmd == kReadCodePage;
@@ -90,21 +94,37 @@ FrameHead RadioCore::head(const QByteArray& buf) const {
     const auto cmd = static_cast<uint8_t>(buf[1]);
     int len = 0;
     switch (cmd) {
-        case kHello: len = kHelloLen; break;
-        case kEnter: len = kEnterLen; break;
+        case kHello:
+            len = kHelloLen;
+            break;
+        case kEnter:
+            len = kEnterLen;
+            break;
         case kWriteCodePage:
-        case kWriteDataPage: len = kPageWriteLen; break;
+        case kWriteDataPage:
+            len = kPageWriteLen;
+            break;
         case kReadCodePage:
-        case kReadDataPage: len = kPageReadLen; break;
-        case kReadRam: len = kRamReadLen; break;
-        case kWriteRam: len = kRamWriteFixedLen; break;
-        case kControl: len = kControlLen; break;
-        default: return {FrameHead::Reject, 0, QStringLiteral("unknown command")};
+        case kReadDataPage:
+            len = kPageReadLen;
+            break;
+        case kReadRam:
+            len = kRamReadLen;
+            break;
+        case kWriteRam:
+            len = kRamWriteFixedLen;
+            break;
+        case kControl:
+            len = kControlLen;
+            break;
+        default:
+            return {FrameHead::Reject, 0, QStringLiteral("unknown command")};
     }
     if (buf.size() < kHeadBytes) return {};
     const Bytes4& guard = kCommandGuard[cmd - kFirstCommand];
     for (int i = 0; i < 4; ++i)
-        if (static_cast<uint8_t>(buf[2 + i]) != guard[i]) return {FrameHead::Reject, 0, QStringLiteral("guard")};
+        if (static_cast<uint8_t>(buf[2 + i]) != guard[i])
+            return {FrameHead::Reject, 0, QStringLiteral("guard")};
     if (cmd == kWriteRam) {
         if (buf.size() < kHeadBytes + 5) return {};
         const int n = word(buf, kHeadBytes + 3);
@@ -126,7 +146,8 @@ RadioCore::Outcome RadioCore::handle(const QByteArray& f) {
             return out;
         case kEnter: {
             if (!awake_) return reject(out, QStringLiteral("no hello"));
-            const Bytes3 w{static_cast<uint8_t>(f[6]), static_cast<uint8_t>(f[7]), static_cast<uint8_t>(f[8])};
+            const Bytes3 w{static_cast<uint8_t>(f[6]), static_cast<uint8_t>(f[7]),
+                           static_cast<uint8_t>(f[8])};
             if (w == kWriteModeWord) {
                 mode_ = Mode::Write;
             } else if (w == kReadModeWord) {
@@ -137,13 +158,19 @@ RadioCore::Outcome RadioCore::handle(const QByteArray& f) {
             return out;
         }
         case kWriteCodePage:
-        case kWriteDataPage: return pageWrite(f, std::move(out));
+        case kWriteDataPage:
+            return pageWrite(f, std::move(out));
         case kReadCodePage:
-        case kReadDataPage: return pageRead(f, std::move(out));
-        case kReadRam: return ramRead(f, std::move(out));
-        case kWriteRam: return ramWrite(f, std::move(out));
-        case kControl: return control(f, std::move(out));
-        default: return reject(out, QStringLiteral("unknown command"));
+        case kReadDataPage:
+            return pageRead(f, std::move(out));
+        case kReadRam:
+            return ramRead(f, std::move(out));
+        case kWriteRam:
+            return ramWrite(f, std::move(out));
+        case kControl:
+            return control(f, std::move(out));
+        default:
+            return reject(out, QStringLiteral("unknown command"));
     }
 }
 
@@ -156,7 +183,8 @@ RadioCore::Outcome RadioCore::pageWrite(const QByteArray& f, Outcome out) {
     if (!pageFitsCommand(out.frame.command, page)) return reject(out, QStringLiteral("page and command"));
     const auto key = static_cast<uint8_t>(f[data + kFlashPageBytes]);
     uint8_t* dst = flash.data() + page * kFlashPageBytes;
-    for (int i = 0; i < kFlashPageBytes; ++i) dst[i] = RadioUnscrambleIn(static_cast<uint8_t>(f[data + i]), i, key);
+    for (int i = 0; i < kFlashPageBytes; ++i)
+        dst[i] = RadioUnscrambleIn(static_cast<uint8_t>(f[data + i]), i, key);
     appendWord(*out.reply, RadioSum(dst, kFlashPageBytes));
     return out;
 }
@@ -170,12 +198,14 @@ RadioCore::Outcome RadioCore::pageRead(const QByteArray& f, Outcome out) {
     if (mode_ != Mode::Read) return reject(out, QStringLiteral("not in read mode"));
     if (address % kFlashPageBytes != 0 || out.frame.length != kFlashPageBytes)
         return reject(out, QStringLiteral("address or length"));
-    if (!pageFitsCommand(out.frame.command, out.frame.page)) return reject(out, QStringLiteral("page and command"));
+    if (!pageFitsCommand(out.frame.command, out.frame.page))
+        return reject(out, QStringLiteral("page and command"));
     const auto key = fixedReadKey ? *fixedReadKey : static_cast<uint8_t>(keys_() & 0xFF);
     QByteArray body = f.mid(kHeadBytes, 4);
     const uint8_t* src = flash.data() + address;
     QByteArray scrambled(kFlashPageBytes + 1, Qt::Uninitialized);
-    for (int i = 0; i < kFlashPageBytes; ++i) scrambled[i] = static_cast<char>(RadioScrambleOut(src[i], i, key));
+    for (int i = 0; i < kFlashPageBytes; ++i)
+        scrambled[i] = static_cast<char>(RadioScrambleOut(src[i], i, key));
     scrambled[kFlashPageBytes] = static_cast<char>(key);
     body += scrambled;
     appendWord(body, RadioSum(raw(scrambled, 0), kFlashPageBytes + 1));
@@ -237,15 +267,22 @@ RadioCore::Outcome RadioCore::control(const QByteArray& f, Outcome out) {
     bool endsSession = false;
     bool known = true;
     switch (sub) {
-        case 0x00: endsSession = known = p == kFinishSoftWritePayload; break;
-        case 0x11: endsSession = known = p == kFinishDataWritePayload; break;
+        case 0x00:
+            endsSession = known = p == kFinishSoftWritePayload;
+            break;
+        case 0x11:
+            endsSession = known = p == kFinishDataWritePayload;
+            break;
         case 0x22:
             endsSession = p == kEndSessionPayload;
             known = endsSession || (p[0] == p[1] && (p[0] == kFineTuneSelector || p[0] == kPowerSelector ||
                                                      p[0] == kSideKeySelector));
             break;
-        case 0x55: known = p[0] == p[1] && p[1] == p[2] && p[0] >= kKeypadOffset; break;
-        default: break;  // 0x33 and 0x44 take anything
+        case 0x55:
+            known = p[0] == p[1] && p[1] == p[2] && p[0] >= kKeypadOffset;
+            break;
+        default:
+            break;  // 0x33 and 0x44 take anything
     }
     if (!known) return reject(out, QStringLiteral("payload"));
     if (sub == 0x00 && endsSession) adoptNewSoftwareId();

@@ -48,13 +48,13 @@ enum : uint8_t {
 // One frame as the radio saw it, for tests to inspect. Fields that the command has not are -1.
 struct RadioFrame {
     uint8_t command = 0;
-    int page = -1;     // page commands
-    int space = -1;    // RAM commands
-    int address = -1;  // RAM commands and page reads
-    int length = -1;   // RAM commands and page reads
-    int subCode = -1;  // control command
-    QByteArray bytes;  // the frame as received (for a rejected head, what had arrived of it)
-    QString rejected;  // why the radio kept silent; empty when it acted on the frame
+    int page = -1;         // page commands
+    int space = -1;        // RAM commands
+    int address = -1;      // RAM commands and page reads
+    int length = -1;       // RAM commands and page reads
+    int subCode = -1;      // control command
+    QByteArray bytes;      // the frame as received (for a rejected head, what had arrived of it)
+    QString rejected;      // why the radio kept silent; empty when it acted on the frame
     bool replied = false;  // a reply went out (false also when a fault swallowed it)
     int replyLength = 0;   // bytes of that reply, trailing fault bytes included
     QString fault;         // the fault applied to this frame's reply, if any

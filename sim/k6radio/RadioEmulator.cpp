@@ -37,7 +37,9 @@ void writeSpan(std::array<uint8_t, N>& mem, int address, const QByteArray& bytes
 
 RadioEmulator::RadioEmulator() = default;
 
-RadioEmulator::~RadioEmulator() { stop(); }
+RadioEmulator::~RadioEmulator() {
+    stop();
+}
 
 bool RadioEmulator::start() {
     if (!pty_.isOpen()) return false;
@@ -77,9 +79,15 @@ void RadioEmulator::setExtRam(int address, const QByteArray& bytes) {
     writeSpan(core_.extRam, address, bytes);
 }
 
-void RadioEmulator::setRadioId(const QByteArray& tenBytes) { setExtRam(kRadioIdAddr, tenBytes.left(kRadioIdBytes)); }
-void RadioEmulator::setMarker(const QByteArray& sixBytes) { setExtRam(kMarkerAddr, sixBytes.left(kMarkerBytes)); }
-void RadioEmulator::setFirmFlag(uint8_t value) { setExtRam(kFirmFlagAddr, QByteArray(1, static_cast<char>(value))); }
+void RadioEmulator::setRadioId(const QByteArray& tenBytes) {
+    setExtRam(kRadioIdAddr, tenBytes.left(kRadioIdBytes));
+}
+void RadioEmulator::setMarker(const QByteArray& sixBytes) {
+    setExtRam(kMarkerAddr, sixBytes.left(kMarkerBytes));
+}
+void RadioEmulator::setFirmFlag(uint8_t value) {
+    setExtRam(kFirmFlagAddr, QByteArray(1, static_cast<char>(value)));
+}
 
 void RadioEmulator::setReadKey(int key) {
     std::lock_guard lock(mutex_);
@@ -120,7 +128,8 @@ void RadioEmulator::addLog(RadioFrame frame) {
 
 RadioEmulator::Clock::duration RadioEmulator::byteTime() const {
     const int baud = std::max(1, baud_.load());
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1'000'000'000LL * kBitsPerByte / baud));
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::nanoseconds(1'000'000'000LL * kBitsPerByte / baud));
 }
 
 void RadioEmulator::sleepUntil(Clock::time_point t) const {
@@ -222,7 +231,8 @@ void RadioEmulator::answer(const QByteArray& frame) {
                 reply[at] = static_cast<char>(~static_cast<uint8_t>(reply[at]));
                 out.frame.fault = QStringLiteral("corrupted");
             }
-            if (faults_.trailingBytes > 0) reply.append(QByteArray(faults_.trailingBytes, static_cast<char>(kTrailingByte)));
+            if (faults_.trailingBytes > 0)
+                reply.append(QByteArray(faults_.trailingBytes, static_cast<char>(kTrailingByte)));
             timing = faults_;
         }
         out.frame.replied = true;

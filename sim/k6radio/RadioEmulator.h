@@ -96,7 +96,7 @@ private:
     std::vector<RadioFrame> log_;
 
     // Radio thread only.
-    Clock::time_point inWireEnd_{};   // when the bytes received so far have crossed the line
+    Clock::time_point inWireEnd_{};    // when the bytes received so far have crossed the line
     Clock::time_point outWireFree_{};  // when the line is free for the next reply byte
 };
 

@@ -18,26 +18,39 @@ constexpr int kBlockHeader = 4;  // 'R'/'W', address high, address low, length
 int BlockAddress(const QByteArray& frame) {
     return (static_cast<uint8_t>(frame[1]) << 8) | static_cast<uint8_t>(frame[2]);
 }
-int BlockLength(const QByteArray& frame) { return static_cast<uint8_t>(frame[3]); }
+int BlockLength(const QByteArray& frame) {
+    return static_cast<uint8_t>(frame[3]);
+}
 
 }  // namespace
 
 const char* FrameName(Q4Radio::Frame kind) {
     switch (kind) {
-        case Q4Radio::Frame::Handshake: return "handshake";
-        case Q4Radio::Frame::Ident: return "identification";
-        case Q4Radio::Frame::Ack: return "acknowledgement";
-        case Q4Radio::Frame::Read: return "read";
-        case Q4Radio::Frame::Write: return "write";
-        case Q4Radio::Frame::End: return "end";
-        case Q4Radio::Frame::Junk: return "junk";
+        case Q4Radio::Frame::Handshake:
+            return "handshake";
+        case Q4Radio::Frame::Ident:
+            return "identification";
+        case Q4Radio::Frame::Ack:
+            return "acknowledgement";
+        case Q4Radio::Frame::Read:
+            return "read";
+        case Q4Radio::Frame::Write:
+            return "write";
+        case Q4Radio::Frame::End:
+            return "end";
+        case Q4Radio::Frame::Junk:
+            return "junk";
     }
     return "?";
 }
 
-Q4Radio::Q4Radio() : handshake_(q4::kCloneHandshake, q4::kCloneHandshakeLength) { memory_.fill(0xFF); }
+Q4Radio::Q4Radio() : handshake_(q4::kCloneHandshake, q4::kCloneHandshakeLength) {
+    memory_.fill(0xFF);
+}
 
-Q4Radio::~Q4Radio() { stop(); }
+Q4Radio::~Q4Radio() {
+    stop();
+}
 
 bool Q4Radio::start() {
     if (!pty_.isOpen()) return false;
@@ -102,7 +115,8 @@ QByteArray Q4Radio::memory(int address, int length) const {
 void Q4Radio::setMemory(int address, const QByteArray& bytes) {
     std::lock_guard lock(mutex_);
     for (int i = 0; i < bytes.size(); ++i) {
-        if (address + i >= 0 && address + i < kMemorySize) memory_[address + i] = static_cast<uint8_t>(bytes[i]);
+        if (address + i >= 0 && address + i < kMemorySize)
+            memory_[address + i] = static_cast<uint8_t>(bytes[i]);
     }
 }
 
@@ -135,7 +149,8 @@ void Q4Radio::run() {
 
 void Q4Radio::takeBytes(const QByteArray& bytes, Clock::time_point readAt) {
     // Paced, the bytes the program wrote at once still arrive one byte time apart.
-    const auto byteTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::micro>(kByteMicros));
+    const auto byteTime =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::micro>(kByteMicros));
     Clock::time_point at = paced_ ? std::max(inWireFree_, readAt) : readAt;
     for (char c : bytes) {
         if (paced_) at += byteTime;
@@ -148,21 +163,31 @@ void Q4Radio::takeBytes(const QByteArray& bytes, Clock::time_point readAt) {
 Q4Radio::Frame Q4Radio::kindOf(uint8_t first) const {
     if (!handshake_.isEmpty() && first == static_cast<uint8_t>(handshake_[0])) return Frame::Handshake;
     switch (first) {
-        case kIdent: return Frame::Ident;
-        case kAck: return Frame::Ack;
-        case kRead: return Frame::Read;
-        case kWrite: return Frame::Write;
-        case kEnd: return Frame::End;
-        default: return Frame::Junk;
+        case kIdent:
+            return Frame::Ident;
+        case kAck:
+            return Frame::Ack;
+        case kRead:
+            return Frame::Read;
+        case kWrite:
+            return Frame::Write;
+        case kEnd:
+            return Frame::End;
+        default:
+            return Frame::Junk;
     }
 }
 
 int Q4Radio::frameLength(Frame kind) const {
     switch (kind) {
-        case Frame::Handshake: return static_cast<int>(handshake_.size());
-        case Frame::Read: return kBlockHeader;
-        case Frame::Write: return rx_.size() < kBlockHeader ? 0 : kBlockHeader + BlockLength(rx_);
-        default: return 1;
+        case Frame::Handshake:
+            return static_cast<int>(handshake_.size());
+        case Frame::Read:
+            return kBlockHeader;
+        case Frame::Write:
+            return rx_.size() < kBlockHeader ? 0 : kBlockHeader + BlockLength(rx_);
+        default:
+            return 1;
     }
 }
 
@@ -223,7 +248,8 @@ void Q4Radio::serve(Frame kind, const QByteArray& frame, Clock::time_point frame
                 if (block && r.rule.address >= 0 && r.rule.address != BlockAddress(frame)) continue;
                 // Every rule counts the frames it matches, whether or not another rule hits.
                 const int n = r.seen++;
-                if (!hit && n >= r.rule.skip && (r.rule.times < 0 || n < r.rule.skip + r.rule.times)) hit = &r;
+                if (!hit && n >= r.rule.skip && (r.rule.times < 0 || n < r.rule.skip + r.rule.times))
+                    hit = &r;
             }
             const std::optional<Fault> fault = hit ? std::optional(hit->rule.fault) : std::nullopt;
             if (fault == Fault::Silent) {
@@ -240,7 +266,8 @@ void Q4Radio::serve(Frame kind, const QByteArray& frame, Clock::time_point frame
                             entry.note = QStringLiteral("fault: late");
                             break;
                         case Fault::Short:
-                            entry.reply.chop(std::clamp(rule.shortBy, 0, static_cast<int>(entry.reply.size())));
+                            entry.reply.chop(
+                                std::clamp(rule.shortBy, 0, static_cast<int>(entry.reply.size())));
                             entry.note = QStringLiteral("fault: short");
                             break;
                         case Fault::Nak:
@@ -254,7 +281,8 @@ void Q4Radio::serve(Frame kind, const QByteArray& frame, Clock::time_point frame
                             entry.reply += rule.extra;
                             entry.note = QStringLiteral("fault: extra bytes");
                             break;
-                        case Fault::Silent: break;
+                        case Fault::Silent:
+                            break;
                     }
                 }
             }
@@ -273,7 +301,8 @@ QByteArray Q4Radio::replyTo(Frame kind, const QByteArray& frame, bool takeEffect
             if (identOverride_) return identOverride_->leftJustified(kIdentLength, '\xFF', true);
             return QByteArray(reinterpret_cast<const char*>(memory_.data()) + kIdentAddress, kIdentLength);
         }
-        case Frame::Ack: return QByteArray(1, static_cast<char>(kAck));
+        case Frame::Ack:
+            return QByteArray(1, static_cast<char>(kAck));
         case Frame::Read: {
             const int address = BlockAddress(frame);
             const int length = BlockLength(frame);
@@ -290,7 +319,8 @@ QByteArray Q4Radio::replyTo(Frame kind, const QByteArray& frame, bool takeEffect
             }
             return QByteArray(1, static_cast<char>(kAck));
         case Frame::End:
-        case Frame::Junk: break;
+        case Frame::Junk:
+            break;
     }
     return {};
 }

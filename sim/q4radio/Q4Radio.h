@@ -54,7 +54,7 @@ public:
     struct LoggedFrame {
         Frame kind;
         QByteArray received;
-        QByteArray reply;     // what was sent back (empty when nothing was)
+        QByteArray reply;      // what was sent back (empty when nothing was)
         bool ignored = false;  // not answered: outside programming mode, bad address, a fault
         QString note;
     };
