@@ -24,9 +24,6 @@ constexpr int kIdentityBytes = 18;  // RadioId and marker
 constexpr int kDatePos = 1;         // RadioId byte with the software's year and month
 constexpr int kMarkerPos = 12;
 
-const QString kAdjCrystal = QStringLiteral("DCDC");
-const QString kAdjPower = QStringLiteral("2A2A");
-
 }  // namespace
 
 QString CountText(int text, int count) {
@@ -175,7 +172,8 @@ void ComReadMemory(const QString& space, const QString& address, const QString& 
 void ComSendAdjValue(qint16 fineTune, uint8_t value) {
     const ComCodeTables& t = ComCode();
     const QString send = t.TxCodeTable[CommandIndex(kCmdControl)] + t.CtrlCodeTable[kCtrlSession] +
-                         (fineTune != 0 ? kAdjCrystal : kAdjPower) + ByteToHex2(value);
+                         ByteToHex2(fineTune != 0 ? kFineTuneSelector : kPowerSelector).repeated(2) +
+                         ByteToHex2(value);
     const QString script = SessionStart(false) + WithFrameCheck(send) +
                            t.RxCodeTable[CommandIndex(kCmdControl)] + t.ComSeqTable[kSeqEndSession] +
                            QStringLiteral("EN");

@@ -54,6 +54,12 @@ constexpr Bytes3 kFinishSoftWritePayload{0x16, 0xC7, 0x2E};  // sub-code 0x00
 constexpr Bytes3 kFinishDataWritePayload{0x7E, 0xDB, 0x2D};  // sub-code 0x11
 constexpr Bytes3 kEndSessionPayload{0x83, 0xC4, 0x0D};       // sub-code 0x22
 
+// Selectors of the sub-code 0x22 frames that carry one value in place of the end-of-session
+// payload: the selector twice, then the value.
+constexpr uint8_t kFineTuneSelector = 0xDC;  // crystal fine tune
+constexpr uint8_t kPowerSelector = 0x2A;     // output power
+constexpr uint8_t kSideKeySelector = 0x57;   // side key pressed or released
+
 // Mode words of the enter-programming command 0x32.
 constexpr Bytes3 kWriteModeWord{0x09, 0xF2, 0x41};  // writing, RAM transfers, identification
 constexpr Bytes3 kReadModeWord{0x69, 0x97, 0x80};   // reading FLASH
@@ -154,5 +160,8 @@ static_assert(detail::isPermutation(kPageScrTable3), "T3 must be a permutation")
 static_assert(detail::invertsT1(kPageScrTable1, kPageScrTable2), "T2 must invert T1");
 static_assert(detail::guardsDistinct(), "each command needs its own guard");
 static_assert(kWriteModeWord != kReadModeWord, "the two mode words must differ");
+static_assert(kEndSessionPayload[0] != kFineTuneSelector && kEndSessionPayload[0] != kPowerSelector &&
+                  kEndSessionPayload[0] != kSideKeySelector,
+              "the end of a session must not read as a selector");
 
 }  // namespace k6

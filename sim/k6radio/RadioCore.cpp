@@ -21,10 +21,6 @@ constexpr int kRamReadLen = kHeadBytes + 5 + 2;
 constexpr int kRamWriteFixedLen = kHeadBytes + 5 + 2;  // plus the data bytes
 constexpr int kControlLen = kHeadBytes + 6 + 2;
 
-// Selectors of the sub-code 0x22 frames that carry a value instead of the end-of-session payload.
-constexpr uint8_t kFineTuneSelector = 0xDC;
-constexpr uint8_t kPowerSelector = 0x2A;
-constexpr uint8_t kSideKeySelector = 0x57;
 constexpr uint8_t kKeypadOffset = 0x20;
 
 int word(const QByteArray& f, int at) {
