@@ -1,26 +1,21 @@
 #include "k6/platform/IniFile.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QSaveFile>
 #include <QStringList>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace k6 {
 namespace {
 
-// One line of the file as it stands, with its own line ending (empty on a last line without one).
-// A line the write does not touch goes back byte for byte, whatever its encoding.
-struct Line {
-    QString text;
-    QString eol;
-    QByteArray raw;  // the line's bytes as read; empty for a line the write made or changed
-};
-
-struct LoadedFile {
-    QByteArray bom;
-    QList<Line> lines;
-};
-
+// A parsed line: what the lookups need, worked out once when the line is read or written.
 struct ParsedLine {
     enum Kind { Other, Section, Key } kind = Other;
     QString name;   // section or key name, trimmed
@@ -45,16 +40,31 @@ ParsedLine Parse(const QString& text) {
     return p;
 }
 
+// One line of the file as it stands, with its own line ending (empty on a last line without one).
+// A line the write does not touch goes back byte for byte, whatever its encoding.
+struct Line {
+    QString text;
+    QString eol;
+    QByteArray raw;  // the line's bytes as read; empty for a line the write made or changed
+    ParsedLine parsed;
+};
+
+Line MakeLine(QString text, QString eol, QByteArray raw = {}) {
+    ParsedLine parsed = Parse(text);
+    return {std::move(text), std::move(eol), std::move(raw), std::move(parsed)};
+}
+
+struct LoadedFile {
+    QByteArray bom;
+    QList<Line> lines;
+};
+
 bool SameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-std::optional<LoadedFile> LoadLines(const QString& file) {
-    QFile f(file);
-    if (!f.exists()) return LoadedFile{};
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+LoadedFile ParseFile(QByteArray bytes) {
     LoadedFile loaded;
-    QByteArray bytes = f.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         loaded.bom = bytes.left(3);
         bytes.remove(0, 3);
@@ -66,11 +76,110 @@ std::optional<LoadedFile> LoadLines(const QString& file) {
         const bool crlf = nl > start && bytes.at(nl - 1) == '\r';
         const QByteArray raw = bytes.mid(start, end - start - (crlf ? 1 : 0));
         const QString eol = nl < 0 ? QString() : crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-        loaded.lines.append({QString::fromUtf8(raw), eol, raw});
+        loaded.lines.append(MakeLine(QString::fromUtf8(raw), eol, raw));
         if (nl < 0) break;
         start = nl + 1;
     }
     return loaded;
+}
+
+QByteArray FileBytes(const LoadedFile& file) {
+    QByteArray out = file.bom;
+    for (const Line& l : file.lines) out += (l.raw.isEmpty() ? l.text.toUtf8() : l.raw) + l.eol.toLatin1();
+    return out;
+}
+
+// What a stat of the file says; a change of any field means the file was replaced or written.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    quint64 inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const QString& file) {
+    FileStamp s;
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0) return s;
+    s.exists = true;
+    s.size = st.st_size;
+    s.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    s.inode = st.st_ino;
+#else
+    const QFileInfo info(file);
+    if (!info.exists()) return s;
+    s.exists = true;
+    s.size = info.size();
+    s.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
+    s.changedNs = info.metadataChangeTime().toMSecsSinceEpoch() * 1000000;
+#endif
+    return s;
+}
+
+qint64 NowNs() {
+    return QDateTime::currentMSecsSinceEpoch() * 1000000;
+}
+
+// One parsed copy per settings file. The program reads its settings hundreds of times while it
+// starts; each read used to open and parse the whole file. A copy is trusted while the file's
+// stamp is unchanged and the file was last modified well before the copy was checked: a write
+// within the file system's timestamp granularity could keep the stamp, so a copy that recent is
+// compared byte for byte with the file instead.
+struct CachedFile {
+    LoadedFile content;
+    QByteArray bytes;  // the file's bytes the content was parsed from (or written as)
+    FileStamp stamp;
+    qint64 checkedNs = 0;  // when the file was last seen to hold `bytes`
+};
+
+constexpr qint64 kTimestampSlackNs = 2'000'000'000;  // covers the coarsest common granularity
+
+QMutex& CacheLock() {
+    static QMutex lock;
+    return lock;
+}
+
+QHash<QString, CachedFile>& Cache() {
+    static QHash<QString, CachedFile> cache;
+    return cache;
+}
+
+// The file's current content: the cached copy when it still holds, else the file read afresh.
+// An absent file is empty; nullopt when the file exists but cannot be read. Holds CacheLock.
+std::optional<LoadedFile> CurrentContent(const QString& file) {
+    const QString key = QFileInfo(file).absoluteFilePath();
+    QHash<QString, CachedFile>& cache = Cache();
+    const FileStamp stamp = StampOf(file);
+    if (!stamp.exists) {
+        cache.remove(key);
+        return LoadedFile{};
+    }
+    const auto hit = cache.find(key);
+    const qint64 now = NowNs();
+    if (hit != cache.end() && hit->stamp == stamp && stamp.modifiedNs + kTimestampSlackNs < hit->checkedNs)
+        return hit->content;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        cache.remove(key);
+        return std::nullopt;
+    }
+    QByteArray bytes = f.readAll();
+    if (hit != cache.end() && hit->bytes == bytes) {
+        hit->stamp = stamp;
+        hit->checkedNs = now;
+        return hit->content;
+    }
+    CachedFile fresh{ParseFile(bytes), std::move(bytes), stamp, now};
+    return cache.insert(key, std::move(fresh))->content;
+}
+
+void Remember(const QString& file, const LoadedFile& content, QByteArray bytes) {
+    Cache().insert(QFileInfo(file).absoluteFilePath(),
+                   CachedFile{content, std::move(bytes), StampOf(file), NowNs()});
 }
 
 // Index range [first, end) of the body of the first section with this name; nullopt when absent.
@@ -80,10 +189,10 @@ struct SectionRange {
 };
 std::optional<SectionRange> FindSection(const QList<Line>& lines, const QString& section) {
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const ParsedLine p = Parse(lines[i].text);
+        const ParsedLine& p = lines[i].parsed;
         if (p.kind != ParsedLine::Section || !SameName(p.name, section)) continue;
         qsizetype end = i + 1;
-        while (end < lines.size() && Parse(lines[end].text).kind != ParsedLine::Section) ++end;
+        while (end < lines.size() && lines[end].parsed.kind != ParsedLine::Section) ++end;
         return SectionRange{i, end};
     }
     return std::nullopt;
@@ -96,13 +205,17 @@ bool BreaksLine(const QString& s) {
 }  // namespace
 
 std::optional<QString> IniReadValue(const QString& file, const QString& section, const QString& key) {
-    const std::optional<LoadedFile> loaded = LoadLines(file);
+    std::optional<LoadedFile> loaded;
+    {
+        const QMutexLocker locker(&CacheLock());
+        loaded = CurrentContent(file);
+    }
     if (!loaded) return std::nullopt;
     const QList<Line>& lines = loaded->lines;
     const std::optional<SectionRange> range = FindSection(lines, section);
     if (!range) return std::nullopt;
     for (qsizetype i = range->header + 1; i < range->end; ++i) {
-        const ParsedLine p = Parse(lines[i].text);
+        const ParsedLine& p = lines[i].parsed;
         if (p.kind == ParsedLine::Key && SameName(p.name, key)) return p.value;
     }
     return std::nullopt;
@@ -141,34 +254,40 @@ public:
         if (!cached_ || !SameName(cachedName_, section.trimmed())) cacheSection(section.trimmed());
         if (!cached_) {
             ensureEndsLine(lines.size() - 1);
-            lines.append({QLatin1Char('[') + section.trimmed() + QLatin1Char(']'), eol_});
-            lines.append({text, eol_});
+            lines.append(MakeLine(QLatin1Char('[') + section.trimmed() + QLatin1Char(']'), eol_));
+            lines.append(MakeLine(text, eol_));
             cacheSection(section.trimmed());
             return;
         }
         if (const auto it = keys_.constFind(name.toCaseFolded()); it != keys_.constEnd()) {
             // The key keeps the spelling the file gives it.
-            lines[*it].text = Parse(lines[*it].text).name + QLatin1Char('=') + value.trimmed();
-            lines[*it].raw.clear();
+            lines[*it] =
+                MakeLine(lines[*it].parsed.name + QLatin1Char('=') + value.trimmed(), lines[*it].eol);
             return;
         }
         // After the section's last non-blank line, so the blank line before the next section stays.
         qsizetype at = cached_->end;
         while (at > cached_->header + 1 && lines[at - 1].text.trimmed().isEmpty()) --at;
         ensureEndsLine(at - 1);
-        lines.insert(at, {text, eol_});
+        lines.insert(at, MakeLine(text, eol_));
         ++cached_->end;
         keys_.insert(name.toCaseFolded(), at);
     }
 
+    // Holds CacheLock.
     bool save(const QString& file) const {
-        QByteArray out = loaded_.bom;
-        for (const Line& l : loaded_.lines)
-            out += (l.raw.isEmpty() ? l.text.toUtf8() : l.raw) + l.eol.toLatin1();
+        QByteArray out = FileBytes(loaded_);
+        // A write that changes nothing leaves the file alone: the program writes some keys at
+        // every start with the value they already hold.
+        if (const auto same = Cache().constFind(QFileInfo(file).absoluteFilePath());
+            same != Cache().cend() && same->bytes == out)
+            return true;
         QSaveFile f(file);
         if (!f.open(QIODevice::WriteOnly)) return false;
         f.write(out);
-        return f.commit();
+        if (!f.commit()) return false;
+        Remember(file, loaded_, std::move(out));
+        return true;
     }
 
 private:
@@ -181,7 +300,7 @@ private:
         keys_.clear();
         if (!cached_) return;
         for (qsizetype i = cached_->header + 1; i < cached_->end; ++i) {
-            const ParsedLine p = Parse(loaded_.lines[i].text);
+            const ParsedLine& p = loaded_.lines[i].parsed;
             const QString folded = p.name.toCaseFolded();
             if (p.kind == ParsedLine::Key && !keys_.contains(folded)) keys_.insert(folded, i);
         }
@@ -203,7 +322,8 @@ bool IniWriteString(const QString& file, const QString& section, const QString& 
 bool IniWriteStrings(const QString& file, const QString& section, const QList<IniEntry>& entries) {
     for (const IniEntry& e : entries)
         if (!ValidEntry(section, e.key, e.value)) return false;
-    std::optional<LoadedFile> loaded = LoadLines(file);
+    const QMutexLocker locker(&CacheLock());
+    std::optional<LoadedFile> loaded = CurrentContent(file);
     if (!loaded) return false;
     IniDocument doc(std::move(*loaded));
     for (const IniEntry& e : entries) doc.write(section, e.key, e.value);

@@ -1,4 +1,6 @@
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -123,6 +125,54 @@ TEST_F(IniFile, RefusesTextsThatWouldBreakTheFile) {
         IniWriteString(path(), QStringLiteral("Con]fig"), QStringLiteral("COM"), QStringLiteral("1")));
     EXPECT_FALSE(IniWriteString(path(), QString(), QStringLiteral("COM"), QStringLiteral("1")));
     EXPECT_EQ(contents(), QByteArray("[Config]\r\nCOM=1\r\n"));
+}
+
+TEST_F(IniFile, ReadsSeeEveryChangeOfTheFileOnDisk) {
+    const auto com = [&] {
+        return IniReadString(path(), QStringLiteral("Config"), QStringLiteral("COM"), QStringLiteral("-"));
+    };
+    put("[Config]\r\nCOM=1\r\n");
+    EXPECT_EQ(com(), QStringLiteral("1"));
+    put("[Config]\r\nCOM=2\r\n");  // same size, at once: a stamp alone may not tell
+    EXPECT_EQ(com(), QStringLiteral("2"));
+
+    // A file last written long ago, changed by another program that kept its time stamp.
+    const QDateTime old = QDateTime::currentDateTime().addDays(-1);
+    const auto backdate = [&] {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    };
+    put("[Config]\r\nCOM=3\r\n");
+    backdate();
+    EXPECT_EQ(com(), QStringLiteral("3"));
+    put("[Config]\r\nCOM=12\r\n");
+    backdate();
+    EXPECT_EQ(com(), QStringLiteral("12"));
+
+    // A write goes onto what the file holds now, not onto an older copy.
+    ASSERT_TRUE(IniWriteString(path(), QStringLiteral("Config"), QStringLiteral("Tm"), QStringLiteral("1")));
+    put(contents() + "[Soft]\r\nUpdate=1\r\n");
+    ASSERT_TRUE(IniWriteString(path(), QStringLiteral("Config"), QStringLiteral("COM"), QStringLiteral("4")));
+    EXPECT_EQ(contents(), QByteArray("[Config]\r\nCOM=4\r\nTm=1\r\n[Soft]\r\nUpdate=1\r\n"));
+
+    ASSERT_TRUE(QFile::remove(path()));
+    EXPECT_EQ(com(), QStringLiteral("-"));
+}
+
+TEST_F(IniFile, AWriteOfTheSameValueLeavesTheFileAlone) {
+    put("[Config]\r\nCOM=1\r\n");
+    const QDateTime old = QDateTime::currentDateTime().addDays(-1).addMSecs(-123);
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(
+        IniWriteString(path(), QStringLiteral("config"), QStringLiteral("com"), QStringLiteral(" 1 ")));
+    EXPECT_EQ(QFileInfo(path()).lastModified(), old);
+    ASSERT_TRUE(IniWriteString(path(), QStringLiteral("Config"), QStringLiteral("COM"), QStringLiteral("2")));
+    EXPECT_EQ(contents(), QByteArray("[Config]\r\nCOM=2\r\n"));
 }
 
 using Profile = IniFixture;
