@@ -76,7 +76,9 @@ QString ChGrid::cellText(int r, int c) const {
 }
 
 void ChGrid::setCellText(int r, int c, const QString& text) {
-    if (QTableWidgetItem* it = item(r, c)) it->setText(text);
+    // A cell that already shows the text is left alone: clearing the 256 rows at start-up
+    // otherwise announces thousands of changes that change nothing.
+    if (QTableWidgetItem* it = item(r, c); it && it->text() != text) it->setText(text);
 }
 
 QColor ChGrid::cellForeColor(int r, int c) const {

@@ -1,6 +1,7 @@
 #include "k6/charset/CharCodeTable.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace k6 {
@@ -68,10 +69,15 @@ const CharCodeEntries& CharCodeTable() {
 }
 
 void BuildCharCodeTable() {
+    // The entries' texts point into one fixed array instead of each owning a copy: 21,902 small
+    // allocations were a good part of the program's start.
+    static std::array<QChar, kCharCodeCount> units{};
     auto& entries = Entries();
     for (const FillRange& step : kFillSteps) {
         for (int code = step.first; code <= step.last; ++code) {
-            entries[static_cast<size_t>(code)] = QString(EntryOf(code));
+            QChar& unit = units[static_cast<size_t>(code)];
+            unit = EntryOf(code);
+            entries[static_cast<size_t>(code)] = QString::fromRawData(&unit, 1);
         }
     }
     RebuildCodeIndex();

@@ -6,6 +6,7 @@
 #include "k6/link/ReportError.h"
 #include "k6/link/modCommun.h"
 #include "k6/platform/MSComm.h"
+#include "k6/platform/PortName.h"
 
 namespace k6 {
 namespace {
@@ -45,6 +46,7 @@ void ProbePort(int n) {
 }
 
 void ProbeAllPorts() {
+    const PortListSnapshot ports;
     for (int n = kPortFirst; n <= kPortLast; ++n) ProbePort(n);
 }
 
@@ -60,6 +62,7 @@ void AutoSelectPort() {
 }
 
 void ProbeConfiguredPort() {
+    const PortListSnapshot ports;
     const int port = Link().CurrentPort;
     ProbePort(port);
     if (PortStatus(port) != kPortOpened) AutoSelectPort();

@@ -5,8 +5,37 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <optional>
 
 namespace k6 {
+namespace {
+
+struct Snapshot {
+    int holders = 0;
+    std::optional<QStringList> names;
+};
+
+Snapshot& snapshot() {
+    static Snapshot s;
+    return s;
+}
+
+QStringList SortedPortNames() {
+    QStringList names;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) names << info.systemLocation();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+PortListSnapshot::PortListSnapshot() {
+    ++snapshot().holders;
+}
+
+PortListSnapshot::~PortListSnapshot() {
+    if (--snapshot().holders == 0) snapshot().names.reset();
+}
 
 QString PortDeviceName(int n) {
     const QByteArray env = qgetenv(QStringLiteral("K6_COM%1").arg(n).toLatin1().constData());
@@ -15,9 +44,9 @@ QString PortDeviceName(int n) {
     return QStringLiteral("COM%1").arg(n);
 #else
     if (n < 1) return {};
-    QStringList names;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) names << info.systemLocation();
-    std::sort(names.begin(), names.end());
+    Snapshot& s = snapshot();
+    const QStringList names =
+        s.holders > 0 ? *(s.names ? s.names : (s.names = SortedPortNames())) : SortedPortNames();
     return n <= names.size() ? names.at(n - 1) : QString();
 #endif
 }

@@ -8,6 +8,16 @@ namespace k6 {
 // otherwise the n-th serial port the system lists, sorted by name (empty when none).
 QString PortDeviceName(int n);
 
+// While one lives, PortDeviceName lists the system's ports once instead of at every call, so a
+// sweep over all port numbers costs one listing and sees one consistent numbering.
+class PortListSnapshot {
+public:
+    PortListSnapshot();
+    ~PortListSnapshot();
+    PortListSnapshot(const PortListSnapshot&) = delete;
+    PortListSnapshot& operator=(const PortListSnapshot&) = delete;
+};
+
 // A readable reason for a port that failed to open; for permission problems it names
 // the group that grants access to the device.
 QString PortOpenFailureText(const QString& device, const QString& qtError, bool permissionDenied);

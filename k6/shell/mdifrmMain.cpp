@@ -33,6 +33,7 @@
 #include "k6/link/Profile.h"
 #include "k6/link/ReportError.h"
 #include "k6/platform/Dialogs.h"
+#include "k6/platform/PortName.h"
 #include "k6/platform/Twips.h"
 #include "k6/service/MemEditorData.h"
 #include "k6/service/frmMain.h"
@@ -425,6 +426,9 @@ void mdifrmMain::SoftInit(QWidget* splash) {
         }
     });
     try {
+        // The memory editor's load and the probe below both look up port numbers; one listing
+        // of the system's ports serves both.
+        const PortListSnapshot ports;
         LinkState& L = Link();
         L.CurrentPort = ReadConfigPort();
         // The first use of the serial control loads the memory editor, whose load step shows
