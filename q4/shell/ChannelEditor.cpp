@@ -25,10 +25,6 @@
 namespace q4 {
 namespace {
 
-// Function settings: bit 4 of 0x831 is the Manual setting.
-constexpr int kManualSettingAddress = 0x0831;
-constexpr int kManualSettingBit = 4;
-
 // Channel buttons: captions CH-Up ... Clear, one under another in the button pane.
 constexpr int kCmdButtonTextIds[] = {1711, 1712, 1713, 1714, 1715};
 constexpr int kCmdButtonLeft = 120;
@@ -126,7 +122,7 @@ void ChannelEditor::ApplyLanguage() {
 }
 
 void ChannelEditor::RefreshChannelGrid() {
-    window_.mnuSet_Manual->setChecked(RadioView().bit(kManualSettingAddress, kManualSettingBit));
+    window_.ShowManualSetting();
     // The model buttons follow ModelCode; anything but '1' and '2' selects the simple model.
     const int model = ModelCode() == kModelTwoFiveTone ? 2 : ModelCode() == kModelDtmf ? 1 : 0;
     window_.OptModel_Click(model);

@@ -82,10 +82,12 @@ public:
     void mnuProgram_ANI_Click();
     void mnuProgram_EmbMsg_Click();
     void mnuProgram_Advanced_Click();
-    // Settings > Manual: flips bit 4 of image byte 0x0831.
+    // Settings > Manual: flips the mark, and bit 4 of image byte 0x0831 with it.
     void mnuSet_Manual_Click();
     // The Manual item's check mark alone, for a window that has stored the setting itself.
     void SetManualMark(bool checked);
+    // Sets the Manual mark from bit 4 of image byte 0x0831, after the image was replaced.
+    void ShowManualSetting();
     // Click of OptModel(i), i 0-2: ModelCode := '0' + i, then the panes' ModelChanged. Selecting a
     // button from the program runs it too.
     void OptModel_Click(int i);

@@ -130,6 +130,10 @@ void frmMain::mnuSet_Manual_Click() {
     mnuSet_Manual->setChecked(manual);
 }
 
+void frmMain::ShowManualSetting() {
+    mnuSet_Manual->setChecked(RadioView().bit(kManualSettingAddress, kManualSettingBit));
+}
+
 void frmMain::OptModel_Click(int i) {
     if (i < 0 || i >= static_cast<int>(OptModel.size())) return;
     OptModel[i]->setChecked(true);

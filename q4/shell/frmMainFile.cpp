@@ -65,6 +65,7 @@ bool frmMain::NewDataFile() {
         return false;
     LoadDefaultImage();
     SaveImageSnapshot();
+    ShowManualSetting();  // the grid is only cleared, so nothing else sets the mark from the new image
     if (panes_) panes_->ClearChannelGrid();
     DataFileName() = kUntitled;
     setWindowTitle(BuildCaption());

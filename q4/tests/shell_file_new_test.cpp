@@ -68,6 +68,28 @@ TEST_F(FileNewTest, EmptiesTheGridAndPutsTheCursorOnChannelOneWithoutARefresh) {
     EXPECT_EQ(GetChannelName(5), QStringLiteral("       "));
 }
 
+TEST_F(FileNewTest, TheManualMarkFollowsTheNewImageAndEachClickWritesTheBitItShows) {
+    constexpr int kFunctionSettings = 0x0831;
+    constexpr uint8_t kManualBit = 0x10;
+    const uint8_t fresh = defaultImage[kFunctionSettings];
+    const bool freshManual = fresh & kManualBit;
+    // The file open before New holds the other setting, and the mark shows it.
+    RadioImage()[kFunctionSettings] = fresh ^ kManualBit;
+    window->RefreshChannelGrid();
+    ASSERT_EQ(window->mnuSet_Manual->isChecked(), !freshManual);
+
+    dialogs.msgAnswers.push_back(MsgResult::Ok);
+    window->mnuFile_New->trigger();
+    EXPECT_EQ(window->mnuSet_Manual->isChecked(), freshManual);
+
+    window->mnuSet_Manual->trigger();
+    EXPECT_EQ(window->mnuSet_Manual->isChecked(), !freshManual);
+    EXPECT_EQ(RadioImage()[kFunctionSettings], fresh ^ kManualBit);
+    window->mnuSet_Manual->trigger();
+    EXPECT_EQ(window->mnuSet_Manual->isChecked(), freshManual);
+    EXPECT_EQ(RadioImage()[kFunctionSettings], fresh);
+}
+
 TEST_F(FileNewTest, WithThePanelShownThePanelsChannelStaysCurrent) {
     pane->SetCurrentCell(5, kColRxFreq);
     editor->mnuSet_GUI_Click();
