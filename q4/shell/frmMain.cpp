@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -22,6 +23,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -38,6 +40,11 @@
 #include "q4/platform/Twips.h"
 #include "q4/shell/frmAbout.h"
 #include "q4/shell/frmClone.h"
+
+// The pictures sit in a static library: nothing would pull their object file into the program.
+static void InitToolbarPictures() {
+    Q_INIT_RESOURCE(q4toolbar);
+}
 
 namespace q4 {
 namespace {
@@ -89,15 +96,32 @@ constexpr ItemCaption kItemCaptions[] = {
 };
 
 // Toolbar buttons in order; an empty key is a separator. The tool tip comes from the text id.
+// The picture is the style's own where one fits, else one of the program's resources.
 struct ToolButtonSpec {
     const char* key;
     int tipId;
+    QStyle::StandardPixmap standardPicture;
+    const char* picture;  // resource path, where the style has no picture that fits
 };
+constexpr QStyle::StandardPixmap kOwnPicture = QStyle::SP_CustomBase;
 constexpr ToolButtonSpec kToolButtons[] = {
-    {"New", 1027},    {"Open", 1028},   {"Save", 1029}, {"", 0},          {"Copy", 1037},
-    {"Paste", 1038},  {"Clear", 1039},  {"", 0},        {"MoveUp", 1711}, {"MoveDown", 1712},
-    {"Insert", 1713}, {"Delete", 1714}, {"", 0},        {"Read", 1031},   {"Write", 1032},
-    {"", 0},          {"About", 1034},
+    {"New", 1027, QStyle::SP_FileIcon, nullptr},
+    {"Open", 1028, QStyle::SP_DialogOpenButton, nullptr},
+    {"Save", 1029, QStyle::SP_DialogSaveButton, nullptr},
+    {"", 0, kOwnPicture, nullptr},
+    {"Copy", 1037, kOwnPicture, ":/toolbar/copy.png"},
+    {"Paste", 1038, kOwnPicture, ":/toolbar/paste.png"},
+    {"Clear", 1039, kOwnPicture, ":/toolbar/clear.png"},
+    {"", 0, kOwnPicture, nullptr},
+    {"MoveUp", 1711, kOwnPicture, ":/toolbar/move-up.png"},
+    {"MoveDown", 1712, kOwnPicture, ":/toolbar/move-down.png"},
+    {"Insert", 1713, kOwnPicture, ":/toolbar/insert.png"},
+    {"Delete", 1714, kOwnPicture, ":/toolbar/delete.png"},
+    {"", 0, kOwnPicture, nullptr},
+    {"Read", 1031, kOwnPicture, ":/toolbar/read.png"},
+    {"Write", 1032, kOwnPicture, ":/toolbar/write.png"},
+    {"", 0, kOwnPicture, nullptr},
+    {"About", 1034, QStyle::SP_MessageBoxInformation, nullptr},
 };
 
 QAction* AddItem(QMenu* menu, const QKeySequence& shortcut = {}) {
@@ -239,6 +263,7 @@ void frmMain::BuildMenus() {
 }
 
 void frmMain::BuildToolbar() {
+    InitToolbarPictures();
     tlbActions = addToolBar(QString());
     tlbActions->setMovable(false);
     tlbActions->setFixedHeight(Twips(420));
@@ -250,6 +275,8 @@ void frmMain::BuildToolbar() {
         const QString key = QString::fromLatin1(entry.key);
         QAction* button = tlbActions->addAction(key);
         button->setObjectName(key);
+        button->setIcon(entry.picture ? QIcon(QString::fromLatin1(entry.picture))
+                                      : style()->standardIcon(entry.standardPicture));
         toolButtons_[key] = button;
         // Connected before any command, so an open editor's value counts before the command acts.
         connect(button, &QAction::triggered, this, &frmMain::CommitPendingEdit);

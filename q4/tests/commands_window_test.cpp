@@ -68,6 +68,8 @@ TEST_F(WindowCommandsTest, MenuItemsCarryTheirShortcutsAndHiddenItemsStayHidden)
             EXPECT_TRUE(positions[i]->isSeparator()) << i + 1;
         else
             EXPECT_EQ(positions[i], window->ToolButton(keys[i])) << i + 1;
+        // Every button shows a picture: the one its style offers or one of the program's own.
+        EXPECT_EQ(positions[i]->icon().pixmap(16, 16).isNull(), keys[i].isEmpty()) << i + 1;
     }
 }
 
