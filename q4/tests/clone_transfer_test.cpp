@@ -124,8 +124,14 @@ protected:
     int Count(Frame kind, int address = -1) const {
         int n = 0;
         for (const auto& f : Frames(kind)) {
+            if (address < 0) {
+                ++n;
+                continue;
+            }
+            // Only 'R' and 'W' frames carry an address; the one-byte 'E' frame has none to read.
+            if (f.received.size() < 3) continue;
             const int a = (static_cast<uint8_t>(f.received[1]) << 8) | static_cast<uint8_t>(f.received[2]);
-            if (address < 0 || a == address) ++n;
+            if (a == address) ++n;
         }
         return n;
     }
