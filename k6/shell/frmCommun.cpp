@@ -24,6 +24,7 @@
 #include "k6/platform/Clock.h"
 #include "k6/platform/Dialogs.h"
 #include "k6/platform/Twips.h"
+#include "k6/state/SharedState.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
@@ -37,6 +38,32 @@ constexpr int kAfterFailureMs = 750;  // the same after a run that broke off
 constexpr int kSettleMs = 10;
 constexpr int kClosingMs = 50;
 
+// Places and sizes in twips.
+constexpr int kWindowWidth = 5865;
+constexpr int kWindowHeight = 1980;
+constexpr int kFrameLeft = 90;
+constexpr int kFrameTop = 120;
+constexpr int kFrameWidth = 5715;
+constexpr int kFrameHeight = 1935;  // the window cuts off the frame's lower edge
+constexpr int kFrameBorder = 30;
+constexpr int kAutoUpdateLeft = 5670;
+constexpr int kAutoUpdateTop = 1830;
+constexpr int kAutoUpdateWidth = 255;
+constexpr int kAutoUpdateHeight = 240;
+constexpr double kBaseFontPoints = 9.75;
+constexpr double kWriteFontPoints = 12;
+
+// At its design place the auto-update box would lie all but a few pixels outside the part of
+// the frame the window shows, where nobody could see or tick it; it moves in just far enough
+// to be whole.
+QRect AutoUpdateBoxPlace() {
+    const int right = kFrameWidth - kFrameBorder;
+    const int bottom = std::min(kFrameHeight, kWindowHeight - kFrameTop) - kFrameBorder;
+    return TwipsRect(std::min(kAutoUpdateLeft, right - kAutoUpdateWidth),
+                     std::min(kAutoUpdateTop, bottom - kAutoUpdateHeight), kAutoUpdateWidth,
+                     kAutoUpdateHeight);
+}
+
 const QString kSoftSection = QStringLiteral("Soft");
 const QString kUpdateKey = QStringLiteral("Update");
 
@@ -44,11 +71,10 @@ const QString kUpdateKey = QStringLiteral("Update");
 
 frmCommun::frmCommun(QWidget* owner) : QDialog(owner) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsSize(5895, 2130));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
+    setFixedSize(TwipsSize(kWindowWidth, kWindowHeight));
 
     fraOne = new QGroupBox(this);
-    fraOne->setGeometry(TwipsRect(90, 120, 5715, 1935));
+    fraOne->setGeometry(TwipsRect(kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight));
     fraOne->installEventFilter(this);
     prgCommunicate = new QProgressBar(fraOne);
     prgCommunicate->setGeometry(TwipsRect(90, 360, 5535, 345));
@@ -67,16 +93,14 @@ frmCommun::frmCommun(QWidget* owner) : QDialog(owner) {
     cmdWrite = new QPushButton(fraOne);
     cmdWrite->setGeometry(TwipsRect(2400, 990, 1125, 495));
     cmdWrite->setDefault(true);
-    QFont bold = cmdWrite->font();
-    bold.setBold(true);
-    bold.setPointSize(12);
-    cmdWrite->setFont(bold);
     chkStopCom = new QCheckBox(fraOne);
     chkStopCom->setGeometry(TwipsRect(3780, 1500, 1785, 390));
-    chkStopCom->setFont(QFont(QStringLiteral("MS Serif"), 8));
+    QFont stopFont(QStringLiteral("MS Serif"));
+    stopFont.setPointSizeF(8.25);
+    chkStopCom->setFont(stopFont);
     chkStopCom->hide();
     chkAutoUpdate = new QCheckBox(fraOne);
-    chkAutoUpdate->setGeometry(TwipsRect(5430, 1650, 255, 240));
+    chkAutoUpdate->setGeometry(AutoUpdateBoxPlace());
     tmrLigGrint = new QTimer(this);
 
     connect(cmdRead, &QPushButton::clicked, this, &frmCommun::cmdRead_Click);
@@ -95,6 +119,18 @@ frmCommun::~frmCommun() {
 }
 
 void frmCommun::InitFace() {
+    const QString& ui = Shell().UiFontName;
+    const QString family = ui.isEmpty() ? QStringLiteral("MS Sans Serif") : ui;
+    QFont base(family);
+    base.setPointSizeF(kBaseFontPoints);
+    setFont(base);
+    fraOne->setFont(base);
+    cmdRead->setFont(base);
+    QFont bold = base;
+    bold.setBold(true);
+    bold.setPointSizeF(kWriteFontPoints);
+    cmdWrite->setFont(bold);
+
     setWindowTitle(SoftFaceText(102));
     fraOne->setTitle(SoftFaceText(156));
     cmdRead->setText(SoftFaceText(100));

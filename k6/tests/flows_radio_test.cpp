@@ -23,6 +23,7 @@
 #include "k6/service/CarriedSoft.h"
 #include "k6/service/FlashSoft.h"
 #include "k6/service/IntelHex.h"
+#include "k6/shell/ShellState.h"
 #include "k6/shell/frmCommun.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
@@ -465,6 +466,56 @@ TEST_F(FlowsRadio, ProgressWindowStaysWhileItRuns) {
     w.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(FrmCommunLoaded());
+}
+
+TEST_F(FlowsRadio, ProgressWindowTakesTheLanguagesFontAndShowsEveryControlWhole) {
+    WriteProfileString(QStringLiteral("Setting"), QStringLiteral("EngFont"), QStringLiteral("DejaVu Serif"),
+                       SettingsFilePath());
+    WriteProfileString(QStringLiteral("Setting"), QStringLiteral("ChsFont"),
+                       QStringLiteral("WenQuanYi Micro Hei"), SettingsFilePath());
+    struct Case {
+        int language;
+        const char* family;
+    };
+    const Case cases[] = {{kLangEnglish, "DejaVu Serif"},
+                          {kLangSimplifiedChinese, "WenQuanYi Micro Hei"},
+                          {kLangTraditionalChinese, "DejaVu Serif"}};
+    for (const Case& c : cases) {
+        CurrentLanguage() = c.language;
+        InitSoftFaceTexts();
+        ReadUiFontName();
+        ResetFrmCommun();
+        frmCommun& w = FrmCommun();
+        w.PrepareFor(CommunMode::Write);
+        w.chkStopCom->show();
+        w.show();
+        const QString family = QString::fromUtf8(c.family);
+        for (const QWidget* part :
+             {static_cast<const QWidget*>(&w), static_cast<const QWidget*>(w.fraOne),
+              static_cast<const QWidget*>(w.cmdRead), static_cast<const QWidget*>(w.cmdWrite)})
+            EXPECT_EQ(part->font().family(), family) << c.language;
+        EXPECT_DOUBLE_EQ(w.font().pointSizeF(), 9.75);
+        EXPECT_TRUE(w.cmdWrite->font().bold());
+        EXPECT_DOUBLE_EQ(w.cmdWrite->font().pointSizeF(), 12);
+        EXPECT_EQ(w.chkStopCom->font().family(), QStringLiteral("MS Serif"));
+        EXPECT_EQ(w.size(), QSize(5865 / 15, 1980 / 15));
+
+        // The window cuts off the frame's lower edge; what it shows holds every control's text
+        // and the whole auto-update box.
+        const QRect shown = w.rect().intersected(w.fraOne->geometry());
+        const auto inWindow = [&](const QWidget* x) { return QRect(x->mapTo(&w, QPoint(0, 0)), x->size()); };
+        EXPECT_TRUE(shown.contains(inWindow(w.chkAutoUpdate))) << c.language;
+        EXPECT_GT(inWindow(w.chkAutoUpdate).right(), shown.right() - 20);
+        EXPECT_GT(inWindow(w.chkAutoUpdate).bottom(), shown.bottom() - 20);
+        for (const QWidget* texted :
+             {static_cast<const QWidget*>(w.cmdWrite), static_cast<const QWidget*>(w.chkStopCom)}) {
+            const QRect visible = inWindow(texted).intersected(shown);
+            EXPECT_GE(visible.width(), texted->sizeHint().width() - 2 * 8)
+                << c.language;  // less the button margins
+            EXPECT_GE(visible.height(), texted->fontMetrics().height()) << c.language;
+        }
+        w.hide();
+    }
 }
 
 TEST_F(FlowsRadio, AutoUpdateBoxFollowsTheSettingAndTheOpener) {
