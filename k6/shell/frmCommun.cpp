@@ -64,6 +64,17 @@ QRect AutoUpdateBoxPlace() {
                      kAutoUpdateHeight);
 }
 
+// The stop box's caption is wider than its design place in common fonts ("Stop Communication"
+// needs about 140 px of 119): the box grows to the left, below the buttons, keeping its right
+// edge, but never over the status text.
+constexpr int kStatusRight = 480 + 1815;
+QRect StopBoxPlace(int neededWidth) {
+    QRect place = TwipsRect(3780, 1500, 1785, 390);
+    if (neededWidth > place.width())
+        place.setLeft(std::max(Twips(kStatusRight + 60), place.right() + 1 - neededWidth));
+    return place;
+}
+
 const QString kSoftSection = QStringLiteral("Soft");
 const QString kUpdateKey = QStringLiteral("Update");
 
@@ -94,7 +105,6 @@ frmCommun::frmCommun(QWidget* owner) : QDialog(owner) {
     cmdWrite->setGeometry(TwipsRect(2400, 990, 1125, 495));
     cmdWrite->setDefault(true);
     chkStopCom = new QCheckBox(fraOne);
-    chkStopCom->setGeometry(TwipsRect(3780, 1500, 1785, 390));
     QFont stopFont(QStringLiteral("MS Serif"));
     stopFont.setPointSizeF(8.25);
     chkStopCom->setFont(stopFont);
@@ -138,6 +148,7 @@ void frmCommun::InitFace() {
     const int lang = CurrentLanguage();
     const bool chinese = lang == kLangSimplifiedChinese || lang == kLangTraditionalChinese;
     chkStopCom->setText(chinese ? QStringLiteral("停止通信") : QStringLiteral("Stop Communication"));
+    chkStopCom->setGeometry(StopBoxPlace(chkStopCom->sizeHint().width()));
 }
 
 void frmCommun::Form_Load() {

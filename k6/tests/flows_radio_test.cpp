@@ -4,6 +4,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -507,13 +508,18 @@ TEST_F(FlowsRadio, ProgressWindowTakesTheLanguagesFontAndShowsEveryControlWhole)
         EXPECT_TRUE(shown.contains(inWindow(w.chkAutoUpdate))) << c.language;
         EXPECT_GT(inWindow(w.chkAutoUpdate).right(), shown.right() - 20);
         EXPECT_GT(inWindow(w.chkAutoUpdate).bottom(), shown.bottom() - 20);
-        for (const QWidget* texted :
-             {static_cast<const QWidget*>(w.cmdWrite), static_cast<const QWidget*>(w.chkStopCom)}) {
-            const QRect visible = inWindow(texted).intersected(shown);
-            EXPECT_GE(visible.width(), texted->sizeHint().width() - 2 * 8)
-                << c.language;  // less the button margins
-            EXPECT_GE(visible.height(), texted->fontMetrics().height()) << c.language;
-        }
+        const QFontMetrics writeFont(w.cmdWrite->font());
+        const QRect writeShown = inWindow(w.cmdWrite).intersected(shown);
+        EXPECT_GE(writeShown.width(), writeFont.horizontalAdvance(w.cmdWrite->text().remove(u'&')))
+            << c.language;
+        EXPECT_GE(writeShown.height(), writeFont.height()) << c.language;
+        const QFontMetrics stopFont(w.chkStopCom->font());
+        const QRect stopShown = inWindow(w.chkStopCom).intersected(shown);
+        const int indicator = w.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w.chkStopCom) +
+                              w.style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w.chkStopCom);
+        EXPECT_GE(stopShown.width(), indicator + stopFont.horizontalAdvance(w.chkStopCom->text()))
+            << c.language;
+        EXPECT_GE(stopShown.height(), stopFont.height()) << c.language;
         w.hide();
     }
 }

@@ -12,6 +12,7 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTableView>
+#include <QToolButton>
 #include <QWidget>
 
 namespace q4::test {
@@ -52,6 +53,10 @@ inline QStringList ClippedTexts(QWidget* root) {
             add(w, radio->text(), indicator + fm.horizontalAdvance(plain(radio->text())), radio->width());
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             if (button->text().isEmpty() || qobject_cast<QTabBar*>(w->parentWidget())) continue;
+            // A tool button that shows its picture alone shows no text to clip.
+            if (auto* tool = qobject_cast<QToolButton*>(w);
+                tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
+                continue;
             const int margin = 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
             add(w, button->text(), fm.horizontalAdvance(plain(button->text())) + margin / 2, button->width());
         } else if (auto* group = qobject_cast<QGroupBox*>(w)) {

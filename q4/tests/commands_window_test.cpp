@@ -154,6 +154,7 @@ TEST_F(WindowCommandsTest, EnterInThePasswordBoxOnlyMovesToOk) {
 
 TEST_F(WindowCommandsTest, ManualFlipsOnlyBitFourOfItsByte) {
     RadioView().setU8(0x0831, 0xA5);
+    window->RefreshChannelGrid();  // the mark shows the image's bit
     window->mnuSet_Manual->trigger();
     EXPECT_EQ(RadioView().u8(0x0831), 0xB5);
     EXPECT_TRUE(window->mnuSet_Manual->isChecked());
