@@ -8,6 +8,7 @@
 #include "k6/link/LinkState.h"
 #include "k6/link/LinkTexts.h"
 #include "k6/link/RadioConstants.h"
+#include "k6/link/RdWrFlows.h"
 #include "k6/link/modCommun.h"
 #include "k6/platform/Clock.h"
 #include "k6/platform/Dialogs.h"
@@ -178,6 +179,22 @@ void ComSendAdjValue(qint16 fineTune, uint8_t value) {
                            t.RxCodeTable[CommandIndex(kCmdControl)] + t.ComSeqTable[kSeqEndSession] +
                            QStringLiteral("EN");
     ComProcSeq(script);
+}
+
+bool ComSendKey(RadioKey kind, uint8_t value) {
+    if (TransferBusy()) return false;
+    InitComCode();  // the keypad may be the first to talk to the radio
+    const ComCodeTables& t = ComCode();
+    const bool side = kind == RadioKey::Side;
+    const QString payload =
+        side ? ByteToHex2(kSideKeySelector).repeated(2) + ByteToHex2(value) : ByteToHex2(value).repeated(3);
+    const QString send = t.TxCodeTable[CommandIndex(kCmdControl)] +
+                         t.CtrlCodeTable[side ? kCtrlSession : kCtrlKeypad] + payload;
+    const QString script = t.TxCodeTable[CommandIndex(kCmdHello)] + t.RxCodeTable[CommandIndex(kCmdHello)] +
+                           WithFrameCheck(send) + t.RxCodeTable[CommandIndex(kCmdControl)] +
+                           t.ComSeqTable[kSeqEndSession] + QStringLiteral("EN");
+    ComProcSeq(script);
+    return true;
 }
 
 }  // namespace k6

@@ -26,6 +26,13 @@ void ComReadMemory(const QString& space, const QString& address, const QString& 
 // One live-alignment value in its own session: crystal fine tune when fineTune != 0, else power.
 void ComSendAdjValue(qint16 fineTune, uint8_t value);
 
+// The two kinds of key the virtual keypad presses: a side key (PTT, SK1, SK2) or a keypad key.
+enum class RadioKey { Side, Keypad };
+// One key press in its own session, without entering programming: hello, the key frame, end of
+// session. Sends nothing and returns false while another transfer runs; otherwise true, with the
+// outcome in Link().ComErr.
+bool ComSendKey(RadioKey kind, uint8_t value);
+
 // Shared by the transfers: runs one script once; a stop request fails it whatever it gave.
 void RunScriptOnce(const QString& script);
 // Shared by the FLASH and RAM transfers after a failed attempt: counts it, shows the "Stop Com"

@@ -60,6 +60,9 @@ constexpr uint8_t kFineTuneSelector = 0xDC;  // crystal fine tune
 constexpr uint8_t kPowerSelector = 0x2A;     // output power
 constexpr uint8_t kSideKeySelector = 0x57;   // side key pressed or released
 
+// Keypad key i (0-17) travels as i + this value, three times, under sub-code 0x55.
+constexpr uint8_t kKeypadKeyBase = 0x20;
+
 // Mode words of the enter-programming command 0x32.
 constexpr Bytes3 kWriteModeWord{0x09, 0xF2, 0x41};  // writing, RAM transfers, identification
 constexpr Bytes3 kReadModeWord{0x69, 0x97, 0x80};   // reading FLASH

@@ -21,8 +21,6 @@ constexpr int kRamReadLen = kHeadBytes + 5 + 2;
 constexpr int kRamWriteFixedLen = kHeadBytes + 5 + 2;  // plus the data bytes
 constexpr int kControlLen = kHeadBytes + 6 + 2;
 
-constexpr uint8_t kKeypadOffset = 0x20;
-
 int word(const QByteArray& f, int at) {
     return (static_cast<uint8_t>(f[at]) << 8) | static_cast<uint8_t>(f[at + 1]);
 }
@@ -275,7 +273,7 @@ RadioCore::Outcome RadioCore::control(const QByteArray& f, Outcome out) {
                                                      p[0] == kSideKeySelector));
             break;
         case 0x55:
-            known = p[0] == p[1] && p[1] == p[2] && p[0] >= kKeypadOffset;
+            known = p[0] == p[1] && p[1] == p[2] && p[0] >= kKeypadKeyBase;
             break;
         default:
             break;  // 0x33 and 0x44 take anything
