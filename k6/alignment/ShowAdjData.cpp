@@ -1,6 +1,7 @@
 #include "k6/alignment/ShowAdjData.h"
 
 #include "k6/alignment/AdjMoreState.h"
+#include "k6/alignment/frmAdjMode.h"
 #include "k6/alignment/frmAdjMore.h"
 #include "k6/link/DatFile.h"
 #include "k6/link/LinkState.h"
@@ -38,6 +39,7 @@ void InstallShowAdjData() {
     static AdjDataReload reload;
     SetAfterDatFileReadHook([] { ShowAdjData(); });
     EditorState().adjDataView = &reload;
+    InstallAdjModeLoadSteps();
 }
 
 }  // namespace k6

@@ -20,7 +20,11 @@
 #include <QUrl>
 
 #include <exception>
+#include <utility>
 
+#include "k6/alignment/AccessCodes.h"
+#include "k6/alignment/frmAdjMode.h"
+#include "k6/alignment/frmInputCode.h"
 #include "k6/channels/BandLimits.h"
 #include "k6/channels/ChGrid.h"
 #include "k6/channels/ChannelMemory.h"
@@ -50,7 +54,6 @@ namespace k6 {
 namespace {
 
 // The factory access code of an installation that keeps none in [Config] FactoryCode.
-const QString kDefaultFactoryCode = QStringLiteral("50948859");
 
 // Texts of the interface table.
 constexpr int kTextCaption = 16;
@@ -121,19 +124,19 @@ void resizeAroundCentre(QWidget* w, const QSize& size) {
 
 }  // namespace
 
-// The settings pages' way to the shell's Open command and to the factory path. The access
-// prompt and the alignment window are not part of the program yet: the prompt answers "".
+// The settings pages' way to the shell's Open command and to the factory path.
 class ShellSettingsUplinks : public SettingsUplinks {
 public:
     explicit ShellSettingsUplinks(mdifrmMain& main) : main_(main) {}
     void OpenFile(const QString& path) override { main_.OpenFile(path); }
     QString ProgramFile(const QString& name) override { return k6::ProgramFile(name); }
-    QString PromptAccessCode() override { return {}; }
-    QString FactoryCode() override {
-        return ReadProfileString(QStringLiteral("Config"), QStringLiteral("FactoryCode"), kDefaultFactoryCode,
-                                 30, SettingsFilePath());
+    // What was typed leaves InputCode with this answer, so it stays for the one comparison only.
+    QString PromptAccessCode() override {
+        ShowInputCodePrompt(nullptr);
+        return std::exchange(InputCode(), QString());
     }
-    void ShowAlignmentWindow() override {}
+    QString FactoryCode() override { return AccessCodeValue(AccessCode::Factory); }
+    void ShowAlignmentWindow() override { ShowAdjModeWindow(); }
 
 private:
     mdifrmMain& main_;
