@@ -39,8 +39,6 @@ constexpr int kTextType = 1709;
 constexpr int kTextAutoResponse = 1676;
 constexpr int kTextOptionSignal = 1233;
 const QString kQtDqtCaption = QStringLiteral("QT/DQT");
-const QString kPttIdCaption = QStringLiteral("PTT ID");
-const QString kIdCodeCaption = QStringLiteral("ID 代码");
 const QString kMskText = QStringLiteral("MSK");
 const QString kDtmfText = QStringLiteral("DTMF");
 
@@ -70,13 +68,10 @@ QComboBox* MakeList(QWidget* parent, int left, int top, int width = 1215) {
     return list;
 }
 
-QLineEdit* MakeBox(QWidget* parent, const QRect& place, int maxLength, const QString& allowed) {
+QLineEdit* MakeBox(QWidget* parent, const QRect& place, int maxLength) {
     auto* box = new QLineEdit(parent);
     box->setGeometry(place);
     box->setMaxLength(maxLength);
-    // The key filter covers typing; the validator also holds pasted text to the field's characters.
-    if (!allowed.isEmpty())
-        box->setValidator(new QRegularExpressionValidator(QRegularExpression(allowed), box));
     return box;
 }
 
@@ -114,6 +109,36 @@ QStringList SignalTypeListTexts(uint8_t model) {
     return texts;
 }
 
+QString ChannelPanel::CharsPattern(Chars chars) {
+    switch (chars) {
+        case Chars::Frequency:
+            return QStringLiteral("[0-9.,]*");
+        case Chars::Name:
+            return QStringLiteral("[ -z]*");
+        case Chars::Digits:
+            return QStringLiteral("[0-9]*");
+        case Chars::Any:
+        case Chars::Label:
+            break;
+    }
+    return {};
+}
+
+bool ChannelPanel::CharsAdmit(Chars chars, QChar c) {
+    switch (chars) {
+        case Chars::Frequency:
+            return c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(',');
+        case Chars::Name:
+            return c.unicode() >= kNameCharMin && c.unicode() <= kNameCharMax;
+        case Chars::Digits:
+            return c.isDigit();
+        case Chars::Any:
+        case Chars::Label:
+            break;
+    }
+    return true;
+}
+
 ChannelPanel::ChannelPanel(ChannelGridPane& grid, QWidget* parent) : QWidget(parent), grid_(grid) {
     BuildControls();
 }
@@ -129,9 +154,9 @@ void ChannelPanel::BuildControls() {
 
     // Created in tab order: Enter in a box or list moves on to the next of these.
     LblChannelGUI = MakeLabel(FraGUI, 240, 300, 1000);
-    Text1 = MakeBox(FraGUI, TwipsRect(1320, 240, 1440, 420), kLabelMaxLength, {});
+    Text1 = MakeBox(FraGUI, TwipsRect(1320, 240, 1440, 420), kLabelMaxLength);
     Text1->setAlignment(Qt::AlignCenter);
-    TxtChannelGUI = MakeBox(FraGUI, TwipsRect(1320, 255, 1440, 420), 3, {});
+    TxtChannelGUI = MakeBox(FraGUI, TwipsRect(1320, 255, 1440, 420), 3);
     TxtChannelGUI->hide();
     UDChannelGUI = new QWidget(FraGUI);
     UDChannelGUI->setGeometry(TwipsRect(2760, 240, 240, 420));
@@ -155,14 +180,11 @@ void ChannelPanel::BuildControls() {
     CmdCloseGUI->setGeometry(TwipsRect(8880, 240, 600, 375));
 
     LblChNameGUI = MakeLabel(FraGUI, 240, 810, 1935);
-    TxtChNameGUI =
-        MakeBox(FraGUI, TwipsRect(240, 1080, 1935, 420), kChannelNameSize, QStringLiteral("[ -z]*"));
+    TxtChNameGUI = MakeBox(FraGUI, TwipsRect(240, 1080, 1935, 420), kChannelNameSize);
     LblRxFreqGUI = MakeLabel(FraGUI, 240, 1680, 1935);
-    TxtRxFreqGUI =
-        MakeBox(FraGUI, TwipsRect(240, 1920, 1935, 420), kFrequencyMaxLength, QStringLiteral("[0-9.,]*"));
+    TxtRxFreqGUI = MakeBox(FraGUI, TwipsRect(240, 1920, 1935, 420), kFrequencyMaxLength);
     LblTxFreqGUI = MakeLabel(FraGUI, 240, 2400, 1935);
-    TxtTxFreqGUI =
-        MakeBox(FraGUI, TwipsRect(240, 2640, 1935, 420), kFrequencyMaxLength, QStringLiteral("[0-9.,]*"));
+    TxtTxFreqGUI = MakeBox(FraGUI, TwipsRect(240, 2640, 1935, 420), kFrequencyMaxLength);
     for (QLineEdit* box : {Text1, TxtChNameGUI, TxtRxFreqGUI, TxtTxFreqGUI}) box->setFont(PanelFont(12));
     LblChannelGUI->setFont(PanelFont(12));
 
@@ -202,37 +224,29 @@ void ChannelPanel::BuildControls() {
     LblSignalGUI[3] = MakeLabel(fraSignalGUI, 120, 1120, 1300);
     CboSignalGUI[1] = MakeList(fraSignalGUI, 1440, 1080, 1095);
     LblSignalGUI[4] = MakeLabel(fraSignalGUI, 120, 760, 2295);
-    LblSignalGUI[4]->setText(kIdCodeCaption);
-    TxtSignalGUI =
-        MakeBox(fraSignalGUI, TwipsRect(120, 1080, 2295, 285), kSignalIdMaxDigits, QStringLiteral("[0-9]*"));
+    TxtSignalGUI = MakeBox(fraSignalGUI, TwipsRect(120, 1080, 2295, 285), kSignalIdMaxDigits);
     LblSignalGUI[1] = MakeLabel(fraSignalGUI, 240, 2160);
     TxtSignalGUI->hide();
     LblSignalGUI[1]->hide();
 
-    for (QLineEdit* box : {Text1, TxtRxFreqGUI, TxtTxFreqGUI, TxtChNameGUI, TxtSignalGUI})
-        box->installEventFilter(this);
-    for (QComboBox* list : {CboScanGUI, CboTxPowerGUI, CboWNGUI, CboBCLGUI, CboPttIDGUI, CboVoxGUI,
-                            CboOptionGUI, CboSCRGroupGUI, CboDecodeGUI, CboEncodeGUI}) {
-        list->installEventFilter(this);
-        connect(list, &QComboBox::activated, this, [this, list] { ListClick(list); });
-    }
-    for (int i = 0; i < static_cast<int>(CboSignalGUI.size()); ++i) {
-        CboSignalGUI[i]->installEventFilter(this);
-        connect(CboSignalGUI[i], &QComboBox::activated, this, [this, i] { CboSignalGUI_Click(i); });
-    }
-
-    // Change steps: they run for the program's settings too.
+    BuildRows();
+    // The label follows the channel number, for the program's settings too.
     connect(TxtChannelGUI, &QLineEdit::textChanged, this, [this](const QString& text) {
-        const int n = static_cast<int>(std::lround(text.toDouble()));
-        Text1->setText(LabelOf(n));
-        ChannelState().guiLastField = kFieldChannel;
+        Text1->setText(LabelOf(static_cast<int>(std::lround(text.toDouble()))));
     });
-    const std::pair<QLineEdit*, QString> changeSteps[] = {{TxtRxFreqGUI, kFieldRx},
-                                                          {TxtTxFreqGUI, kFieldTx},
-                                                          {TxtChNameGUI, kFieldName},
-                                                          {TxtSignalGUI, kFieldCode}};
-    for (const auto& [box, field] : changeSteps)
-        connect(box, &QLineEdit::textChanged, this, [name = field] { ChannelState().guiLastField = name; });
+    for (const Row& row : rows_) {
+        QWidget* control = row.box ? static_cast<QWidget*>(row.box) : row.list;
+        control->installEventFilter(this);
+        if (row.list) connect(row.list, &QComboBox::activated, this, [this, &row] { ListClick(row); });
+        // Change steps: they run for the program's settings too.
+        if (row.box && row.lastField)
+            connect(row.box, &QLineEdit::textChanged, this,
+                    [name = row.lastField] { ChannelState().guiLastField = *name; });
+        // The key filter covers typing; the validator also holds pasted text to the box's characters.
+        if (const QString pattern = CharsPattern(row.chars); row.box && !pattern.isEmpty())
+            row.box->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), row.box));
+        if (row.caption && row.fixedCaption) row.caption->setText(QString::fromUtf8(row.fixedCaption));
+    }
 
     connect(UDChannelUp, &QToolButton::clicked, this,
             [this] { UDChannelGUI_Change(std::min(kChannelCount, ChannelState().currentChannel + 1)); });
@@ -245,52 +259,105 @@ void ChannelPanel::BuildControls() {
     });
 }
 
+void ChannelPanel::BuildRows() {
+    using enum Fill;
+    using F = ChannelFieldId;
+    QComboBox* const autoResponse = CboSignalGUI[1];
+    QComboBox* const decodeEntry = CboSignalGUI[2];
+    QComboBox* const signalType = CboSignalGUI[0];
+    // clang-format off
+    rows_ = {
+        {.box = Text1, .caption = LblChannelGUI, .captionText = txt::kCh, .chars = Chars::Label,
+         .commit = &ChannelPanel::Text1_LostFocus},
+        {.box = TxtChannelGUI, .fill = ChannelNumber, .lastField = &kFieldChannel,
+         .commit = &ChannelPanel::TxtChannelGUI_LostFocus},
+        {.box = TxtRxFreqGUI, .caption = LblRxFreqGUI, .captionText = txt::kRxFreq, .column = kColRxFreq,
+         .fill = CellText, .chars = Chars::Frequency, .lastField = &kFieldRx,
+         .commit = &ChannelPanel::TxtRxFreqGUI_LostFocus},
+        {.list = CboDecodeGUI, .caption = LblDecodeGUI, .captionText = txt::kDecode, .column = kColDecode,
+         .fill = CellText, .store = Store::ToneCode, .items = Items::ToneCodes, .usedOnly = FraQTDQTGUI},
+        {.box = TxtTxFreqGUI, .caption = LblTxFreqGUI, .captionText = txt::kTxFreq, .column = kColTxFreq,
+         .fill = CellText, .chars = Chars::Frequency, .usedOnly = TxtTxFreqGUI, .lastField = &kFieldTx,
+         .commit = &ChannelPanel::TxtTxFreqGUI_LostFocus},
+        {.list = CboEncodeGUI, .caption = LblEncodeGUI, .captionText = txt::kEncode, .column = kColEncode,
+         .fill = EncodeTone, .store = Store::ToneCode, .items = Items::ToneCodes, .usedOnly = FraQTDQTGUI},
+        {.list = CboTxPowerGUI, .caption = LblPowerGUI, .captionText = txt::kTxPower, .field = F::TxPower,
+         .fill = CellText, .store = Store::FieldText, .items = Items::Translated, .usedOnly = CboTxPowerGUI},
+        {.list = CboScanGUI, .caption = lblScanGUI, .captionText = txt::kScanAdd, .field = F::ScanAdd,
+         .fill = CellText, .store = Store::FieldText, .items = Items::Translated, .usedOnly = CboScanGUI},
+        {.list = CboWNGUI, .caption = LblWNGUI, .captionText = txt::kWN, .field = F::Bandwidth,
+         .fill = CellText, .store = Store::FieldText, .items = Items::Translated, .usedOnly = CboWNGUI},
+        {.box = TxtChNameGUI, .caption = LblChNameGUI, .captionText = txt::kChName, .column = kColName,
+         .fill = CellText, .chars = Chars::Name, .usedOnly = TxtChNameGUI, .lastField = &kFieldName,
+         .commit = &ChannelPanel::TxtChNameGUI_LostFocus},
+        {.list = CboBCLGUI, .caption = LblBCLGUI, .captionText = txt::kBcl, .field = F::Bcl,
+         .fill = FieldText, .store = Store::FieldText, .items = Items::Translated, .usedOnly = CboBCLGUI},
+        {.list = CboVoxGUI, .caption = LblVoxGUI, .captionText = txt::kVox, .field = F::Vox,
+         .fill = FieldText, .store = Store::FieldText, .items = Items::Translated, .usedOnly = CboVoxGUI},
+        {.list = CboPttIDGUI, .caption = LblPttIDGUI, .fixedCaption = "PTT ID", .field = F::PttId,
+         .fill = FieldIndex, .store = Store::FieldText, .items = Items::Translated, .usedOnly = CboPttIDGUI},
+        {.list = CboOptionGUI, .caption = LblOptionGUI, .captionText = txt::kOption, .field = F::Option,
+         .fill = FieldText, .store = Store::FieldText, .items = Items::Translated, .usedOnly = CboOptionGUI},
+        {.list = CboSCRGroupGUI, .caption = LblSCRGroupGUI, .captionText = txt::kScrambler,
+         .field = F::ScramblerGroup, .fill = FieldText, .store = Store::FieldText, .items = Items::Fixed,
+         .usedOnly = CboSCRGroupGUI},
+        {.box = TxtSignalGUI, .caption = LblSignalGUI[4], .fixedCaption = "ID 代码",
+         .fill = SignalId, .chars = Chars::Digits, .usedOnly = fraSignalGUI, .lastField = &kFieldCode,
+         .commit = &ChannelPanel::TxtSignalGUI_LostFocus},
+        {.list = autoResponse, .caption = LblSignalGUI[3], .captionText = kTextAutoResponse,
+         .field = F::AutoResponse, .fill = FieldIndex, .store = Store::FieldIndex, .items = Items::Translated,
+         .usedOnly = fraSignalGUI},
+        {.list = decodeEntry, .caption = LblSignalGUI[2], .captionText = txt::kDecode,
+         .field = F::DecodeEntry, .fill = FieldIndex, .store = Store::FieldIndex, .items = Items::Fixed,
+         .usedOnly = fraSignalGUI},
+        // Last: the type shows or hides the signalling controls filled before it.
+        {.list = signalType, .caption = LblSignalGUI[0], .captionText = kTextType,
+         .fill = SignalType, .store = Store::SignalType, .items = Items::SignalTypes,
+         .usedOnly = fraSignalGUI},
+    };
+    // clang-format on
+}
+
+const ChannelPanel::Row* ChannelPanel::RowOf(const QObject* control) const {
+    for (const Row& row : rows_)
+        if (control && (control == row.box || control == row.list)) return &row;
+    return nullptr;
+}
+
+int ChannelPanel::ColumnOf(const Row& row) const {
+    return row.field ? Field(*row.field).column : row.column;
+}
+
 void ChannelPanel::SetupLists() {
     const QStringList tones = GetToneCodeList();
-    for (QComboBox* list : {CboDecodeGUI, CboEncodeGUI}) {
-        list->clear();
-        list->addItems(tones);
+    for (const Row& row : rows_) {
+        if (row.items != Items::ToneCodes && row.items != Items::Fixed) continue;
+        row.list->clear();
+        row.list->addItems(row.items == Items::ToneCodes ? tones : FieldChoiceTexts(Field(*row.field)));
     }
-    CboSCRGroupGUI->clear();
-    for (int g = 1; g <= kScramblerGroups; ++g) CboSCRGroupGUI->addItem(QString::number(g));
-    CboSignalGUI[2]->clear();
-    for (int e = 0; e < kDecodeEntries; ++e) CboSignalGUI[2]->addItem(QString::number(e));
 }
 
 void ChannelPanel::ApplyLanguage() {
-    const std::pair<QLabel*, int> captions[] = {
-        {LblChannelGUI, txt::kCh},
-        {LblChNameGUI, txt::kChName},
-        {LblRxFreqGUI, txt::kRxFreq},
-        {LblTxFreqGUI, txt::kTxFreq},
-        {LblDecodeGUI, txt::kDecode},
-        {LblEncodeGUI, txt::kEncode},
-        {lblScanGUI, txt::kScanAdd},
-        {LblPowerGUI, txt::kTxPower},
-        {LblWNGUI, txt::kWN},
-        {LblBCLGUI, txt::kBcl},
-        {LblVoxGUI, txt::kVox},
-        {LblOptionGUI, txt::kOption},
-        {LblSCRGroupGUI, txt::kScrambler},
-        {LblSignalGUI[0], kTextType},
-        {LblSignalGUI[1], txt::kEncode},
-        {LblSignalGUI[2], txt::kDecode},
-        {LblSignalGUI[3], kTextAutoResponse},
-    };
-    for (const auto& [label, id] : captions) label->setText(Text(id));
-    LblPttIDGUI->setText(kPttIdCaption);
+    for (const Row& row : rows_) {
+        if (row.caption && !row.fixedCaption) row.caption->setText(Text(row.captionText));
+        switch (row.items) {
+            case Items::ToneCodes:
+                if (row.list->count() > 0) row.list->setItemText(0, Text(txt::kNone));
+                break;
+            case Items::Translated:
+                SetItemTexts(row.list, FieldChoiceTexts(Field(*row.field)));
+                break;
+            case Items::SignalTypes:
+                FillSignalTypeList();
+                break;
+            case Items::None:
+            case Items::Fixed:
+                break;
+        }
+    }
+    LblSignalGUI[1]->setText(Text(txt::kEncode));
     fraSignalGUI->setTitle(Text(kTextOptionSignal));
     CmdClearGUI->setText(Text(txt::kClear));
-    if (CboDecodeGUI->count() > 0) CboDecodeGUI->setItemText(0, Text(txt::kNone));
-    if (CboEncodeGUI->count() > 0) CboEncodeGUI->setItemText(0, Text(txt::kNone));
-    const std::pair<QComboBox*, ChannelFieldId> fieldLists[] = {
-        {CboScanGUI, ChannelFieldId::ScanAdd},  {CboTxPowerGUI, ChannelFieldId::TxPower},
-        {CboWNGUI, ChannelFieldId::Bandwidth},  {CboBCLGUI, ChannelFieldId::Bcl},
-        {CboVoxGUI, ChannelFieldId::Vox},       {CboPttIDGUI, ChannelFieldId::PttId},
-        {CboOptionGUI, ChannelFieldId::Option}, {CboSignalGUI[1], ChannelFieldId::AutoResponse},
-    };
-    for (const auto& [list, id] : fieldLists) SetItemTexts(list, FieldChoiceTexts(Field(id)));
-    FillSignalTypeList();
 }
 
 void ChannelPanel::FillSignalTypeList() {
@@ -322,20 +389,12 @@ void ChannelPanel::SetListText(QComboBox* list, const QString& text) {
 
 void ChannelPanel::SetListIndex(QComboBox* list, int index) {
     list->setCurrentIndex(index);
-    for (int i = 0; i < static_cast<int>(CboSignalGUI.size()); ++i) {
-        if (list == CboSignalGUI[i]) {
-            CboSignalGUI_Click(i);
-            return;
-        }
-    }
-    ListClick(list);
+    if (const Row* row = RowOf(list)) ListClick(*row);
 }
 
 void ChannelPanel::SetFieldsEnabled(bool enabled) {
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             TxtTxFreqGUI, TxtChNameGUI, FraQTDQTGUI, CboScanGUI, CboTxPowerGUI, CboWNGUI, CboBCLGUI,
-             CboVoxGUI, CboPttIDGUI, CboOptionGUI, CboSCRGroupGUI, fraSignalGUI})
-        w->setEnabled(enabled);
+    for (const Row& row : rows_)
+        if (row.usedOnly) row.usedOnly->setEnabled(enabled);
 }
 
 void ChannelPanel::InitGUI() {
@@ -343,111 +402,127 @@ void ChannelPanel::InitGUI() {
     ChannelEditState& state = ChannelState();
     if (state.currentChannel < 1) state.currentChannel = 1;
     const int n = state.currentChannel;
-    const ChannelGridModel& cells = grid_.model();
-    TxtChannelGUI->setText(QString::number(n));
-    TxtRxFreqGUI->setText(cells.cell(n, kColRxFreq));
-    if (cells.isCellEmpty(n, kColRxFreq)) {
+    for (const Row& row : rows_)
+        if (!row.usedOnly) FillRow(row, n);
+    if (IsChannelEmpty()) {
         ClearGuiPanel();
     } else {
         SetFieldsEnabled(true);
-        SetListText(CboDecodeGUI, cells.cell(n, kColDecode));
-        TxtTxFreqGUI->setText(cells.cell(n, kColTxFreq));
-        if (cells.isCellEmpty(n, kColTxFreq)) {
-            CboEncodeGUI->setEnabled(false);
-            SetListIndex(CboEncodeGUI, -1);
-        } else {
-            CboEncodeGUI->setEnabled(true);
-            SetListText(CboEncodeGUI, cells.cell(n, kColEncode));
-        }
-        SetListText(CboTxPowerGUI, cells.cell(n, kColTxPower));
-        SetListText(CboScanGUI, cells.cell(n, kColScanAdd));
-        SetListText(CboWNGUI, cells.cell(n, kColWideNarrow));
-        TxtChNameGUI->setText(cells.cell(n, kColName));
-        const auto rec = ChannelRecordBytes(n);
-        SetListText(CboBCLGUI, FieldText(Field(ChannelFieldId::Bcl), n));
-        SetListText(CboVoxGUI, FieldText(Field(ChannelFieldId::Vox), n));
-        const ChannelField& pttId = Field(ChannelFieldId::PttId);
-        SetListIndex(CboPttIDGUI, rec[pttId.byte] >> pttId.shift & ((1 << pttId.width) - 1));
-        SetListText(CboOptionGUI, FieldText(Field(ChannelFieldId::Option), n));
-        SetListText(CboSCRGroupGUI, FieldText(Field(ChannelFieldId::ScramblerGroup), n));
-
-        TxtSignalGUI->setMaxLength(SignalIdMaxLength());
-        if (const std::optional<QString> code = AcceptedSignalId(n)) {
-            TxtSignalGUI->setText(*code);
-        } else {
-            TxtSignalGUI->setText(kDefaultSignalId);
-            TxtSignalGUI_LostFocus();
-        }
-        const ChannelField& autoResponse = Field(ChannelFieldId::AutoResponse);
-        SetListIndex(CboSignalGUI[1], rec[autoResponse.byte] >> autoResponse.shift & 1);
-        const ChannelField& decodeEntry = Field(ChannelFieldId::DecodeEntry);
-        SetListIndex(CboSignalGUI[2],
-                     rec[decodeEntry.byte] >> decodeEntry.shift & ((1 << decodeEntry.width) - 1));
-        const QString type = FieldText(Field(ChannelFieldId::SignalType), n);
-        SetListIndex(CboSignalGUI[0], 0);
-        const int offered = CboSignalGUI[0]->findText(type, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (offered > 0) SetListIndex(CboSignalGUI[0], offered);
+        for (const Row& row : rows_)
+            if (row.usedOnly) FillRow(row, n);
     }
     TxtRxFreqGUI->selectAll();
     state.editOldText = TxtRxFreqGUI->text();
     --busy_;
 }
 
+void ChannelPanel::FillRow(const Row& row, int n) {
+    const ChannelGridModel& cells = grid_.model();
+    switch (row.fill) {
+        case Fill::None:
+            break;
+        case Fill::ChannelNumber:
+            row.box->setText(QString::number(n));
+            break;
+        case Fill::CellText:
+            if (row.box)
+                row.box->setText(cells.cell(n, ColumnOf(row)));
+            else
+                SetListText(row.list, cells.cell(n, ColumnOf(row)));
+            break;
+        case Fill::FieldText:
+            SetListText(row.list, FieldText(Field(*row.field), n));
+            break;
+        case Fill::FieldIndex: {
+            const ChannelField& field = Field(*row.field);
+            SetListIndex(row.list,
+                         ChannelRecordBytes(n)[field.byte] >> field.shift & ((1 << field.width) - 1));
+            break;
+        }
+        case Fill::EncodeTone:
+            ShowEncodeTone();
+            break;
+        case Fill::SignalId:
+            row.box->setMaxLength(SignalIdMaxLength());
+            if (const std::optional<QString> code = AcceptedSignalId(n)) {
+                row.box->setText(*code);
+            } else {
+                row.box->setText(kDefaultSignalId);
+                TxtSignalGUI_LostFocus();
+            }
+            break;
+        case Fill::SignalType: {
+            const QString type = FieldText(Field(ChannelFieldId::SignalType), n);
+            SetListIndex(row.list, 0);
+            const int offered = row.list->findText(type, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (offered > 0) SetListIndex(row.list, offered);
+            break;
+        }
+    }
+}
+
+void ChannelPanel::ShowEncodeTone() {
+    const int n = ChannelState().currentChannel;
+    if (grid_.model().isCellEmpty(n, kColTxFreq)) {
+        CboEncodeGUI->setEnabled(false);
+        SetListIndex(CboEncodeGUI, -1);
+    } else {
+        CboEncodeGUI->setEnabled(true);
+        SetListText(CboEncodeGUI, grid_.model().cell(n, kColEncode));
+    }
+}
+
 void ChannelPanel::ClearGuiPanel() {
     ++busy_;
     SetFieldsEnabled(false);
-    TxtTxFreqGUI->setText({});
-    TxtChNameGUI->setText({});
-    for (QComboBox* list :
-         {CboDecodeGUI, CboEncodeGUI, CboScanGUI, CboTxPowerGUI, CboWNGUI, CboBCLGUI, CboVoxGUI, CboPttIDGUI,
-          CboOptionGUI, CboSCRGroupGUI, CboSignalGUI[0], CboSignalGUI[1], CboSignalGUI[2]})
-        SetListIndex(list, -1);
-    TxtSignalGUI->setText({});
+    for (const Row& row : rows_) {
+        if (!row.usedOnly) continue;
+        if (row.box)
+            row.box->setText({});
+        else
+            SetListIndex(row.list, -1);
+    }
     --busy_;
 }
 
 // ---- list steps --------------------------------------------------------------------------------
 
-void ChannelPanel::ListClick(QComboBox* list) {
-    const QString t = list->currentText();
-    if (list->currentIndex() < 0 || t.isEmpty()) return;
+void ChannelPanel::ListClick(const Row& row) {
+    QComboBox* const list = row.list;
+    const int position = list->currentIndex();
+    const QString t = position < 0 ? QString() : list->currentText();
     const int n = ChannelState().currentChannel;
     ChannelGridModel& cells = grid_.model();
-    if (list == CboDecodeGUI || list == CboEncodeGUI) {
-        const bool decode = list == CboDecodeGUI;
-        EncodeToneCode(n, t, decode ? ToneSlot::Decode : ToneSlot::Encode);
-        cells.setCell(n, decode ? kColDecode : kColEncode, t);
-        return;
-    }
-    const std::pair<QComboBox*, int> columns[] = {
-        {CboTxPowerGUI, kColTxPower}, {CboScanGUI, kColScanAdd},       {CboWNGUI, kColWideNarrow},
-        {CboBCLGUI, kColBcl},         {CboPttIDGUI, kColPttId},        {CboVoxGUI, kColVox},
-        {CboOptionGUI, kColOption},   {CboSCRGroupGUI, kColScrambler},
-    };
-    for (const auto& [l, column] : columns) {
-        if (l != list) continue;
-        if (const ChannelField* field = FieldOfColumn(column)) WriteFieldText(*field, n, t);
-        cells.setCell(n, column, t);
-        return;
+    switch (row.store) {
+        case Store::None:
+            break;
+        case Store::ToneCode:
+            if (t.isEmpty()) return;
+            EncodeToneCode(n, t, row.column == kColDecode ? ToneSlot::Decode : ToneSlot::Encode);
+            cells.setCell(n, row.column, t);
+            break;
+        case Store::FieldText:
+            if (t.isEmpty()) return;
+            WriteFieldText(Field(*row.field), n, t);
+            cells.setCell(n, ColumnOf(row), t);
+            break;
+        case Store::FieldIndex:
+            if (position >= 0) WriteFieldValue(Field(*row.field), n, static_cast<uint8_t>(position));
+            break;
+        case Store::SignalType:
+            SignalTypeClick();
+            break;
     }
 }
 
-void ChannelPanel::CboSignalGUI_Click(int index) {
-    QComboBox* list = CboSignalGUI[index];
-    const int position = list->currentIndex();
-    const int n = ChannelState().currentChannel;
-    if (index == 1 || index == 2) {
-        if (position < 0) return;
-        const ChannelFieldId id = index == 1 ? ChannelFieldId::AutoResponse : ChannelFieldId::DecodeEntry;
-        WriteFieldValue(Field(id), n, static_cast<uint8_t>(position));
-        return;
-    }
-    const QString t = position < 0 ? QString() : list->currentText();
+void ChannelPanel::SignalTypeClick() {
+    QComboBox* list = CboSignalGUI[0];
+    const QString t = list->currentIndex() < 0 ? QString() : list->currentText();
     if (t.isEmpty()) {
         ShowSignalControls(false, false, false);
         return;
     }
-    if (!WriteFieldText(Field(ChannelFieldId::SignalType), n, t)) return;
+    if (!WriteFieldText(Field(ChannelFieldId::SignalType), ChannelState().currentChannel, t)) return;
     if (t == kDtmfText) {
         ShowSignalControls(false, false, true);
     } else if (t == Text(txt::kTwoTone)) {
@@ -472,17 +547,8 @@ void ChannelPanel::ShowSignalControls(bool decode, bool autoResponse, bool idCod
 // ---- text boxes --------------------------------------------------------------------------------
 
 void ChannelPanel::CommitLastField() {
-    const QString& field = ChannelState().guiLastField;
-    if (field == kFieldChannel)
-        TxtChannelGUI_LostFocus();
-    else if (field == kFieldRx)
-        TxtRxFreqGUI_LostFocus();
-    else if (field == kFieldTx)
-        TxtTxFreqGUI_LostFocus();
-    else if (field == kFieldName)
-        TxtChNameGUI_LostFocus();
-    else if (field == kFieldCode)
-        TxtSignalGUI_LostFocus();
+    for (const Row& row : rows_)
+        if (row.lastField && *row.lastField == ChannelState().guiLastField) (this->*row.commit)();
 }
 
 void ChannelPanel::Text1_LostFocus() {
@@ -525,13 +591,7 @@ void ChannelPanel::TxtTxFreqGUI_LostFocus() {
     if (t == ChannelState().editOldText || IsChannelEmpty()) return;
     grid_.ApplyTxFrequency(t);
     TxtTxFreqGUI->setText(t);
-    if (t.isEmpty()) {
-        CboEncodeGUI->setEnabled(false);
-        SetListIndex(CboEncodeGUI, -1);
-    } else {
-        CboEncodeGUI->setEnabled(true);
-        SetListText(CboEncodeGUI, grid_.model().cell(ChannelState().currentChannel, kColEncode));
-    }
+    ShowEncodeTone();
 }
 
 void ChannelPanel::TxtChNameGUI_LostFocus() {
@@ -551,40 +611,27 @@ void ChannelPanel::TxtSignalGUI_LostFocus() {
     if (shown && *shown != t) TxtSignalGUI->setText(*shown);
 }
 
-void ChannelPanel::CommitBox(QLineEdit* box) {
+void ChannelPanel::CommitBox(const Row& row) {
     ++busy_;
-    if (box == Text1)
-        Text1_LostFocus();
-    else if (box == TxtRxFreqGUI)
-        TxtRxFreqGUI_LostFocus();
-    else if (box == TxtTxFreqGUI)
-        TxtTxFreqGUI_LostFocus();
-    else if (box == TxtChNameGUI)
-        TxtChNameGUI_LostFocus();
-    else if (box == TxtSignalGUI)
-        TxtSignalGUI_LostFocus();
+    (this->*row.commit)();
     --busy_;
 }
 
-bool ChannelPanel::TextBoxKeyPress(QLineEdit* box, QKeyEvent* e) {
+bool ChannelPanel::TextBoxKeyPress(const Row& row, QKeyEvent* e) {
     const int key = e->key();
     if (IsEnter(key)) {
         focusNextChild();
         return true;
     }
     if (key == Qt::Key_Escape) {
-        box->setText(ChannelState().editOldText);
+        row.box->setText(ChannelState().editOldText);
         return true;
     }
     if (key == Qt::Key_Backspace || (e->modifiers() & Qt::ControlModifier)) return false;
     const QString text = e->text();
     if (text.isEmpty() || text[0].unicode() < 0x20) return false;  // keys without a character
-    for (QChar c : text) {
-        const bool ok = box == TxtChNameGUI   ? c.unicode() >= kNameCharMin && c.unicode() <= kNameCharMax
-                        : box == TxtSignalGUI ? c.isDigit()
-                                              : c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(',');
-        if (!ok) return true;
-    }
+    for (QChar c : text)
+        if (!CharsAdmit(row.chars, c)) return true;
     return false;
 }
 
@@ -592,7 +639,7 @@ bool ChannelPanel::LabelKeyPress(QKeyEvent* e) {
     const int key = e->key();
     const QString t = Text1->text();
     if (IsEnter(key)) {
-        CommitBox(Text1);
+        CommitBox(*RowOf(Text1));
         focusNextChild();
         return true;
     }
@@ -616,20 +663,21 @@ bool ChannelPanel::LabelKeyPress(QKeyEvent* e) {
 }
 
 bool ChannelPanel::eventFilter(QObject* watched, QEvent* event) {
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    auto* list = qobject_cast<QComboBox*>(watched);
+    const Row* row = RowOf(watched);
+    if (!row) return QWidget::eventFilter(watched, event);
+    QLineEdit* const box = row->box;
     switch (event->type()) {
         case QEvent::KeyPress: {
             auto* e = static_cast<QKeyEvent*>(event);
-            if (box == Text1) return LabelKeyPress(e);
-            if (box) return TextBoxKeyPress(box, e);
+            if (row->chars == Chars::Label) return LabelKeyPress(e);
+            if (box) return TextBoxKeyPress(*row, e);
             // Enter in a list moves on as Tab does; the key then goes to the list as usual.
-            if (list && IsEnter(e->key())) focusNextChild();
+            if (IsEnter(e->key())) focusNextChild();
             break;
         }
         case QEvent::FocusIn:
             if (box) {
-                if (box == Text1)
+                if (row->chars == Chars::Label)
                     guiChannelOldText_ = box->text();
                 else
                     ChannelState().editOldText = box->text();
@@ -642,7 +690,7 @@ bool ChannelPanel::eventFilter(QObject* watched, QEvent* event) {
             // another control of the window.
             const bool leaves = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
                                 reason != Qt::MenuBarFocusReason;
-            if (box && leaves && busy_ == 0) CommitBox(box);
+            if (box && leaves && busy_ == 0) CommitBox(*row);
             break;
         }
         default:

@@ -6,6 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "q4/channels/ChannelFields.h"
 
 class QComboBox;
 class QGroupBox;
@@ -115,22 +119,85 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // How a row's control is filled for a channel in use.
+    enum class Fill {
+        None,           // follows another control
+        ChannelNumber,  // CurrentChannel
+        CellText,       // the text of the row's grid column
+        FieldText,      // the text of the row's option field
+        FieldIndex,     // the list entry at the option field's value
+        EncodeTone,     // the encode tone, only while the channel transmits
+        SignalId,       // the signalling ID code, stored again when it is not one the box takes
+        SignalType,     // the signalling type, when the model offers it
+    };
+    // What a user's choice in a row's list stores.
+    enum class Store {
+        None,
+        ToneCode,    // the tone of the row's column (decode or encode)
+        FieldText,   // the option field's value for the chosen text, and its grid cell
+        FieldIndex,  // the entry's position as the option field's value
+        SignalType,  // the signalling type; shows the controls the type uses
+    };
+    // What a row's list holds.
+    enum class Items {
+        None,
+        ToneCodes,    // the tone list; its first entry ("None") follows the language
+        Translated,   // the option field's choices, renamed when the language changes
+        Fixed,        // the option field's choices, the same in every language
+        SignalTypes,  // the model's signalling types
+    };
+    // Which characters a text box takes, from the keyboard and from a paste.
+    enum class Chars { Any, Label, Frequency, Name, Digits };
+    // As a pattern for the box's validator (empty: none), and one character at a time for its
+    // key filter.
+    static QString CharsPattern(Chars chars);
+    static bool CharsAdmit(Chars chars, QChar c);
+
+    // One control of the panel and how it shows and stores CurrentChannel. Every walk over the
+    // panel's controls (key and focus handling, language, lists, fill, clear, enabling, stores)
+    // goes through these rows, in fill order.
+    struct Row {
+        QLineEdit* box = nullptr;
+        QComboBox* list = nullptr;
+        QLabel* caption = nullptr;
+        int captionText = 0;                 // string-table id of a caption that is translated
+        const char* fixedCaption = nullptr;  // a caption that reads the same in every language
+        int column = 0;                      // grid column of a row without an option field
+        std::optional<ChannelFieldId> field;
+        Fill fill = Fill::None;
+        Store store = Store::None;
+        Items items = Items::None;
+        Chars chars = Chars::Any;
+        // Enabled only while the channel is in use (the control or the frame holding it), and
+        // emptied for an empty channel; nullptr: the control shows every channel.
+        QWidget* usedOnly = nullptr;
+        const QString* lastField = nullptr;        // a box's GuiLastField name
+        void (ChannelPanel::*commit)() = nullptr;  // a box's commit step
+    };
+
     void BuildControls();
+    void BuildRows();
+    const Row* RowOf(const QObject* control) const;
+    int ColumnOf(const Row& row) const;
+    void FillRow(const Row& row, int n);
     // A list's Click step: writes the chosen entry into CurrentChannel's record and grid cell.
-    void ListClick(QComboBox* list);
-    void CboSignalGUI_Click(int index);
+    void ListClick(const Row& row);
+    void SignalTypeClick();
+    // The encode list follows the transmit frequency: off and empty without one.
+    void ShowEncodeTone();
     // Program selections run the list's Click step, as a user's choice does. A text the list
     // does not hold changes nothing.
     void SetListText(QComboBox* list, const QString& text);
     void SetListIndex(QComboBox* list, int index);
     void SetFieldsEnabled(bool enabled);
     void ShowSignalControls(bool decode, bool autoResponse, bool idCode);
-    bool TextBoxKeyPress(QLineEdit* box, class QKeyEvent* e);
+    bool TextBoxKeyPress(const Row& row, class QKeyEvent* e);
     bool LabelKeyPress(class QKeyEvent* e);
-    void CommitBox(QLineEdit* box);
+    void CommitBox(const Row& row);
     bool IsChannelEmpty() const;
 
     ChannelGridPane& grid_;
+    std::vector<Row> rows_;
     QString guiChannelOldText_;  // GuiChannelOldText: the label when it got the focus
     int busy_ = 0;               // a fill or commit is running: focus changes commit nothing
 };

@@ -328,5 +328,63 @@ TEST_F(ChannelPanelTest, EnterMovesOnAndEscPutsTheOldTextBack) {
     EXPECT_EQ(Cell(8, kColRxFreq), QStringLiteral("440.00000"));
 }
 
+// Each list and box of the panel is walked by the fill, the clear and the enabling: moving from
+// a channel in use to an empty one leaves no list with a choice and no box with a text, and every
+// field but the channel's label and receive frequency is off.
+TEST_F(ChannelPanelTest, EveryControlIsFilledForAChannelInUseAndEmptiedForAnEmptyOne) {
+    MakeChannel(9, QStringLiteral("446"), QStringLiteral("NINE"), QStringLiteral("999"));
+    ShowPanel(9);
+    const QList<QComboBox*> lists = P().findChildren<QComboBox*>();
+    ASSERT_FALSE(lists.isEmpty());
+    for (QComboBox* list : lists) {
+        EXPECT_GE(list->currentIndex(), 0) << list->itemText(0).toStdString();
+        EXPECT_TRUE(list->isEnabled()) << list->itemText(0).toStdString();
+    }
+    const QList<QLineEdit*> boxes = P().findChildren<QLineEdit*>();
+    const std::initializer_list<QLineEdit*> alwaysOn{P().Text1, P().TxtChannelGUI, P().TxtRxFreqGUI};
+    for (QLineEdit* box : boxes) EXPECT_FALSE(box->text().isEmpty()) << box->maxLength();
+
+    P().UDChannelUp->click();
+    ASSERT_EQ(ChannelState().currentChannel, 10);
+    for (QComboBox* list : lists) {
+        EXPECT_EQ(list->currentIndex(), -1) << list->itemText(0).toStdString();
+        EXPECT_FALSE(list->isEnabled()) << list->itemText(0).toStdString();
+    }
+    for (QLineEdit* box : boxes) {
+        const bool on = std::find(alwaysOn.begin(), alwaysOn.end(), box) != alwaysOn.end();
+        EXPECT_EQ(box->isEnabled(), on) << box->maxLength();
+        if (!on) {
+            EXPECT_TRUE(box->text().isEmpty()) << box->maxLength();
+        }
+    }
+}
+
+// Every list stores the entry the user chooses; Enter in every list or box shown moves on.
+TEST_F(ChannelPanelTest, EveryListStoresItsChoiceAndEnterMovesOnFromEveryControl) {
+    MakeChannel(11, QStringLiteral("446"));
+    window->OptModel_Click(2);
+    ShowPanel(11);
+    for (QComboBox* list : P().findChildren<QComboBox*>()) {
+        ASSERT_GT(list->count(), 0);
+        const Bytes before = Record(11);
+        Choose(list, list->itemText((list->currentIndex() + 1) % list->count()));
+        EXPECT_NE(Record(11), before) << list->currentText().toStdString();
+    }
+    // The signalling controls show by type: 5-Tone shows its lists, DTMF the ID box.
+    for (const auto& [model, type] : {std::pair{2, "5-Tone"}, std::pair{1, "DTMF"}}) {
+        window->OptModel_Click(model);
+        Choose(P().CboSignalGUI[0], QString::fromLatin1(type));
+        for (QWidget* w : P().findChildren<QWidget*>()) {
+            if (!(qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w)) || !w->isVisible()) continue;
+            w->setFocus();
+            QApplication::processEvents();
+            ASSERT_TRUE(w->hasFocus()) << w->metaObject()->className();
+            QTest::keyClick(w, Qt::Key_Return);
+            EXPECT_FALSE(w->hasFocus())
+                << type << " " << w->metaObject()->className() << " at " << w->x() << "," << w->y();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace q4
