@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -25,7 +26,9 @@
 #include "k6/settings/OptionTables.h"
 #include "k6/settings/SettingsState.h"
 #include "k6/settings/SettingsUplinks.h"
+#include "k6/settings/SideKeyListBoxes.h"
 #include "k6/settings/TextBoxes.h"
+#include "k6/settings/frmSetVolume.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
@@ -89,9 +92,7 @@ const Place kPlaces[] = {
     {P::Combo, 23, 5, 0, 0}, {P::Combo, 24, 5, 1, 0}, {P::Combo, 14, 5, 0, 1}, {P::Combo, 25, 5, 1, 1},
     {P::Check, 18, 5, 0, 2}, {P::Check, 17, 5, 1, 2}, {P::Check, 15, 5, 2, 2},
     {P::Check, 21, 5, 0, 3}, {P::Check, 22, 5, 1, 3},
-    // Function Para2: Key Assign (the side-key lists stand at the left of these)
-    {P::Combo, 26, 6, 0, 0}, {P::Combo, 27, 6, 1, 0},
-    // Radio
+    // Function Para2 (Key Assign is built on its own): Radio
     {P::Check, 24, 7, 0, 0}, {P::Check, 36, 7, 0, 1},
     {P::Combo, 28, 7, 1, 0}, {P::Combo, 29, 7, 2, 0}, {P::Combo, 30, 7, 3, 0}, {P::Combo, 31, 7, 4, 0},
     // Embedded Msg
@@ -134,6 +135,9 @@ const std::array<std::vector<int>, 5> kPageFrames{{
 constexpr int kInnerFrame = 14;
 constexpr int kInnerFrameHost = 13;
 constexpr int kVoxFrame = 3;
+constexpr int kKeyAssignFrame = 6;
+constexpr int kSk1HoldTime = 26;
+constexpr int kSk2HoldTime = 27;
 constexpr int kRadioFrame = 7;
 constexpr int kPhoneBookFrame = 16;
 constexpr int kTwoToneFrame = 17;
@@ -254,6 +258,7 @@ void SettingsPages::buildControls() {
     for (int f = 2; f < kFrameCount; ++f)
         if (!fraPc[static_cast<std::size_t>(f)]) fraPc[static_cast<std::size_t>(f)] = new QGroupBox(hidden);
     buildVoxLevelRow();
+    buildKeyAssign();
     window_.cmdPc[3] = new QPushButton(hidden);
 }
 
@@ -299,6 +304,34 @@ void SettingsPages::buildVoxLevelRow() {
     grid->addWidget(button, 1, kVoxLevels + 1);
     grid->setColumnStretch(kVoxLevels + 2, 1);
     gridOf(frame)->addWidget(row, 1, 0, 1, -1);
+}
+
+// The four side-key lists side by side under their captions, and at their right the two hold
+// times, each under its label.
+void SettingsPages::buildKeyAssign() {
+    QGroupBox* frame = fraPc[kKeyAssignFrame];
+    sideKeys_ = new SideKeyListBoxes(frame);
+    QGridLayout* grid = gridOf(frame);
+    for (int j = 0; j < SideKeyListBoxes::kLists; ++j) {
+        QLabel* caption = lblKeySk[static_cast<std::size_t>(j)];
+        caption->setParent(frame);
+        QFont bold = caption->font();
+        bold.setBold(true);
+        caption->setFont(bold);
+        grid->addWidget(caption, 0, j);
+        grid->addWidget(sideKeys_->listSk[static_cast<std::size_t>(j)], 1, j, 5, 1, Qt::AlignTop);
+    }
+    const int holdColumn = SideKeyListBoxes::kLists;
+    int holdRow = 0;
+    for (int i : {kSk1HoldTime, kSk2HoldTime}) {
+        QLabel* label = lblPc[static_cast<std::size_t>(i)];
+        label->setParent(frame);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        cboPc[static_cast<std::size_t>(i)]->setParent(frame);
+        grid->addWidget(label, holdRow++, holdColumn);
+        grid->addWidget(cboPc[static_cast<std::size_t>(i)], holdRow++, holdColumn, Qt::AlignLeft);
+    }
+    grid->setRowStretch(holdRow, 1);
 }
 
 void SettingsPages::placeControls() {
@@ -368,6 +401,7 @@ void SettingsPages::InitOpt() {
         &SettingsPages::loadOptionCombos,
         &SettingsPages::loadCheckBoxes,
         &SettingsPages::loadVoxLevels,
+        &SettingsPages::loadSideKeys,
         &SettingsPages::loadKeypadCodes,
         &SettingsPages::loadAutodialList,
         &SettingsPages::loadPhoneBook,
@@ -393,6 +427,10 @@ void SettingsPages::loadTwoTone() {
 }
 void SettingsPages::loadRadioCh() {
     listGrids_->ShowRadioCh();
+}
+
+void SettingsPages::loadSideKeys() {
+    sideKeys_->load();
 }
 
 void SettingsPages::loadOptionCombos() {
@@ -516,8 +554,9 @@ void SettingsPages::deleteGroupChannels() {
     InitChTable(window_.chkDelChA->isChecked() ? -1 : 0, window_.chkDelChB->isChecked() ? -1 : 0);
 }
 
-// The volume-level dialog is not part of this window; until it exists the button does nothing.
-void SettingsPages::showVolumeDialog() {}
+void SettingsPages::showVolumeDialog() {
+    ShowSetVolume(&window_);
+}
 
 void SettingsPages::factoryPrompt() {
     SettingsUplinks* up = Uplinks();

@@ -17,6 +17,7 @@ namespace k6 {
 
 class OptionBinder;
 class SettingsListGrids;
+class SideKeyListBoxes;
 class TextBoxes;
 class frmChMem;
 
@@ -60,6 +61,8 @@ public:
     SettingsListGrids& listGrids() const { return *listGrids_; }
     // The text boxes' fields, the autodial list and the read/write-code controls.
     TextBoxes& textBoxes() const { return *texts_; }
+    // The four side-key lists.
+    SideKeyListBoxes& sideKeys() const { return *sideKeys_; }
 
 private:
     class Hooks;
@@ -67,11 +70,13 @@ private:
     void placeControls();
     QWidget* pageContent(int page);
     void buildVoxLevelRow();
+    void buildKeyAssign();
 
     // The load, step by step.
     void loadOptionCombos();
     void loadCheckBoxes();
     void loadVoxLevels();
+    void loadSideKeys();
     void loadPhoneBook();
     void loadTwoTone();
     void loadRadioCh();
@@ -95,6 +100,7 @@ private:
     std::unique_ptr<OptionBinder> binder_;
     SettingsListGrids* listGrids_ = nullptr;
     TextBoxes* texts_ = nullptr;
+    SideKeyListBoxes* sideKeys_ = nullptr;
     std::array<QWidget*, 5> pageContent_{};
     QWidget* twoToneSide_ = nullptr;
     bool applyingVoxDefaults_ = false;

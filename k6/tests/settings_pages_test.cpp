@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -35,6 +40,7 @@
 #include "k6/settings/SettingsPages.h"
 #include "k6/settings/SettingsState.h"
 #include "k6/settings/SettingsUplinks.h"
+#include "k6/settings/SideKeyListBoxes.h"
 #include "k6/settings/VolumeSeq.h"
 #include "k6/shell/DefaultFiles.h"
 #include "k6/shell/ShellState.h"
@@ -313,9 +319,9 @@ TEST_F(SettingsWindow, ErasedAndZeroedPagesLoadWithTheirClamps) {
     fillPages(0xFF);
     FlashBytes before = FlashImage();
     Diff expected;
-    for (int a :
-         {0xE146, 0xE149, 0xEC09, 0xEC0A, 0xEC13, 0xEC14, 0xEC15, 0xEC16, 0xEC17, 0xEC23, 0xEC32, 0xEC33,
-          0xEC34, 0xEC35, 0xEC38, 0xEC39, 0xEC42, 0xEC43, 0xEC48, 0xEC4C, 0xEC4D, 0xEC5A, 0xEC5C, 0xEC93})
+    for (int a : {0xE146, 0xE149, 0xEC09, 0xEC0A, 0xEC13, 0xEC14, 0xEC15, 0xEC16, 0xEC17, 0xEC23,
+                  0xEC24, 0xEC25, 0xEC26, 0xEC27, 0xEC32, 0xEC33, 0xEC34, 0xEC35, 0xEC38, 0xEC39,
+                  0xEC42, 0xEC43, 0xEC48, 0xEC4C, 0xEC4D, 0xEC5A, 0xEC5C, 0xEC93})
         expected[a] = 0;
     for (int a : {0xEC08, 0xEC0B, 0xEC0E, 0xEC0F, 0xEC1B, 0xEC29, 0xEC2B, 0xEC3A, 0xEC3D, 0xEC47, 0xEC4A,
                   0xEC4B, 0xEC50, 0xEC59, 0xEC5D, 0xEC5E})
@@ -375,6 +381,111 @@ TEST_F(SettingsWindow, Buttons) {
         QTest::mouseClick(w->cmdPc[4], Qt::LeftButton, {}, corner);
         EXPECT_EQ(uplinks.alignmentShown, opens) << typed.toStdString();
     }
+}
+
+// The side-key lists, in table order.
+QListWidget* sideKey(SettingsPages* pages, int list) {
+    return pages->sideKeys().listSk[static_cast<std::size_t>(list)];
+}
+std::vector<int> checkedRows(QListWidget* list) {
+    std::vector<int> rows;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked) rows.push_back(i);
+    return rows;
+}
+// A click on the entry's text, or on its check box.
+void clickEntry(QListWidget* list, int row) {
+    list->scrollToItem(list->item(row));
+    const QRect r = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 4, r.center().y()));
+}
+void clickCheckBox(QListWidget* list, int row) {
+    list->scrollToItem(list->item(row));
+    QStyleOptionViewItem opt;
+    opt.initFrom(list->viewport());
+    opt.rect = list->visualItemRect(list->item(row));
+    opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    opt.text = list->item(row)->text();
+    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, list);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+}
+
+TEST_F(SettingsWindow, SideKeyListsLoadRebuiltWithOneCheckedEntry) {
+    struct Case {
+        uint8_t bytes[4];
+        int checked[4];
+        Diff written;
+    };
+    const Case cases[] = {
+        {{0, 17, 15, 3}, {0, 17, 15, 3}, {}},
+        {{16, 18, 16, 17}, {0, 0, 0, 17}, {{0xEC24, 0}, {0xEC25, 0}, {0xEC26, 0}}},
+        {{0xFF, 0x80, 2, 0xFF}, {0, 0, 2, 0}, {{0xEC24, 0}, {0xEC25, 0}, {0xEC27, 0}}},
+    };
+    for (const Case& c : cases) {
+        for (int j = 0; j < 4; ++j) at(0xEC24 + j) = c.bytes[j];
+        const FlashBytes before = FlashImage();
+        EXPECT_EQ(show(diff(before, load())), show(c.written));
+        for (int j = 0; j < 4; ++j) {
+            QListWidget* list = sideKey(pages, j);
+            EXPECT_EQ(list->count(), j % 2 ? 18 : 16) << j;
+            EXPECT_EQ(checkedRows(list), std::vector<int>{c.checked[j]}) << j;
+        }
+    }
+    EXPECT_EQ(sideKey(pages, 1)->item(17)->text(), "18--1750Hz");
+    EXPECT_EQ(sideKey(pages, 0)->objectName(), "listSk1Short");
+    EXPECT_EQ(sideKey(pages, 3)->objectName(), "listSk2Long");
+    EXPECT_FALSE(SettingsData().SideKeyBusy);
+}
+
+TEST_F(SettingsWindow, SideKeyClickLeavesOnlyTheClickedEntryChecked) {
+    at(0xEC27) = 2;
+    w->sstabSetMode->setCurrentIndex(2);
+    const FlashBytes loaded = load();
+    QListWidget* sk2Long = sideKey(pages, 3);
+
+    clickEntry(sk2Long, 5);
+    EXPECT_EQ(show(diff(loaded, FlashImage())), show({{0xEC27, 5}}));
+    EXPECT_EQ(checkedRows(sk2Long), std::vector<int>{5});
+
+    // The box of the checked entry: it stays checked, the byte keeps its value.
+    clickCheckBox(sk2Long, 5);
+    EXPECT_EQ(checkedRows(sk2Long), std::vector<int>{5});
+    EXPECT_EQ(show(diff(loaded, FlashImage())), show({{0xEC27, 5}}));
+
+    // The box of another entry, while the pages would be loading: the lists do not wait.
+    SettingsData().OptLoading = -1;
+    clickCheckBox(sk2Long, 16);
+    SettingsData().OptLoading = 0;
+    EXPECT_EQ(checkedRows(sk2Long), std::vector<int>{16});
+    EXPECT_EQ(show(diff(loaded, FlashImage())), show({{0xEC27, 16}}));
+    EXPECT_FALSE(SettingsData().SideKeyBusy);
+
+    // While a side-key event runs, and with no current entry, a click changes nothing.
+    const FlashBytes now = FlashImage();
+    SettingsData().SideKeyBusy = true;
+    clickEntry(sk2Long, 3);
+    SettingsData().SideKeyBusy = false;
+    sk2Long->setCurrentRow(-1);
+    pages->sideKeys().click(3);
+    EXPECT_EQ(show(diff(now, FlashImage())), "");
+    EXPECT_EQ(checkedRows(sk2Long), std::vector<int>{16});
+}
+
+TEST_F(SettingsWindow, VolumeButtonOpensTheVolumeDialogModally) {
+    QString opened;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            opened = m->objectName();
+            modal = m->isModal();
+            static_cast<QDialog*>(m)->accept();
+        }
+    });
+    const FlashBytes before = load();
+    pages->cmdPc_Click(3);
+    EXPECT_EQ(opened, "frmSetVolume");
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(show(diff(before, FlashImage())), "");
 }
 
 TEST_F(SettingsWindow, LockDisablesThePagesButNotTheTabsOrTheLoad) {
@@ -537,6 +648,8 @@ TEST_P(SettingsCaptions, NothingClipped) {
                 EXPECT_LE(fm.horizontalAdvance(g->title()), g->width()) << g->title().toStdString();
             } else if (auto* p = qobject_cast<QPushButton*>(c)) {
                 EXPECT_GE(p->width(), fm.horizontalAdvance(p->text())) << p->text().toStdString();
+            } else if (auto* list = qobject_cast<QListWidget*>(c)) {
+                EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0)) << name;
             } else if (auto* box = qobject_cast<QComboBox*>(c)) {
                 QStyleOptionComboBox opt;
                 opt.initFrom(box);
@@ -674,7 +787,8 @@ void ClampModel(FlashBytes& image) {
         {0xEC32, 128, 0},   {0xEC33, 128, 0},   {0xEC34, 128, 0},   {0xEC35, 128, 0},   {0xEC31, 250, 10},
         {0xEC07, 7, 4},     {0xEC08, 3, 1},     {0xEC09, 3, 0},     {0xEC0A, 3, 0},     {0xEC58, 30, 10},
         {0xEC9F, 10, 10},   {0xEC2D, 250, 40},  {0xEC2E, 242, 242}, {0xEC2F, 242, 242}, {0xEC37, 250, 250},
-        {0xEC38, 6, 0},     {0xEC39, 250, 0},   {0xEC3E, 250, 250}, {0xEC5F, 250, 250}};
+        {0xEC38, 6, 0},     {0xEC39, 250, 0},   {0xEC3E, 250, 250}, {0xEC5F, 250, 250}, {0xEC24, 15, 0},
+        {0xEC25, 17, 0},    {0xEC26, 15, 0},    {0xEC27, 17, 0}};
     for (const IndexClamp& c : clamps)
         if (image[c.addr] > c.last) image[c.addr] = static_cast<uint8_t>(c.replacement);
     for (int a : {0xEC1B, 0xEC0B, 0xEC0E, 0xEC47, 0xEC50, 0xEC4B, 0xEC59, 0xEC4A, 0xEC0F, 0xEC29, 0xEC2B,
