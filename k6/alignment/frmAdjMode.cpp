@@ -22,6 +22,7 @@
 #include "k6/alignment/ShowAdjData.h"
 #include "k6/alignment/frmAdjMore.h"
 #include "k6/alignment/frmInputCode.h"
+#include "k6/alignment/frmVitualKey.h"
 #include "k6/link/ComDriver.h"
 #include "k6/link/DatFile.h"
 #include "k6/link/Images.h"
@@ -71,10 +72,9 @@ struct CodeButtonRow {
     const char* suffix;
     void (*open)(QWidget* owner);
 };
-// The keypad's entry opens nothing while the program has no keypad window.
 constexpr CodeButtonRow kCodeButtons[] = {
     {"调静噪", true, "", OpenParameterPage},  // cmdAdjDevSql
-    {"K", true, "KEY", nullptr},              // cmdKey
+    {"K", true, "KEY", ShowVirtualKeypad},    // cmdKey
     {"F", true, "FLASH", OpenMemoryEditor},   // cmdFlash
     {"自动调试", true, "", nullptr},          // cmdAutoTest
     {"S", false, "", OpenSoftWindow},         // cmdSoft

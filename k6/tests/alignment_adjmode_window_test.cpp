@@ -20,6 +20,7 @@
 #include "k6/alignment/frmAdjMode.h"
 #include "k6/alignment/frmAdjMore.h"
 #include "k6/alignment/frmInputCode.h"
+#include "k6/alignment/frmVitualKey.h"
 #include "k6/channels/frmChMem.h"
 #include "k6/link/DatFile.h"
 #include "k6/link/Images.h"
@@ -410,6 +411,7 @@ TEST_F(AdjModeWindow_, CodeButtonsOpenTheirWindows) {
     frmAdjMode& w = AdjModeWindow();
     w.show();
     QPushButton* devSql = w.codeButtons[0];
+    QPushButton* key = w.codeButtons[1];
     QPushButton* flash = w.codeButtons[2];
     QPushButton* autoTest = w.codeButtons[3];
     QPushButton* soft = w.codeButtons[4];
@@ -431,6 +433,15 @@ TEST_F(AdjModeWindow_, CodeButtonsOpenTheirWindows) {
     ASSERT_TRUE(FrmMainLoaded());
     EXPECT_TRUE(FrmMain().isVisible());
 
+    Answer(QStringLiteral("13572468"));
+    key->click();
+    EXPECT_EQ(VirtualKeypadWindow(), nullptr);
+    Answer(QStringLiteral("13572468Key"));  // the prompt upper-cases what is typed
+    key->click();
+    ASSERT_NE(VirtualKeypadWindow(), nullptr);
+    EXPECT_TRUE(VirtualKeypadWindow()->isVisible());
+    VirtualKeypadWindow()->close();
+
     int prompts = 0;
     QTimer::singleShot(0, [&prompts] {
         if (auto* p = qobject_cast<frmInputCode*>(QApplication::activeModalWidget())) {
@@ -443,6 +454,7 @@ TEST_F(AdjModeWindow_, CodeButtonsOpenTheirWindows) {
     ASSERT_TRUE(FrmFlashSoftLoaded());
     EXPECT_TRUE(FrmFlashSoft().isVisible());
 
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const int before = static_cast<int>(QApplication::topLevelWidgets().size());
     QTimer::singleShot(0, [&prompts] {
         if (auto* p = qobject_cast<frmInputCode*>(QApplication::activeModalWidget())) {
