@@ -101,12 +101,12 @@ FreBandOutcome SolveFreBand(const BandBoxTexts& input, int changed) {
     if (changed < 0 || changed >= static_cast<int>(kBandLimitCount)) return out;
     BandBoxTexts boxes = input;
 
-    // 1. Range test of the changed box.
+    // Only the changed box is range-tested; out of range it takes its default.
     const auto whole = ScaledDecimal(boxes[changed], 0);
     if (!whole || *whole > kRangeTestLimit || *whole < -kRangeTestLimit - 1) return out;
     if (*whole < kBandBoxMinMHz || *whole > kBandBoxMaxMHz) boxes[changed] = BandBoxFallback(changed);
 
-    // 2. Every box onto the raster.
+    // Every box onto the raster.
     std::array<qint32, kBandLimitCount> s{};
     for (std::size_t k = 0; k < kBandLimitCount; ++k) {
         const auto units = ScaledDecimal(boxes[k], 5);
@@ -116,7 +116,7 @@ FreBandOutcome SolveFreBand(const BandBoxTexts& input, int changed) {
         boxes[k] = FormatBandMHz(s[k]);
     }
 
-    // 3. Order repair of the changed box's pair only.
+    // Order repair of the changed box's pair only.
     switch (changed) {
         case 0:
             if (s[0] > s[1]) boxes[0] = FormatBandMHz(s[1]);
@@ -132,10 +132,10 @@ FreBandOutcome SolveFreBand(const BandBoxTexts& input, int changed) {
             break;
     }
 
-    // 4. Bands overlapping (tested on the values before the repair): all defaults.
+    // Bands overlapping (tested on the values before the repair): all defaults.
     if (s[1] > s[2]) boxes = BandBoxDefaults();
 
-    // 6. The limits are what the boxes now show. Only the changed box was range-tested, so a
+    // The limits are what the boxes now show. Only the changed box was range-tested, so a
     // limit that eight BCD digits cannot hold (a hand-edited settings file) fails the whole
     // check rather than leaving an erased limit in the image.
     std::array<qint32, kBandLimitCount> limits{};

@@ -17,17 +17,11 @@ struct FillRange {
 };
 
 // The fill steps in their fixed order. The first step stores the ASCII block and the first
-// ideographs; codes 128..999 belong to no step and stay empty.
+// ideographs (the first two ranges); each later step stores the next 2500 codes, the
+// last one up to the highest code. Codes 128..999 belong to no step and stay empty.
 constexpr FillRange kFillSteps[] = {
-    {0, kAsciiLast},        {1000, 3371},  // step 1
-    {3372, 5871},                          // step 2
-    {5872, 8371},                          // step 3
-    {8372, 10871},                         // step 4
-    {10872, 13371},                        // step 5
-    {13372, 15871},                        // step 6
-    {15872, 18371},                        // step 7
-    {18372, 20871},                        // step 8
-    {20872, kCharCodeLast},                // step 9
+    {0, kAsciiLast}, {1000, 3371},   {3372, 5871},   {5872, 8371},   {8372, 10871},
+    {10872, 13371},  {13372, 15871}, {15872, 18371}, {18372, 20871}, {20872, kCharCodeLast},
 };
 
 CharCodeEntries& Entries() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -13,8 +14,24 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QWidget>
+#include <string>
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6::test {
+
+// Case names for suites run once per interface language, so a failure names the language.
+inline std::string LanguageCaseName(const ::testing::TestParamInfo<int>& info) {
+    switch (info.param) {
+        case kLangSimplifiedChinese:
+            return "Simplified";
+        case kLangTraditionalChinese:
+            return "Traditional";
+        case kLangEnglish:
+            return "English";
+        default:
+            return "Language" + std::to_string(info.param);
+    }
+}
 
 // Every visible label, button, check box, group box title, tab and column caption under root whose
 // text is wider than the room it has, as "class 'text'" entries; empty when nothing clips.

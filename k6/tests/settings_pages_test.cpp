@@ -45,6 +45,7 @@
 #include "k6/shell/DefaultFiles.h"
 #include "k6/shell/ShellState.h"
 #include "k6/shell/frmCommun.h"
+#include "k6/tests/LayoutCheck.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/tests/shell_fixture.h"
@@ -665,7 +666,8 @@ TEST_P(SettingsCaptions, NothingClipped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SettingsCaptions,
-                         ::testing::Values(kLangSimplifiedChinese, kLangTraditionalChinese, kLangEnglish));
+                         ::testing::Values(kLangSimplifiedChinese, kLangTraditionalChinese, kLangEnglish),
+                         test::LanguageCaseName);
 
 // The window over a radio emulator, reached through the progress window as Program > Read and
 // Write run it.

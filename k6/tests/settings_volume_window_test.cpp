@@ -16,6 +16,7 @@
 #include "k6/settings/SettingsState.h"
 #include "k6/settings/VolumeSeq.h"
 #include "k6/settings/frmSetVolume.h"
+#include "k6/tests/LayoutCheck.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
@@ -254,7 +255,8 @@ TEST_P(VolumeDialogLanguages, CaptionsFitTheirControls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, VolumeDialogLanguages,
-                         ::testing::Values(kLangSimplifiedChinese, kLangTraditionalChinese, kLangEnglish));
+                         ::testing::Values(kLangSimplifiedChinese, kLangTraditionalChinese, kLangEnglish),
+                         test::LanguageCaseName);
 
 TEST_F(VolumeDialog, EnglishLevelCaptions) {
     frmSetVolume& d = open();

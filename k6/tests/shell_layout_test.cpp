@@ -54,11 +54,7 @@ TEST_P(LayoutTest, NoTextIsClipped) {
 
 INSTANTIATE_TEST_SUITE_P(EachLanguage, LayoutTest,
                          ::testing::Values(kLangSimplifiedChinese, kLangTraditionalChinese, kLangEnglish),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == kLangSimplifiedChinese    ? std::string("Simplified")
-                                    : info.param == kLangTraditionalChinese ? std::string("Traditional")
-                                                                            : std::string("English");
-                         });
+                         LanguageCaseName);
 
 }  // namespace
 }  // namespace k6::test
