@@ -47,6 +47,7 @@ const QString kMarqueeText = QStringLiteral("1846S对讲机批写软件 -- 生�
 constexpr int kWidthTwips = 9330;
 constexpr int kRefreshMs = 1000;
 constexpr int kPwrComboTwips = 840;
+constexpr int kPwrComboHeightTwips = 300;
 
 void BringForward(QWidget& w) {
     w.show();
@@ -93,7 +94,7 @@ QComboBox* PwrCombo(QWidget* parent) {
     for (int v = 0; v < 256; ++v) box->addItem(QString::number(v));
     box->setCurrentIndex(-1);
     box->setMaxVisibleItems(16);
-    box->setFixedWidth(Twips(kPwrComboTwips));
+    box->setFixedSize(Twips(kPwrComboTwips), Twips(kPwrComboHeightTwips));
     return box;
 }
 
@@ -116,9 +117,11 @@ frmAdjMode::frmAdjMode(QWidget* owner) : QDialog(owner, Qt::Window) {
 
     body_ = new QWidget(this);
     auto* layout = new QVBoxLayout(body_);
-    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setContentsMargins(4, 4, 4, 0);
     layout->setSpacing(2);
     QWidget* top = buildReadWriteArea();
+    // Collapsed, the window shows exactly this area.
+    top->setFixedHeight(Twips(kAdjModeCollapsedTwips) - layout->contentsMargins().top() - layout->spacing());
     layout->addWidget(top);
     layout->addWidget(buildOptionArea());
     layout->addWidget(buildPowerArea());
@@ -151,10 +154,11 @@ QWidget* frmAdjMode::buildReadWriteArea() {
     auto* area = new QWidget(body_);
     auto* grid = new QGridLayout(area);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setVerticalSpacing(3);
+    grid->setVerticalSpacing(1);
 
     auto* fraType = new QGroupBox(QStringLiteral("请选择类型"), area);
     auto* typeRow = new QHBoxLayout(fraType);
+    typeRow->setContentsMargins(6, 2, 6, 2);
     typeRow->addWidget(Label(QStringLiteral("选择机型"), fraType));
     cboModel = new QComboBox(fraType);
     cboModel->setMinimumContentsLength(16);
@@ -196,6 +200,7 @@ QWidget* frmAdjMode::buildReadWriteArea() {
 
     auto* fraAutoWr = new QGroupBox(QStringLiteral("自动写入设置"), area);
     auto* autoRow = new QHBoxLayout(fraAutoWr);
+    autoRow->setContentsMargins(6, 2, 6, 2);
     chkAutoWr = new QCheckBox(QStringLiteral("自动写入"), fraAutoWr);
     autoRow->addWidget(chkAutoWr);
     autoRow->addWidget(Label(QStringLiteral("间隔[ms]"), fraAutoWr));
@@ -242,6 +247,7 @@ QWidget* frmAdjMode::buildReadWriteArea() {
     grid->addWidget(fraInfo, 0, 5, 4, 1);
     grid->addWidget(new QLabel(area), 4, 5);
     grid->setColumnStretch(2, 1);
+    grid->setRowStretch(5, 1);
 
     connect(optRwSort[2], &QRadioButton::clicked, this, [this] {
         cmdRead->setEnabled(true);
@@ -266,8 +272,8 @@ QWidget* frmAdjMode::buildReadWriteArea() {
 QWidget* frmAdjMode::buildOptionArea() {
     fraOption = new QGroupBox(QStringLiteral("可选项"), body_);
     auto* grid = new QGridLayout(fraOption);
-    grid->setContentsMargins(4, 2, 4, 2);
-    grid->setVerticalSpacing(2);
+    grid->setContentsMargins(4, 1, 4, 1);
+    grid->setVerticalSpacing(1);
 
     grid->addWidget(Label(QStringLiteral("频率微调"), fraOption), 0, 0);
     cboPwrAdj[kPwrFineTune] = PwrCombo(fraOption);
@@ -317,8 +323,8 @@ QWidget* frmAdjMode::buildOptionArea() {
     grid->addWidget(cboMenuSort, 1, 10);
     lblShowCompanyTag = new QLabel(fraOption);
     lblShowCompanyTag->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    grid->addWidget(lblShowCompanyTag, 0, 11, 2, 1);
-    grid->setColumnStretch(11, 1);
+    lblShowCompanyTag->setAlignment(Qt::AlignCenter);
+    grid->addWidget(lblShowCompanyTag, 2, 0, 1, 11);
 
     for (int row = 0; row < static_cast<int>(codeButtons.size()); ++row)
         connect(codeButtons[row], &QPushButton::clicked, this, [this, row] { codeButton_Click(row); });
@@ -336,13 +342,13 @@ QWidget* frmAdjMode::buildOptionArea() {
 QWidget* frmAdjMode::buildPowerArea() {
     fraPwrAdj = new QGroupBox(QStringLiteral("功率调节"), body_);
     auto* grid = new QGridLayout(fraPwrAdj);
-    grid->setContentsMargins(4, 2, 4, 2);
-    grid->setSpacing(2);
+    grid->setContentsMargins(4, 0, 4, 0);
+    grid->setSpacing(1);
     int frameRow = 0, frameCol = 0;
     for (const PwrBand& band : kPwrBands) {
         auto* frame = new QGroupBox(QString::fromLatin1(band.title), fraPwrAdj);
         auto* cells = new QGridLayout(frame);
-        cells->setContentsMargins(4, 0, 4, 2);
+        cells->setContentsMargins(4, 0, 4, 0);
         cells->setSpacing(1);
         cells->addWidget(Label(QStringLiteral("高功"), frame), 1, 0);
         cells->addWidget(Label(QStringLiteral("低功"), frame), 2, 0);

@@ -28,6 +28,7 @@
 #include "k6/link/Profile.h"
 #include "k6/service/frmFlashSoft.h"
 #include "k6/service/frmMain.h"
+#include "k6/tests/LayoutCheck.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/tests/shell_fixture.h"
@@ -210,6 +211,20 @@ TEST_F(AdjModeWindow_, CollapseAndExpand) {
     EXPECT_EQ(w.heightTwips(), 7395);
     w.cmdAdjPwr->click();
     EXPECT_EQ(w.heightTwips(), 3315);
+}
+
+TEST_F(AdjModeWindow_, NothingClipsAndCollapseShowsOnlyTheReadWriteArea) {
+    frmAdjMode& w = AdjModeWindow();
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(test::ClippedTexts(&w).join('|').toStdString(), "");
+    const auto bottomOf = [&w](QWidget* c) { return c->mapTo(&w, QPoint(0, c->height())).y(); };
+    const auto topOf = [&w](QWidget* c) { return c->mapTo(&w, QPoint(0, 0)).y(); };
+    w.cmdAdjPwr->click();
+    EXPECT_GE(topOf(w.fraOption), w.height());
+    EXPECT_LE(bottomOf(w.cmdAdjPwr), w.height());
+    w.cmdAdjPwr->click();
+    for (QComboBox* c : w.cboPwrAdj) EXPECT_LE(bottomOf(c), w.height());
 }
 
 TEST_F(AdjModeWindow_, IntervalDoubleClickAndAutoWriteTimer) {
