@@ -333,6 +333,13 @@ TEST_F(AdjModeWindow_, ProductionFilesReadAndSaveInTheModelsFolder) {
     w.cmdReadDat->click();
     EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(83)});
     EXPECT_EQ(w.lblFileName->text(), QDir::toNativeSeparators(saved));
+
+    // A file that cannot be written: text 86, the name stays.
+    dialogs.shownTexts.clear();
+    dialogs.fileAnswers.push_back(dir.filePath(QStringLiteral("no/such/folder/x.Dat5i6")));
+    w.cmdSaveDat->click();
+    EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(86)});
+    EXPECT_EQ(w.lblFileName->text(), QDir::toNativeSeparators(saved));
 }
 
 TEST_F(AdjModeWindow_, ModelBeyondTheTableKeepsTheFolderAndAFolderThatCannotBeMadeIsReported) {
