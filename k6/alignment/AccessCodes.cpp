@@ -1,6 +1,7 @@
 #include "k6/alignment/AccessCodes.h"
 
 #include "k6/link/Profile.h"
+#include "k6/state/ProgramState.h"
 
 namespace k6 {
 
@@ -32,9 +33,14 @@ QString AccessCodeValue(AccessCode code) {
     return allDigits(value) ? value : fallback;
 }
 
+namespace {
+struct TypedCode {
+    QString input;
+};
+}  // namespace
+
 QString& InputCode() {
-    static QString input;
-    return input;
+    return State().part<TypedCode>().input;
 }
 
 bool TakeInputCodeMatch(AccessCode code, const QString& suffix) {

@@ -1,12 +1,12 @@
 #include "k6/alignment/AdjMoreState.h"
 
 #include "k6/link/Images.h"
+#include "k6/state/ProgramState.h"
 
 namespace k6 {
 
 AdjMoreState& AdjMoreData() {
-    static AdjMoreState state;
-    return state;
+    return State().part<AdjMoreState>();
 }
 
 bool StoreAdjMore(const AdjField& f, int value, const AdjSibling& sibling) {

@@ -6,13 +6,17 @@
 #include "k6/link/DatFile.h"
 #include "k6/link/LinkState.h"
 #include "k6/service/MemEditorData.h"
+#include "k6/state/ProgramState.h"
 
 namespace k6 {
 namespace {
 
+struct AlignmentLoadSteps {
+    std::function<void()> steps;
+};
+
 std::function<void()>& AlignmentSteps() {
-    static std::function<void()> steps;
-    return steps;
+    return State().part<AlignmentLoadSteps>().steps;
 }
 
 class AdjDataReload : public AdjDataView {

@@ -21,6 +21,8 @@
 #include "k6/alignment/AdjMoreState.h"
 #include "k6/alignment/frmInputCode.h"
 #include "k6/link/Images.h"
+#include "k6/state/OneWindow.h"
+#include "k6/state/ProgramState.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
@@ -422,9 +424,8 @@ void frmAdjMore::cmdRespDevSql_Click() {
 }
 
 namespace {
-frmAdjMore*& AdjMorePtr() {
-    static frmAdjMore* window = nullptr;
-    return window;
+QPointer<frmAdjMore>& AdjMorePtr() {
+    return State().part<OneWindow<frmAdjMore>>().window;
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "k6/link/Images.h"
 #include "k6/link/Profile.h"
 #include "k6/link/ReportError.h"
+#include "k6/state/ProgramState.h"
 
 #include <limits>
 
@@ -18,8 +19,7 @@ struct BandState {
 };
 
 BandState& state() {
-    static BandState s;
-    return s;
+    return State().part<BandState>();
 }
 
 void notifyBoxes() {

@@ -9,6 +9,7 @@
 #include "k6/link/Images.h"
 #include "k6/link/ReportError.h"
 #include "k6/platform/Twips.h"
+#include "k6/state/ProgramState.h"
 #include "k6/texts/SoftFaceText.h"
 
 #include <algorithm>
@@ -27,8 +28,7 @@ struct GridState {
 };
 
 GridState& state() {
-    static GridState s;
-    return s;
+    return State().part<GridState>();
 }
 
 QString channelLabel(int r) {

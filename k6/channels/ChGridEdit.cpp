@@ -7,6 +7,7 @@
 #include "k6/channels/DecimalText.h"
 #include "k6/channels/NameCodec.h"
 #include "k6/link/Images.h"
+#include "k6/state/ProgramState.h"
 
 #include <algorithm>
 
@@ -104,8 +105,7 @@ void StoreChannelName(int ch, const QString& text) {
 }
 
 CustomFreRangeValues& CustomFreRange() {
-    static CustomFreRangeValues range{};
-    return range;
+    return State().part<CustomFreRangeValues>();
 }
 
 std::optional<CustomFreRangeValues> CheckCustomFreRange(const QString& lower, const QString& upper) {

@@ -1,6 +1,7 @@
 #include "k6/channels/ChInfoDef.h"
 
 #include "k6/link/Profile.h"
+#include "k6/state/ProgramState.h"
 #include "k6/texts/SoftFaceText.h"
 
 #include <algorithm>
@@ -105,8 +106,7 @@ ChInfoDefinition ReadChInfoFrom(const QString& file, int language) {
 }
 
 ChInfoDefinition& ChInfo() {
-    static ChInfoDefinition def;
-    return def;
+    return State().part<ChInfoDefinition>();
 }
 
 void ReadChInfo() {

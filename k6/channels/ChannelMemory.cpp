@@ -3,12 +3,12 @@
 #include "k6/channels/ChInfoDef.h"
 #include "k6/channels/ToneLists.h"
 #include "k6/link/Images.h"
+#include "k6/state/ProgramState.h"
 
 namespace k6 {
 
 ChannelTables& ChannelMemory() {
-    static ChannelTables tables;
-    return tables;
+    return State().part<ChannelTables>();
 }
 
 void ResetChannelMemory() {

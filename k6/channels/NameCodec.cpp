@@ -1,6 +1,7 @@
 #include "k6/channels/NameCodec.h"
 
 #include "k6/link/Bytes.h"
+#include "k6/state/ProgramState.h"
 
 #include <algorithm>
 
@@ -20,8 +21,7 @@ struct TextCodecState {
 };
 
 TextCodecState& state() {
-    static TextCodecState s;
-    return s;
+    return State().part<TextCodecState>();
 }
 
 QStringList buildAlphabet() {

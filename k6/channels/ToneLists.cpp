@@ -1,5 +1,6 @@
 #include "k6/channels/ToneLists.h"
 
+#include "k6/state/ProgramState.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
@@ -11,8 +12,7 @@ struct ToneListState {
 };
 
 ToneListState& state() {
-    static ToneListState s;
-    return s;
+    return State().part<ToneListState>();
 }
 
 constexpr const char* kCtcssTones[kCtcssCount] = {

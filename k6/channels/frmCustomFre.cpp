@@ -8,6 +8,7 @@
 
 #include "k6/channels/ChGridEdit.h"
 #include "k6/platform/Twips.h"
+#include "k6/state/ProgramState.h"
 #include "k6/state/SharedState.h"
 #include "k6/texts/SoftFaceText.h"
 
@@ -25,14 +26,19 @@ const QString kDefaultMax = QStringLiteral("520");
 
 }  // namespace
 
+namespace {
+// The range last typed, shown again the next time the dialog opens.
+struct CustomFreTexts {
+    QString min, max;
+};
+}  // namespace
+
 QString& frmCustomFre::mstrFreMin() {
-    static QString text;
-    return text;
+    return State().part<CustomFreTexts>().min;
 }
 
 QString& frmCustomFre::mstrFreMax() {
-    static QString text;
-    return text;
+    return State().part<CustomFreTexts>().max;
 }
 
 frmCustomFre::frmCustomFre(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint) {

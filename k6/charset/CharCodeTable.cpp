@@ -1,4 +1,5 @@
 #include "k6/charset/CharCodeTable.h"
+#include "k6/state/ProgramState.h"
 
 #include <algorithm>
 #include <array>
@@ -24,15 +25,18 @@ constexpr FillRange kFillSteps[] = {
     {10872, 13371},  {13372, 15871}, {15872, 18371}, {18372, 20871}, {20872, kCharCodeLast},
 };
 
+struct CharCodes {
+    CharCodeEntries entries;
+    // Lowest code per UTF-16 unit, built with the table so an encode needs no search.
+    std::vector<RadioCharCode> codeOfUnit = std::vector<RadioCharCode>(kUtf16Units, kNoCharCode);
+};
+
 CharCodeEntries& Entries() {
-    static CharCodeEntries entries;
-    return entries;
+    return State().part<CharCodes>().entries;
 }
 
-// Lowest code per UTF-16 unit, built with the table so an encode needs no search.
 std::vector<RadioCharCode>& CodeOfUnit() {
-    static std::vector<RadioCharCode> codes(kUtf16Units, kNoCharCode);
-    return codes;
+    return State().part<CharCodes>().codeOfUnit;
 }
 
 // The radio shows a space for the control codes, for 34 (the double quote has no code of its own)

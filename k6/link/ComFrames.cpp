@@ -3,6 +3,7 @@
 #include "k6/link/LinkState.h"
 #include "k6/link/RadioConstants.h"
 #include "k6/link/modCommun.h"
+#include "k6/state/ProgramState.h"
 
 namespace k6 {
 namespace {
@@ -33,8 +34,7 @@ QString RamReadIdentity(uint16_t address, uint16_t length, int kept) {
 }  // namespace
 
 ComCodeTables& ComCode() {
-    static ComCodeTables tables;
-    return tables;
+    return State().part<ComCodeTables>();
 }
 
 QString HexTokens(std::span<const uint8_t> bytes) {

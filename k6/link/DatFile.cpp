@@ -9,6 +9,7 @@
 #include <random>
 
 #include "k6/platform/Dialogs.h"
+#include "k6/state/ProgramState.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
@@ -22,9 +23,12 @@ std::mt19937& Generator() {
     return gen;
 }
 
+struct AfterRead {
+    std::function<void()> hook;
+};
+
 std::function<void()>& AfterReadHook() {
-    static std::function<void()> hook;
-    return hook;
+    return State().part<AfterRead>().hook;
 }
 
 DatTable RandomPermutation() {

@@ -14,6 +14,7 @@
 #include "k6/link/LinkTexts.h"
 #include "k6/link/RadioConstants.h"
 #include "k6/link/modCommun.h"
+#include "k6/state/ProgramState.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
@@ -38,8 +39,7 @@ const QColor kReadAll(255, 255, 0);
 const QColor kReading(255, 0, 255);
 
 PageScrTables& Tables() {
-    static PageScrTables tables;
-    return tables;
+    return State().part<PageScrTables>();
 }
 
 bool IsDataPage(int p) {

@@ -1,5 +1,6 @@
 #include "k6/link/Images.h"
 
+#include "k6/state/ProgramState.h"
 namespace k6 {
 namespace {
 
@@ -11,8 +12,7 @@ struct Images {
 };
 
 Images& images() {
-    static Images all;
-    return all;
+    return State().part<Images>();
 }
 
 }  // namespace

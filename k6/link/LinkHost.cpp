@@ -1,25 +1,33 @@
 #include "k6/link/LinkHost.h"
+#include "k6/state/ProgramState.h"
 
 namespace k6 {
 namespace {
-LinkHost* installedHost = nullptr;
-MSComm* installedComm = nullptr;
+struct InstalledLink {
+    LinkHost* host = nullptr;
+    MSComm* comm = nullptr;
+};
+InstalledLink& installed() {
+    return State().part<InstalledLink>();
+}
 }  // namespace
 
 LinkHost& TheLinkHost() {
-    return installedHost ? *installedHost : DefaultLinkHost();
+    LinkHost* host = installed().host;
+    return host ? *host : DefaultLinkHost();
 }
 
 void SetLinkHost(LinkHost* host) {
-    installedHost = host;
+    installed().host = host;
 }
 
 MSComm& ComCommun() {
-    return installedComm ? *installedComm : TheLinkHost().comCommun();
+    MSComm* comm = installed().comm;
+    return comm ? *comm : TheLinkHost().comCommun();
 }
 
 void SetComCommun(MSComm* comm) {
-    installedComm = comm;
+    installed().comm = comm;
 }
 
 }  // namespace k6

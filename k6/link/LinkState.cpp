@@ -1,21 +1,13 @@
 #include "k6/link/LinkState.h"
-
-#include <memory>
+#include "k6/state/ProgramState.h"
 
 namespace k6 {
-namespace {
-std::unique_ptr<LinkState>& Instance() {
-    static std::unique_ptr<LinkState> state = std::make_unique<LinkState>();
-    return state;
-}
-}  // namespace
-
 LinkState& Link() {
-    return *Instance();
+    return State().part<LinkState>();
 }
 
 void ResetLinkState() {
-    Instance() = std::make_unique<LinkState>();
+    Link() = LinkState{};
 }
 
 }  // namespace k6

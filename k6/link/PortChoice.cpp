@@ -7,18 +7,22 @@
 #include "k6/link/modCommun.h"
 #include "k6/platform/MSComm.h"
 #include "k6/platform/PortName.h"
+#include "k6/state/ProgramState.h"
 
 namespace k6 {
 namespace {
 
+struct PortChoiceState {
+    std::array<qint16, kPortLast> statuses{};
+    std::function<void(const QString&)> panelHook;
+};
+
 std::array<qint16, kPortLast>& statuses() {
-    static std::array<qint16, kPortLast> s{};
-    return s;
+    return State().part<PortChoiceState>().statuses;
 }
 
 std::function<void(const QString&)>& panelHook() {
-    static std::function<void(const QString&)> hook;
-    return hook;
+    return State().part<PortChoiceState>().panelHook;
 }
 
 bool IsPort(int n) {

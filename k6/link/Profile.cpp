@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "k6/platform/IniFile.h"
+#include "k6/state/ProgramState.h"
 
 namespace k6 {
 namespace {
@@ -28,9 +29,14 @@ std::optional<qint32> ToNumber(const QString& text) {
 
 }  // namespace
 
+namespace {
+struct SettingsFile {
+    QString path;
+};
+}  // namespace
+
 QString& SettingsFilePath() {
-    static QString path;
-    return path;
+    return State().part<SettingsFile>().path;
 }
 
 QString ReadProfileString(const QString& section, const QString& key, const QString& defaultValue, int size,

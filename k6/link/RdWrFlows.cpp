@@ -12,6 +12,7 @@
 #include "k6/link/SoftUpdate.h"
 #include "k6/link/SoftVersionTable.h"
 #include "k6/link/modCommun.h"
+#include "k6/state/ProgramState.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
@@ -39,8 +40,7 @@ constexpr Area kAlignmentArea{0xE800, 0x0400};         // page 58
 constexpr Area kPowerArea{0xF800, 0x0400};             // page 62
 
 FlashSoftHooks& softHooks() {
-    static FlashSoftHooks hooks;
-    return hooks;
+    return State().part<FlashSoftHooks>();
 }
 
 void PutBack(FlashBytes& image, const FlashBytes& saved, Area a) {
@@ -75,8 +75,7 @@ private:
 }  // namespace
 
 FlowState& Flows() {
-    static FlowState state;
-    return state;
+    return State().part<FlowState>();
 }
 
 void ResetFlowState() {

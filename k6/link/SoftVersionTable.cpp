@@ -1,4 +1,5 @@
 #include "k6/link/SoftVersionTable.h"
+#include "k6/state/ProgramState.h"
 
 #include <array>
 
@@ -14,8 +15,7 @@ struct Tables {
 };
 
 Tables& tables() {
-    static Tables t;
-    return t;
+    return State().part<Tables>();
 }
 
 bool InTable(int code, int row) {

@@ -12,6 +12,7 @@
 #include "k6/platform/Clock.h"
 #include "k6/platform/Dialogs.h"
 #include "k6/platform/MSComm.h"
+#include "k6/state/ProgramState.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
@@ -32,14 +33,17 @@ const QString kEN = QStringLiteral("EN");
 const QString kRF = QStringLiteral("RF");
 const QString kWF = QStringLiteral("WF");
 
+struct CommunHooks {
+    QList<CommunListener*> listeners;
+    std::function<void()> portDialog;
+};
+
 QList<CommunListener*>& Listeners() {
-    static QList<CommunListener*> list;
-    return list;
+    return State().part<CommunHooks>().listeners;
 }
 
 std::function<void()>& PortDialogHook() {
-    static std::function<void()> hook;
-    return hook;
+    return State().part<CommunHooks>().portDialog;
 }
 
 // Token at a 1-based position; past the table the script simply ends.

@@ -5,6 +5,7 @@
 
 #include "k6/service/IntelHex.h"
 #include "k6/service/MemEditorData.h"
+#include "k6/state/ProgramState.h"
 
 // The resource lives in a static library: naming its initialiser keeps it linked in.
 static void InitCarriedSoftResource() {
@@ -23,9 +24,12 @@ QMap<Key, QString> ProgramsOwn() {
     return {{{102, 10}, QStringLiteral(":/soft/K6_102_10.hex")}};
 }
 
+struct CarriedRegistry {
+    QMap<Key, QString> registry = ProgramsOwn();
+};
+
 QMap<Key, QString>& Registry() {
-    static QMap<Key, QString> registry = ProgramsOwn();
-    return registry;
+    return State().part<CarriedRegistry>().registry;
 }
 
 }  // namespace

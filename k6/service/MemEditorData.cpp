@@ -1,15 +1,14 @@
 #include "k6/service/MemEditorData.h"
+#include "k6/state/ProgramState.h"
 
 namespace k6 {
 
 MemEditorLimits& EditorLimits() {
-    static MemEditorLimits limits;
-    return limits;
+    return State().part<MemEditorLimits>();
 }
 
 MemEditorState& EditorState() {
-    static MemEditorState state;
-    return state;
+    return State().part<MemEditorState>();
 }
 
 void ResetEditorState() {
@@ -21,8 +20,7 @@ void RunShowAdjData() {
 }
 
 FrmMainLoadHooks& FrmMainHooks() {
-    static FrmMainLoadHooks hooks;
-    return hooks;
+    return State().part<FrmMainLoadHooks>();
 }
 
 }  // namespace k6

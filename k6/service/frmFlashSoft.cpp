@@ -18,12 +18,16 @@
 #include "k6/platform/Dialogs.h"
 #include "k6/service/FlashSoft.h"
 #include "k6/service/SoftConvert.h"
+#include "k6/state/OneWindow.h"
+#include "k6/state/ProgramState.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {
 
-frmFlashSoft* instance = nullptr;
+QPointer<frmFlashSoft>& instance() {
+    return State().part<OneWindow<frmFlashSoft>>().window;
+}
 
 const QString kSoftSection = QStringLiteral("Soft");
 const QString kModelSelectKey = QStringLiteral("ModelSelect");
@@ -107,7 +111,7 @@ frmFlashSoft::frmFlashSoft(QWidget* parent) : QWidget(parent) {
 
 frmFlashSoft::~frmFlashSoft() {
     SetFlashSoftHooks({});
-    if (instance == this) instance = nullptr;
+    if (instance() == this) instance() = nullptr;
 }
 
 void frmFlashSoft::Form_Load() {
@@ -231,20 +235,20 @@ void frmFlashSoft::reportLoadFailure(const QString& why) {
 }
 
 frmFlashSoft& FrmFlashSoft() {
-    if (!instance) {
-        instance = new frmFlashSoft;
-        instance->Form_Load();
+    if (!instance()) {
+        instance() = new frmFlashSoft;
+        instance()->Form_Load();
     }
-    return *instance;
+    return *instance();
 }
 
 bool FrmFlashSoftLoaded() {
-    return instance != nullptr;
+    return instance() != nullptr;
 }
 
 void ResetFrmFlashSoft() {
-    frmFlashSoft* old = instance;
-    instance = nullptr;
+    frmFlashSoft* old = instance();
+    instance() = nullptr;
     delete old;
 }
 

@@ -42,6 +42,8 @@
 #include "k6/service/ProductionRoot.h"
 #include "k6/service/frmPartFill.h"
 #include "k6/service/frmToolCom.h"
+#include "k6/state/OneWindow.h"
+#include "k6/state/ProgramState.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
@@ -66,7 +68,9 @@ const QString kHexFilter = QStringLiteral("HEX File(*.Hex)");
 constexpr int kGridCellWidth = 28;
 constexpr int kGridRowHeight = 20;
 
-frmMain* instance = nullptr;
+QPointer<frmMain>& instance() {
+    return State().part<OneWindow<frmMain>>().window;
+}
 
 // A hex grid that tells whether the user is typing into one of its cells.
 class HexGridView : public QTableView {
@@ -137,7 +141,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent), comCommun_(std::make_unique
 }
 
 frmMain::~frmMain() {
-    if (instance == this) instance = nullptr;
+    if (instance() == this) instance() = nullptr;
 }
 
 QTableView* frmMain::buildGrid(HexGridModel* model, void (frmMain::*tip)(int, int)) {
@@ -360,7 +364,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    if (instance == this) instance = nullptr;
+    if (instance() == this) instance() = nullptr;
     deleteLater();
 }
 
@@ -661,20 +665,20 @@ void frmMain::cmdPartFill_Click() {
 }
 
 frmMain& FrmMain() {
-    if (!instance) {
-        instance = new frmMain;
-        instance->Form_Load();
+    if (!instance()) {
+        instance() = new frmMain;
+        instance()->Form_Load();
     }
-    return *instance;
+    return *instance();
 }
 
 bool FrmMainLoaded() {
-    return instance != nullptr;
+    return instance() != nullptr;
 }
 
 void ResetFrmMain() {
-    frmMain* old = instance;
-    instance = nullptr;
+    frmMain* old = instance();
+    instance() = nullptr;
     delete old;
 }
 

@@ -1,12 +1,12 @@
 #include "k6/settings/SettingsState.h"
 
 #include "k6/link/Profile.h"
+#include "k6/state/ProgramState.h"
 
 namespace k6 {
 
 SettingsState& SettingsData() {
-    static SettingsState state;
-    return state;
+    return State().part<SettingsState>();
 }
 
 int ReadVolumeMode() {

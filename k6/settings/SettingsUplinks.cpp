@@ -1,10 +1,14 @@
 #include "k6/settings/SettingsUplinks.h"
+#include "k6/state/ProgramState.h"
 
 namespace k6 {
 namespace {
+struct InstalledUplinks {
+    SettingsUplinks* uplinks = nullptr;
+};
+
 SettingsUplinks*& installed() {
-    static SettingsUplinks* uplinks = nullptr;
-    return uplinks;
+    return State().part<InstalledUplinks>().uplinks;
 }
 }  // namespace
 

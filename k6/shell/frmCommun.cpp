@@ -24,13 +24,17 @@
 #include "k6/platform/Clock.h"
 #include "k6/platform/Dialogs.h"
 #include "k6/platform/Twips.h"
+#include "k6/state/OneWindow.h"
+#include "k6/state/ProgramState.h"
 #include "k6/state/SharedState.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {
 
-frmCommun* instance = nullptr;
+QPointer<frmCommun>& instance() {
+    return State().part<OneWindow<frmCommun>>().window;
+}
 
 constexpr int kLightMs = 100;
 constexpr int kFinalTextMs = 250;     // the run's last status text stays on view twice this long
@@ -125,7 +129,7 @@ frmCommun::frmCommun(QWidget* owner) : QDialog(owner) {
 
 frmCommun::~frmCommun() {
     RemoveCommunListener(this);
-    if (instance == this) instance = nullptr;
+    if (instance() == this) instance() = nullptr;
 }
 
 void frmCommun::InitFace() {
@@ -280,7 +284,7 @@ void frmCommun::closeEvent(QCloseEvent* event) {
     }
     QDialog::closeEvent(event);
     if (!event->isAccepted()) return;
-    if (instance == this) instance = nullptr;
+    if (instance() == this) instance() = nullptr;
     deleteLater();
 }
 
@@ -294,17 +298,17 @@ bool frmCommun::eventFilter(QObject* watched, QEvent* event) {
 }
 
 frmCommun& FrmCommun() {
-    if (!instance) instance = new frmCommun;
-    return *instance;
+    if (!instance()) instance() = new frmCommun;
+    return *instance();
 }
 
 bool FrmCommunLoaded() {
-    return instance != nullptr;
+    return instance() != nullptr;
 }
 
 void ResetFrmCommun() {
-    frmCommun* old = instance;
-    instance = nullptr;
+    frmCommun* old = instance();
+    instance() = nullptr;
     delete old;
 }
 

@@ -11,6 +11,7 @@
 #include "k6/alignment/AccessCodes.h"
 #include "k6/alignment/frmInputCode.h"
 #include "k6/link/Profile.h"
+#include "k6/state/ProgramState.h"
 
 namespace k6 {
 namespace {
@@ -19,7 +20,7 @@ class AccessCodes : public ::testing::Test {
 protected:
     void SetUp() override { SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def")); }
     void TearDown() override {
-        SettingsFilePath().clear();
+        State().reset();
         InputCode().clear();
     }
     void set(const char* key, const QString& value) {

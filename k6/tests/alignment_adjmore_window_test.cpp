@@ -13,20 +13,14 @@
 #include "k6/alignment/frmAdjMore.h"
 #include "k6/alignment/frmInputCode.h"
 #include "k6/link/Images.h"
+#include "k6/state/ProgramState.h"
 
 namespace k6 {
 namespace {
 
 class AdjMoreWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetImages();
-        AdjMoreData().reset();
-    }
-    void TearDown() override {
-        ResetImages();
-        AdjMoreData().reset();
-    }
+    void TearDown() override { State().reset(); }
     // Answers the next access prompt with `code`.
     static void Answer(const QString& code) {
         QTimer::singleShot(0, [code] {
@@ -144,8 +138,6 @@ namespace k6 {
 namespace {
 
 TEST(ShowAdjDataTest, RunsOnlyWithTmAndFromTheMemoryEditorHook) {
-    ResetImages();
-    ResetEditorState();
     InstallShowAdjData();
     FlashImage()[0xE84B] = 0x00;
     Link().TmEnabled = false;
@@ -166,11 +158,7 @@ TEST(ShowAdjDataTest, RunsOnlyWithTmAndFromTheMemoryEditorHook) {
     EXPECT_TRUE(AdjMoreWindow().isHidden());
     EXPECT_EQ(AdjMoreData().AdjMoreFilling, 0);
 
-    SetAlignmentWindowLoadSteps({});
-    SetAfterDatFileReadHook({});
-    ResetEditorState();
-    Link().TmEnabled = false;
-    ResetImages();
+    State().reset();
 }
 
 }  // namespace

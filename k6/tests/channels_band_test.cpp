@@ -5,6 +5,7 @@
 #include "k6/channels/BandLimits.h"
 #include "k6/link/Images.h"
 #include "k6/link/Profile.h"
+#include "k6/state/ProgramState.h"
 
 namespace k6 {
 namespace {
@@ -98,14 +99,13 @@ class ChannelsBandApply : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     void SetUp() override {
-        ResetImages();
         SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
         FreBandLimit() = {};
         BandBoxes() = BandBoxDefaults();
     }
     void TearDown() override {
         SetBandBoxesListener(nullptr);
-        SettingsFilePath().clear();
+        State().reset();
     }
     std::array<uint8_t, 16> area() const {
         std::array<uint8_t, 16> a;

@@ -14,6 +14,7 @@
 #include "k6/channels/ToneLists.h"
 #include "k6/link/Images.h"
 #include "k6/link/Profile.h"
+#include "k6/state/ProgramState.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
@@ -29,8 +30,6 @@ protected:
     int initOptCalls = 0, hideToneCalls = 0;
 
     void SetUp() override {
-        ResetImages();
-        ResetChannelMemory();
         FlashImage().fill(0xFF);
         SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
         CurrentLanguage() = kLangEnglish;
@@ -46,9 +45,8 @@ protected:
     void TearDown() override {
         SetChannelGrid(nullptr);
         ChMemViewHooks() = {};
-        ChInfo() = ChInfoDefinition{};
+        State().reset();
         CurrentLanguage() = savedLanguage;
-        SettingsFilePath().clear();
     }
     void put(int ch, std::initializer_list<uint8_t> bytes) {
         std::copy(bytes.begin(), bytes.end(),

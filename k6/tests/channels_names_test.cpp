@@ -80,10 +80,7 @@ TEST(ChannelsNameCodec, DecodesNames) {
 
 class ChannelsTextFields : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetImages();
-        FlashImage().fill(0xAA);
-    }
+    void SetUp() override { FlashImage().fill(0xAA); }
     std::vector<uint8_t> at(std::size_t addr, std::size_t n = 7) const {
         return {FlashImage().begin() + addr, FlashImage().begin() + addr + n};
     }

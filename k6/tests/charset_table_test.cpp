@@ -18,7 +18,7 @@ QString RuleEntry(int code) {
 
 class CharCodes : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { BuildCharCodeTable(); }
+    void SetUp() override { BuildCharCodeTable(); }
 };
 
 TEST_F(CharCodes, EveryEntryFollowsTheRule) {

@@ -39,6 +39,7 @@
 #include "k6/platform/MSComm.h"
 #include "k6/shell/ShellState.h"
 #include "k6/shell/frmCommun.h"
+#include "k6/state/ProgramState.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/texts/SoftFaceText.h"
@@ -57,9 +58,6 @@ QByteArray ImageBytes(std::size_t address, int length) {
 class ChwinWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetImages();
-        ResetChannelMemory();
-        ResetShellState();
         const QString shipped = QStringLiteral(K6_SHIPPED_SETTINGS);
         SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
         ASSERT_TRUE(QFile::copy(shipped, SettingsFilePath()));
@@ -76,10 +74,8 @@ protected:
     }
     void TearDown() override {
         w.reset();
-        ChInfo() = ChInfoDefinition{};
+        State().reset();
         CurrentLanguage() = savedLanguage;
-        SettingsFilePath().clear();
-        ResetShellState();
     }
 
     ChGrid* grid() const { return w->vsfgGridCh; }
@@ -582,8 +578,6 @@ protected:
     static constexpr int kPort = 15;
     void SetUp() override {
         ChwinWindow::SetUp();
-        ResetLinkState();
-        ResetFlowState();
         InitComCode();
         BuildPageScrTables();
         ClearSoftVersionTables();
@@ -597,11 +591,9 @@ protected:
         comm.setSettings(QStringLiteral("9600,n,8,2"));
     }
     void TearDown() override {
-        ResetFrmCommun();
+        State().reset();
         radio.stop();
         qunsetenv("K6_COM15");
-        ResetFlowState();
-        ResetLinkState();
         ChwinWindow::TearDown();
     }
     bool runCommun(CommunMode mode) {

@@ -9,6 +9,7 @@
 
 #include "k6/link/DatFile.h"
 #include "k6/link/Images.h"
+#include "k6/state/ProgramState.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/texts/SoftFaceText.h"
 
@@ -38,12 +39,11 @@ protected:
     void SetUp() override {
         CurrentLanguage() = kLangEnglish;
         InitSoftFaceTexts();
-        ResetImages();
         SetAfterDatFileReadHook([this] { ++afterReadCalls; });
     }
     void TearDown() override {
         SetAfterDatFileReadHook(nullptr);
-        ResetImages();
+        State().reset();
     }
     QString path(const char* name = "radio.NDat") const { return dir.filePath(QString::fromLatin1(name)); }
 

@@ -15,6 +15,7 @@
 #include "k6/service/MemEditorData.h"
 #include "k6/service/frmMain.h"
 #include "k6/service/frmToolCom.h"
+#include "k6/state/ProgramState.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/texts/SoftFaceText.h"
 #include "sim/pty/PtyPair.h"
@@ -38,8 +39,6 @@ protected:
     void SetUp() override {
         CurrentLanguage() = kLangEnglish;
         InitSoftFaceTexts();
-        ResetLinkState();
-        ResetPortStatus();
         SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
         SetComCommun(&comm);
         SetPortPanelHook([this](const QString& t) { panel << t; });
@@ -47,11 +46,7 @@ protected:
     void TearDown() override {
         SetPortPanelHook(nullptr);
         SetComCommun(nullptr);
-        ResetFrmMain();
-        FrmMainHooks() = {};
-        SettingsFilePath().clear();
-        ResetLinkState();
-        ResetPortStatus();
+        State().reset();
     }
     std::optional<QString> configCom() const {
         return IniReadValue(SettingsFilePath(), QStringLiteral("Config"), QStringLiteral("COM"));

@@ -26,6 +26,7 @@
 #include "k6/service/IntelHex.h"
 #include "k6/shell/ShellState.h"
 #include "k6/shell/frmCommun.h"
+#include "k6/state/ProgramState.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/tests/soft_fixtures.h"
@@ -67,10 +68,6 @@ bool InSet(const auto& set, int p) {
 class FlowsRadio : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetLinkState();
-        ResetFlowState();
-        ResetImages();
-        ResetChannelMemory();
         CurrentLanguage() = kLangEnglish;
         InitSoftFaceTexts();
         InitComCode();
@@ -86,14 +83,9 @@ protected:
         comm.setSettings(QStringLiteral("9600,n,8,2"));
     }
     void TearDown() override {
-        ResetFrmCommun();
-        SetFlashSoftHooks({});
-        ResetCarriedSoft();
+        State().reset();
         radio.stop();
         qunsetenv("K6_COM15");
-        SettingsFilePath().clear();
-        ResetFlowState();
-        ResetLinkState();
     }
     std::vector<emu::RadioFrame> framesOf(uint8_t command) const {
         std::vector<emu::RadioFrame> out;

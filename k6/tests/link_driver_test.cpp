@@ -24,7 +24,6 @@ protected:
         InitSoftFaceTexts();
         InitComCode();
         BuildPageScrTables();
-        ResetImages();
     }
     LinkBench b;
     // The hello reply, sent only from the given attempt on (1-based; 0 never).

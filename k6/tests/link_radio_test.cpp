@@ -14,6 +14,7 @@
 #include "k6/link/RadioConstants.h"
 #include "k6/link/RamTransfer.h"
 #include "k6/service/frmMain.h"
+#include "k6/state/ProgramState.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/texts/SoftFaceText.h"
@@ -39,8 +40,6 @@ QByteArray ImagePage(int p) {
 class RadioLink : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetLinkState();
-        ResetImages();
         CurrentLanguage() = kLangEnglish;
         InitSoftFaceTexts();
         InitComCode();
@@ -54,7 +53,7 @@ protected:
     void TearDown() override {
         radio.stop();
         qunsetenv("K6_COM16");
-        ResetLinkState();
+        State().reset();
     }
     void tick(const std::vector<int>& pages) {
         for (int p : pages) host.ticked[p] = true;
@@ -327,9 +326,6 @@ TEST_F(RadioLink, RamBlocksLandBothWays) {
 
 // The memory editor's read button runs the page read on the window's own serial control.
 TEST(RadioLinkWindow, ReadButtonReadsTheTickedPages) {
-    ResetLinkState();
-    ResetImages();
-    ResetFrmMain();
     QTemporaryDir dir;
     SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
     emu::RadioEmulator radio;
@@ -349,9 +345,7 @@ TEST(RadioLinkWindow, ReadButtonReadsTheTickedPages) {
 
     radio.stop();
     qunsetenv("K6_COM13");
-    ResetFrmMain();
-    SettingsFilePath().clear();
-    ResetLinkState();
+    State().reset();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "k6/service/IntelHex.h"
 #include "k6/service/SoftConvert.h"
 #include "k6/service/frmFlashSoft.h"
+#include "k6/state/ProgramState.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/tests/soft_fixtures.h"
@@ -50,10 +51,8 @@ public slots:
 class FlashSoftWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetImages();
         ClearSoftVersionTables();
         InitSoftVersionTable();
-        ResetCarriedSoft();
         SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
         prior = RandomBytes(kFlashSize);
         std::copy(prior.begin(), prior.end(), FlashImage().begin());
@@ -61,10 +60,8 @@ protected:
     }
     void TearDown() override {
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        ResetFrmFlashSoft();
-        ResetCarriedSoft();
+        State().reset();
         ClearSoftVersionTables();
-        SettingsFilePath().clear();
     }
     void setSoft(const char* key, const char* value) {
         WriteProfileString(QStringLiteral("Soft"), QLatin1String(key), QLatin1String(value),

@@ -18,6 +18,7 @@
 #include "k6/link/modCommun.h"
 #include "k6/service/MemEditorData.h"
 #include "k6/service/frmMain.h"
+#include "k6/state/ProgramState.h"
 #include "sim/pty/PtyPair.h"
 
 namespace k6 {
@@ -26,17 +27,8 @@ namespace {
 // A settings file in a scratch folder and a fresh memory-editor window.
 class FrmMainFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetLinkState();
-        ResetFrmMain();
-        SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
-    }
-    void TearDown() override {
-        ResetFrmMain();
-        ResetLinkState();
-        SettingsFilePath().clear();
-        FrmMainHooks() = {};
-    }
+    void SetUp() override { SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def")); }
+    void TearDown() override { State().reset(); }
     void settings(const QByteArray& text) {
         QFile f(SettingsFilePath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

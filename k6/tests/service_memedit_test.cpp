@@ -27,6 +27,7 @@
 #include "k6/service/ProductionRoot.h"
 #include "k6/service/frmMain.h"
 #include "k6/service/frmPartFill.h"
+#include "k6/state/ProgramState.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "sim/k6radio/RadioEmulator.h"
 
@@ -43,22 +44,12 @@ struct CountingAdjData : AdjDataView {
 class MemEditor : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetLinkState();
-        ResetImages();
-        ResetEditorState();
-        ResetFrmMain();
         SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
         WriteProfileString(QStringLiteral("Config"), QStringLiteral("ProductionRoot"), root(),
                            SettingsFilePath());
         EditorState().adjDataView = &adj;
     }
-    void TearDown() override {
-        ResetFrmMain();
-        ResetEditorState();
-        ResetImages();
-        ResetLinkState();
-        SettingsFilePath().clear();
-    }
+    void TearDown() override { State().reset(); }
     QString root() const { return dir.filePath(QStringLiteral("生产文件")); }
     QString writeFile(const QString& name, const QByteArray& text) {
         QFile f(dir.filePath(name));

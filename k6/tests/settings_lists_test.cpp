@@ -23,6 +23,7 @@
 #include "k6/settings/SettingsState.h"
 #include "k6/shell/DefaultFiles.h"
 #include "k6/shell/ShellState.h"
+#include "k6/state/ProgramState.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/texts/SoftFaceText.h"
 
@@ -243,9 +244,6 @@ TEST(ListRulesLists, TimeAndIntervalLists) {
 class ListGridsWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetImages();
-        ResetChannelMemory();
-        ResetShellState();
         SettingsData().reset();
         SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(K6_SHIPPED_SETTINGS), SettingsFilePath()));
@@ -266,8 +264,7 @@ protected:
     }
     void TearDown() override {
         w.reset();
-        ChInfo() = ChInfoDefinition{};
-        SettingsFilePath().clear();
+        State().reset();
         SettingsData().reset();
     }
     SettingsListGrids& grids() { return pages->listGrids(); }

@@ -45,6 +45,7 @@
 #include "k6/shell/DefaultFiles.h"
 #include "k6/shell/ShellState.h"
 #include "k6/shell/frmCommun.h"
+#include "k6/state/ProgramState.h"
 #include "k6/tests/LayoutCheck.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
@@ -94,9 +95,6 @@ public:
 class SettingsWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetImages();
-        ResetChannelMemory();
-        ResetShellState();
         SettingsData().reset();
         SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(K6_SHIPPED_SETTINGS), SettingsFilePath()));
@@ -116,10 +114,9 @@ protected:
     void TearDown() override {
         w.reset();
         SetSettingsUplinks(nullptr);
-        ChInfo() = ChInfoDefinition{};
+        State().reset();
         CurrentLanguage() = kLangEnglish;
         InitSoftFaceTexts();
-        SettingsFilePath().clear();
         SettingsData().reset();
     }
     virtual int language() const { return kLangEnglish; }
@@ -675,8 +672,6 @@ class SettingsRadio : public SettingsWindow {
 protected:
     void SetUp() override {
         SettingsWindow::SetUp();
-        ResetLinkState();
-        ResetFlowState();
         InitComCode();
         BuildPageScrTables();
         ClearSoftVersionTables();
@@ -690,11 +685,9 @@ protected:
         comm.setSettings(QStringLiteral("9600,n,8,2"));
     }
     void TearDown() override {
-        ResetFrmCommun();
+        State().reset();
         radio.stop();
         qunsetenv("K6_COM15");
-        ResetFlowState();
-        ResetLinkState();
         SettingsWindow::TearDown();
     }
     bool runCommun(CommunMode mode) {

@@ -30,6 +30,7 @@
 #include "k6/settings/TextFields.h"
 #include "k6/shell/DefaultFiles.h"
 #include "k6/shell/ShellState.h"
+#include "k6/state/ProgramState.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/texts/SoftFaceText.h"
 
@@ -254,9 +255,6 @@ TEST_F(TextCodecs, AnyBytesDecode) {
 class TextWindow : public ::testing::Test {
 public:
     void SetUp() override {
-        ResetImages();
-        ResetChannelMemory();
-        ResetShellState();
         SettingsData().reset();
         SettingsData().NewRdWrCode.fill(0xFF);
         BuildCharCodeTable();
@@ -276,8 +274,7 @@ public:
     }
     void TearDown() override {
         w.reset();
-        ChInfo() = ChInfoDefinition{};
-        SettingsFilePath().clear();
+        State().reset();
         SettingsData().reset();
     }
 

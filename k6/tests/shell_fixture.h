@@ -24,6 +24,7 @@
 #include "k6/shell/ShellState.h"
 #include "k6/shell/frmCommun.h"
 #include "k6/shell/mdifrmMain.h"
+#include "k6/state/ProgramState.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/texts/SoftFaceText.h"
 #include "sim/pty/PtyPair.h"
@@ -58,7 +59,6 @@ class ShellFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        resetAll();
         ProgramFolder() = dir.path();
         SettingsFilePath() = ProgramFile(kSettingsFileName);
     }
@@ -66,21 +66,7 @@ protected:
         window.reset();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("frmAboutSoft")) delete w;
-        resetAll();
-        ProgramFolder().clear();
-        SettingsFilePath().clear();
-    }
-    static void resetAll() {
-        ResetFrmMain();
-        ResetShellState();
-        ResetLinkState();
-        ResetPortStatus();
-        ResetImages();
-        ResetChannelMemory();
-        FrmMainHooks() = {};
-        ResetFrmCommun();
-        CurrentLanguage() = kLangEnglish;
-        InitSoftFaceTexts();
+        State().reset();
     }
 
     void settings(const QByteArray& text) {

@@ -3,11 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include "k6/state/ProgramState.h"
+
+namespace {
+
+// Every case starts from the program's start-up state, whatever the case before it left.
+class ResetProgramState : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { k6::State().reset(); }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetProgramState);
     return RUN_ALL_TESTS();
 }

@@ -2,15 +2,13 @@
 
 #include <array>
 
+#include "k6/state/ProgramState.h"
 #include "k6/texts/SoftFaceTextTable.h"
 
 namespace k6 {
 namespace {
 
-std::array<QString, kSoftFaceTextLast + 1>& Table() {
-    static std::array<QString, kSoftFaceTextLast + 1> table;
-    return table;
-}
+using TextTable = std::array<QString, kSoftFaceTextLast + 1>;
 
 const char* TextOf(const SoftFaceRow& row, int language) {
     switch (language) {
@@ -23,6 +21,28 @@ const char* TextOf(const SoftFaceRow& row, int language) {
     }
 }
 
+void Fill(TextTable& table, int language) {
+    for (QString& text : table) text.clear();
+    for (const SoftFaceRow& row : SoftFaceRows()) {
+        if (row.index < 0 || row.index > kSoftFaceTextLast) continue;
+        table[static_cast<size_t>(row.index)] = QString::fromUtf8(TextOf(row, language));
+    }
+}
+
+// The program starts in English with its texts loaded; the language switch reloads them.
+struct SoftFaceTexts {
+    int language = kLangEnglish;
+    TextTable table = [] {
+        TextTable t;
+        Fill(t, kLangEnglish);
+        return t;
+    }();
+};
+
+TextTable& Table() {
+    return State().part<SoftFaceTexts>().table;
+}
+
 }  // namespace
 
 const QString& SoftFaceText(int index) {
@@ -32,19 +52,13 @@ const QString& SoftFaceText(int index) {
 }
 
 int& CurrentLanguage() {
-    static int language = kLangEnglish;
-    return language;
+    return State().part<SoftFaceTexts>().language;
 }
 
 void InitSoftFaceTexts() {
     int& language = CurrentLanguage();
     if (language < kLangSimplifiedChinese || language > kLangEnglish) language = kLangEnglish;
-    auto& table = Table();
-    for (QString& text : table) text.clear();
-    for (const SoftFaceRow& row : SoftFaceRows()) {
-        if (row.index < 0 || row.index > kSoftFaceTextLast) continue;
-        table[static_cast<size_t>(row.index)] = QString::fromUtf8(TextOf(row, language));
-    }
+    Fill(Table(), language);
 }
 
 }  // namespace k6
