@@ -17,6 +17,7 @@
 #include "k6/link/LinkState.h"
 #include "k6/link/Profile.h"
 #include "k6/link/RdWrFlows.h"
+#include "k6/state/ProgramState.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/texts/SoftFaceText.h"
@@ -44,9 +45,6 @@ bool Factory(int p) {
 class AdjModeRadio : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetLinkState();
-        ResetFlowState();
-        ResetImages();
         CurrentLanguage() = kLangEnglish;
         InitSoftFaceTexts();
         InitComCode();
@@ -69,10 +67,7 @@ protected:
         AdjMoreWindow().hide();
         radio.stop();
         qunsetenv("K6_COM14");
-        SettingsFilePath().clear();
-        ResetFlowState();
-        ResetLinkState();
-        ResetImages();
+        State().reset();
     }
     std::vector<uint8_t> commands() const {
         std::vector<uint8_t> out;

@@ -5,6 +5,7 @@
 #include "k6/alignment/AdjModeRules.h"
 #include "k6/link/Images.h"
 #include "k6/link/Profile.h"
+#include "k6/state/ProgramState.h"
 
 namespace k6 {
 namespace {
@@ -117,7 +118,7 @@ TEST(AdjModeRules, CollapseHeights) {
 class AdjModeSettings : public ::testing::Test {
 protected:
     void SetUp() override { SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def")); }
-    void TearDown() override { SettingsFilePath().clear(); }
+    void TearDown() override { State().reset(); }
     void set(const char* section, const QString& key, const QString& value) {
         WriteProfileString(QString::fromLatin1(section), key, value, SettingsFilePath());
     }

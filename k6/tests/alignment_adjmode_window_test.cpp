@@ -28,6 +28,7 @@
 #include "k6/link/Profile.h"
 #include "k6/service/frmFlashSoft.h"
 #include "k6/service/frmMain.h"
+#include "k6/state/ProgramState.h"
 #include "k6/tests/LayoutCheck.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
@@ -65,20 +66,15 @@ protected:
         set("Config", "ProductionRoot", root);
         CurrentLanguage() = kLangEnglish;
         InitSoftFaceTexts();
-        ResetImages();
         AdjModeData().reset();
-        AdjMoreData().reset();
         InstallShowAdjData();
     }
     void TearDown() override {
         AdjModeData().reset();
         AdjMoreWindow().hide();
-        ResetFrmMain();
-        ResetFrmFlashSoft();
+        State().reset();
         SetAfterDatFileReadHook({});
         SetAlignmentWindowLoadSteps({});
-        ResetImages();
-        SettingsFilePath().clear();
     }
     void set(const char* section, const char* key, const QString& value) {
         WriteProfileString(QString::fromLatin1(section), QString::fromLatin1(key), value, SettingsFilePath());

@@ -43,8 +43,6 @@ public:
 class VirtualKeypad : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetLinkState();
-        ResetFlowState();
         CurrentLanguage() = kLangEnglish;
         InitSoftFaceTexts();
         ASSERT_TRUE(radio.start());
@@ -60,8 +58,7 @@ protected:
         State().reset();
         radio.stop();
         qunsetenv("K6_COM16");
-        ResetLinkState();
-        ResetFlowState();
+        State().reset();
         SetPortDialogHook(nullptr);
     }
     emu::RadioEmulator radio;

@@ -16,6 +16,7 @@
 #include "k6/settings/SettingsState.h"
 #include "k6/settings/VolumeSeq.h"
 #include "k6/settings/frmSetVolume.h"
+#include "k6/state/ProgramState.h"
 #include "k6/tests/LayoutCheck.h"
 #include "k6/texts/SoftFaceText.h"
 
@@ -49,7 +50,6 @@ void storeTable(std::array<uint8_t, 11> codes, uint8_t flag) {
 class VolumeDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetImages();
         SettingsData().reset();
         SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
         CurrentLanguage() = kLangEnglish;
@@ -57,7 +57,7 @@ protected:
         storeTable({0, 0x00, 0x10, 0x0A, 0xD0, 0xFF, 69, 1, 2, 3, 4}, 0x5A);
     }
     void TearDown() override {
-        SettingsFilePath().clear();
+        State().reset();
         SettingsData().reset();
     }
     void setStoredMode(const QString& text, int current) {
