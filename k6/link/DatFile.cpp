@@ -8,6 +8,7 @@
 #include <numeric>
 #include <random>
 
+#include "k6/link/LinkTexts.h"
 #include "k6/platform/Dialogs.h"
 #include "k6/state/ProgramState.h"
 #include "k6/texts/SoftFaceText.h"
@@ -180,13 +181,13 @@ void ShowDatFileError(DatFileResult result) {
         case DatFileResult::Ok:
             return;
         case DatFileResult::WrongFileType:
-            text = 83;
+            text = kTextWrongFileType;
             break;
         case DatFileResult::SaveFailed:
-            text = 86;
+            text = kTextSaveFileFailed;
             break;
     }
-    MsgBox(SoftFaceText(text), MsgButtons::Ok, MsgIcon::Critical, SoftFaceText(70));
+    MsgBox(SoftFaceText(text), MsgButtons::Ok, MsgIcon::Critical, SoftFaceText(kTextNotice));
 }
 
 void SetAfterDatFileReadHook(std::function<void()> hook) {

@@ -15,6 +15,13 @@
 namespace k6 {
 namespace {
 
+// Texts of the interface table.
+constexpr int kTextCaption = 60;    // "Communication Port"
+constexpr int kTextFrame = 61;      // "Set"
+constexpr int kTextPortLabel = 62;  // "Communication Port"
+constexpr int kTextOk = 63;
+constexpr int kTextCancel = 64;
+
 // Wide enough for "COM16" in the fonts Linux substitutes for the dialog's font.
 constexpr int kColumnsX[] = {210, 1230, 2250, 3270};
 constexpr int kRowsY[] = {600, 960, 1320, 1680};
@@ -52,11 +59,11 @@ frmToolCom::frmToolCom(QWidget* owner) : QDialog(owner) {
 }
 
 void frmToolCom::InitFace() {
-    setWindowTitle(SoftFaceText(60));
-    fraToolCom->setTitle(SoftFaceText(61));
-    lblToolCom->setText(SoftFaceText(62));
-    cmdOk->setText(SoftFaceText(63));
-    cmdCancel->setText(SoftFaceText(64));
+    setWindowTitle(SoftFaceText(kTextCaption));
+    fraToolCom->setTitle(SoftFaceText(kTextFrame));
+    lblToolCom->setText(SoftFaceText(kTextPortLabel));
+    cmdOk->setText(SoftFaceText(kTextOk));
+    cmdCancel->setText(SoftFaceText(kTextCancel));
 }
 
 void frmToolCom::Form_Load() {

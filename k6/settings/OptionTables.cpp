@@ -9,6 +9,19 @@
 namespace k6 {
 namespace {
 
+// Texts that several lists share. Several rows read "Off" or "s"; each list keeps the row it
+// has always read, since a translation may word them differently.
+constexpr int kTextTimerOff = 260;           // "Off": time-out timer, menu display time
+constexpr int kTextSeconds = 261;            // "s"
+constexpr int kTextIntervalOff = 293;        // "Off": save mode and the 1..250 s intervals
+constexpr int kTextIntervalSeconds = 294;    // "s" after the 1..250 s intervals
+constexpr int kTextResetOff = 295;           // "Off": reset timer, two-tone first delay
+constexpr int kTextGroupOff = 320;           // "Off": group channels, call alert
+constexpr int kTextAlarmOff = 725;           // "Off": alarm lists, first entry of the show mode
+constexpr int kTextAlarmSeconds = 729;       // "s" after the alarm times
+constexpr int kTextLevelOff = 740;           // "Off": backlight, two-way volume level
+constexpr int kTextNoPriorityChannel = 741;  // "None"
+
 // ---- List builders: entries are texts of the interface table, numbers, or both joined.
 
 QString T(int text) {
@@ -34,10 +47,10 @@ QStringList numbered(const QString& first, int from, int to, int factor, const Q
 }
 
 QStringList listTimeOutTimer() {
-    return numbered(T(260), 1, 20, 30, {}, T(261));
+    return numbered(T(kTextTimerOff), 1, 20, 30, {}, T(kTextSeconds));
 }
 QStringList listTotPreAlert() {
-    return numbered(T(262), 1, 10, 1, {}, T(261));
+    return numbered(T(262), 1, 10, 1, {}, T(kTextSeconds));
 }
 QStringList listVoiceAnnunciation() {
     return texts(263, 265);
@@ -82,13 +95,13 @@ QStringList listSeconds25() {
     return numbered(T(313), 1, 25, 1, {}, T(312));
 }
 QStringList listPriChA() {
-    return numbered(T(741), 1, 128, 1, QStringLiteral("A  "), {});
+    return numbered(T(kTextNoPriorityChannel), 1, 128, 1, QStringLiteral("A  "), {});
 }
 QStringList listPriChB() {
-    return numbered(T(741), 1, 128, 1, QStringLiteral("B  "), {});
+    return numbered(T(kTextNoPriorityChannel), 1, 128, 1, QStringLiteral("B  "), {});
 }
 QStringList listSaveMode() {
-    return numbered(T(293), 1, 10, 1, QStringLiteral("1 - "), {});
+    return numbered(T(kTextIntervalOff), 1, 10, 1, QStringLiteral("1 - "), {});
 }
 QStringList listLowBatTone() {
     return {T(353), T(347), T(348)};
@@ -97,7 +110,7 @@ QStringList listAutoPowerOff() {
     return numbered(T(716), 1, 24, 1, {}, T(717));
 }
 QStringList listLowBatInterval() {
-    return numbered(T(293), 1, 250, 1, {}, T(294));
+    return numbered(T(kTextIntervalOff), 1, 250, 1, {}, T(kTextIntervalSeconds));
 }
 
 QStringList listHoldTime() {
@@ -124,23 +137,23 @@ QStringList listAlarmType() {
     return texts(331, 332);
 }
 QStringList listAlarmTime() {
-    return numbered(T(728), 1, 255, 1, {}, T(729));
+    return numbered(T(728), 1, 255, 1, {}, T(kTextAlarmSeconds));
 }
 QStringList listRxAlarmTime() {
-    return numbered(T(725), 1, 255, 1, {}, T(729));
+    return numbered(T(kTextAlarmOff), 1, 255, 1, {}, T(kTextAlarmSeconds));
 }
 QStringList listAlarmCycle() {
-    return numbered(T(725), 1, 255, 1, {}, {});
+    return numbered(T(kTextAlarmOff), 1, 255, 1, {}, {});
 }
 QStringList listChannelSelect() {
     return texts(732, 733);
 }
 // A group's channels: "Off", then the group's name, one blank and the channel number.
 QStringList listGroupA() {
-    return numbered(T(320), 1, 128, 1, T(718) + QStringLiteral(" "), {});
+    return numbered(T(kTextGroupOff), 1, 128, 1, T(718) + QStringLiteral(" "), {});
 }
 QStringList listGroupB() {
-    return numbered(T(320), 1, 128, 1, T(719) + QStringLiteral(" "), {});
+    return numbered(T(kTextGroupOff), 1, 128, 1, T(719) + QStringLiteral(" "), {});
 }
 QStringList listAbr() {
     QStringList out{T(734), T(735)};
@@ -148,21 +161,21 @@ QStringList listAbr() {
     return out;
 }
 QStringList listBackLight() {
-    return {T(740), T(737), T(738), T(739)};
+    return {T(kTextLevelOff), T(737), T(738), T(739)};
 }
 QStringList listTimeBackFirCh() {
-    return numbered(T(293), 1, 250, 1, {}, T(294));
+    return numbered(T(kTextIntervalOff), 1, 250, 1, {}, T(kTextIntervalSeconds));
 }
 
 // Hidden frame.
 QStringList listMenuShowTime() {
-    return numbered(T(260), 1, 30, 1, {}, T(261));
+    return numbered(T(kTextTimerOff), 1, 30, 1, {}, T(kTextSeconds));
 }
 QStringList listNoYes() {
     return texts(730, 731);
 }
 QStringList listTwoWayVolLevel() {
-    return numbered(T(740), 1, 10, 1, {}, {});
+    return numbered(T(kTextLevelOff), 1, 10, 1, {}, {});
 }
 
 // DTMF and two-tone timings.
@@ -175,22 +188,22 @@ QStringList listDigitTime() {
     return out;
 }
 QStringList listAutoResetTimer() {
-    return numbered(T(295), 1, 250, 1, {}, T(294));
+    return numbered(T(kTextResetOff), 1, 250, 1, {}, T(kTextIntervalSeconds));
 }
 QStringList listGroupCode() {
     return texts(313, 319);
 }
 QStringList listCallAlert() {
-    return QStringList{T(320), T(366)} + numbered(QString(), 2, 250, 10, T(321), T(322));
+    return QStringList{T(kTextGroupOff), T(366)} + numbered(QString(), 2, 250, 10, T(321), T(322));
 }
 QStringList listStunType() {
     return texts(323, 324);
 }
 QStringList listTwoToneResetTimer() {
-    return numbered(QString(), 0, 250, 1, {}, T(294));
+    return numbered(QString(), 0, 250, 1, {}, T(kTextIntervalSeconds));
 }
 QStringList listTwoToneFirstDelay() {
-    return numbered(T(295), 1, 250, 20, {}, {});
+    return numbered(T(kTextResetOff), 1, 250, 20, {}, {});
 }
 
 constexpr uint8_t kMenuSortCodes[] = {1, 0, 2};  // Simple, Normal, Advanced

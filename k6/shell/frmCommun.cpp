@@ -36,6 +36,12 @@ QPointer<frmCommun>& instance() {
     return State().part<OneWindow<frmCommun>>().window;
 }
 
+// Texts of the interface table.
+constexpr int kTextReadButton = 100;
+constexpr int kTextWriteButton = 101;
+constexpr int kTextCaption = 102;  // "Communicate"
+constexpr int kTextFrame = 156;    // "Communication"
+
 constexpr int kLightMs = 100;
 constexpr int kFinalTextMs = 250;     // the run's last status text stays on view twice this long
 constexpr int kAfterFailureMs = 750;  // the same after a run that broke off
@@ -145,10 +151,10 @@ void frmCommun::InitFace() {
     bold.setPointSizeF(kWriteFontPoints);
     cmdWrite->setFont(bold);
 
-    setWindowTitle(SoftFaceText(102));
-    fraOne->setTitle(SoftFaceText(156));
-    cmdRead->setText(SoftFaceText(100));
-    cmdWrite->setText(SoftFaceText(101));
+    setWindowTitle(SoftFaceText(kTextCaption));
+    fraOne->setTitle(SoftFaceText(kTextFrame));
+    cmdRead->setText(SoftFaceText(kTextReadButton));
+    cmdWrite->setText(SoftFaceText(kTextWriteButton));
     const int lang = CurrentLanguage();
     const bool chinese = lang == kLangSimplifiedChinese || lang == kLangTraditionalChinese;
     chkStopCom->setText(chinese ? QStringLiteral("停止通信") : QStringLiteral("Stop Communication"));

@@ -53,8 +53,6 @@
 namespace k6 {
 namespace {
 
-// The factory access code of an installation that keeps none in [Config] FactoryCode.
-
 // Texts of the interface table.
 constexpr int kTextCaption = 16;
 constexpr int kTextLanguageChanged = 68;
@@ -65,6 +63,49 @@ constexpr int kTextSaveQuestion = 82;
 constexpr int kTextFileName = 85;
 constexpr int kTextReady = 94;
 constexpr int kTextLocked = 116;
+
+// Toolbar buttons and menu items, set again at every change of language.
+constexpr int kTextToolNew = 0;
+constexpr int kTextToolOpen = 1;
+constexpr int kTextToolSave = 2;
+constexpr int kTextToolRead = 3;
+constexpr int kTextToolWrite = 4;
+constexpr int kTextToolPort = 5;
+constexpr int kTextToolHelp = 6;
+constexpr int kTextToolExit = 7;
+constexpr int kTextToolPrint = 8;
+constexpr int kTextMenuFile = 20;
+constexpr int kTextMenuNew = 21;
+constexpr int kTextMenuOpen = 22;
+constexpr int kTextMenuSave = 23;
+constexpr int kTextMenuSaveAs = 24;
+constexpr int kTextMenuExit = 25;
+constexpr int kTextMenuProgram = 26;
+constexpr int kTextMenuRead = 27;
+constexpr int kTextMenuWrite = 28;
+constexpr int kTextMenuOption = 29;
+constexpr int kTextMenuOptionalFeature = 30;
+constexpr int kTextMenuSettings = 31;
+constexpr int kTextMenuPort = 32;
+constexpr int kTextMenuLanguage = 33;
+constexpr int kTextMenuSimplified = 34;
+constexpr int kTextMenuEnglish = 35;
+constexpr int kTextMenuHelp = 36;
+constexpr int kTextMenuHelpTopic = 37;
+constexpr int kTextMenuAbout = 38;
+constexpr int kTextMenuModel = 39;
+constexpr int kTextMenuTestMode = 40;
+constexpr int kTextMenuTestFrequency = 41;
+constexpr int kTextMenuBatchTestData = 42;
+constexpr int kTextMenuPrint = 43;
+constexpr int kTextMenuAdditionalRange = 44;
+constexpr int kTextMenuDtmf = 45;
+constexpr int kTextMenuKeyAssignment = 46;
+constexpr int kTextMenuLockChannels = 47;
+constexpr int kTextMenuAutoReadWrite = 48;
+constexpr int kTextMenuRadioVersion = 49;
+constexpr int kTextMenuTraditional = 57;
+constexpr int kTextMenuLockFace = 58;
 
 const QString kLanguageChangedTitle = QStringLiteral("Message");
 const QString kDatFilter = QStringLiteral("NData File(*.NDat)");
@@ -485,44 +526,45 @@ void mdifrmMain::SoftInit(QWidget* splash) {
 
 void mdifrmMain::SetSoftFace() {
     const std::pair<QAction*, int> items[] = {
-        {mnuFile->menuAction(), 20},
-        {mnuFileNew, 21},
-        {mnuFileOpen, 22},
-        {mnuFileSave, 23},
-        {mnuFileSaveAs, 24},
-        {mnuPrintFile, 43},
-        {mnuExit, 25},
-        {mnuProgram->menuAction(), 26},
-        {mnuReadFre, 27},
-        {mnuWriteFre, 28},
-        {mnuReadWriteFre, 48},
-        {mnuAddFre, 44},
-        {mnuTestMode, 40},
-        {mnuTestFre, 41},
-        {mnuBatchTestVal, 42},
-        {mnuOption->menuAction(), 29},
-        {mnuModel, 39},
-        {mnuFunc, 30},
-        {mnuDtmf, 45},
-        {mnuKeySet, 46},
-        {mnuMcuVer, 49},
-        {mnuChLock, 47},
-        {mnuSet->menuAction(), 31},
-        {mnuLockFace, 58},
-        {mnuCommunicate, 32},
-        {mnuLangSetting->menuAction(), 33},
-        {mnuLangSel0, 34},
-        {mnuLangSel1, 57},
-        {mnuLangSel2, 35},
-        {mnuHelp->menuAction(), 36},
-        {mnuHelpTopic, 37},
-        {mnuAboutSoft, 38},
+        {mnuFile->menuAction(), kTextMenuFile},
+        {mnuFileNew, kTextMenuNew},
+        {mnuFileOpen, kTextMenuOpen},
+        {mnuFileSave, kTextMenuSave},
+        {mnuFileSaveAs, kTextMenuSaveAs},
+        {mnuPrintFile, kTextMenuPrint},
+        {mnuExit, kTextMenuExit},
+        {mnuProgram->menuAction(), kTextMenuProgram},
+        {mnuReadFre, kTextMenuRead},
+        {mnuWriteFre, kTextMenuWrite},
+        {mnuReadWriteFre, kTextMenuAutoReadWrite},
+        {mnuAddFre, kTextMenuAdditionalRange},
+        {mnuTestMode, kTextMenuTestMode},
+        {mnuTestFre, kTextMenuTestFrequency},
+        {mnuBatchTestVal, kTextMenuBatchTestData},
+        {mnuOption->menuAction(), kTextMenuOption},
+        {mnuModel, kTextMenuModel},
+        {mnuFunc, kTextMenuOptionalFeature},
+        {mnuDtmf, kTextMenuDtmf},
+        {mnuKeySet, kTextMenuKeyAssignment},
+        {mnuMcuVer, kTextMenuRadioVersion},
+        {mnuChLock, kTextMenuLockChannels},
+        {mnuSet->menuAction(), kTextMenuSettings},
+        {mnuLockFace, kTextMenuLockFace},
+        {mnuCommunicate, kTextMenuPort},
+        {mnuLangSetting->menuAction(), kTextMenuLanguage},
+        {mnuLangSel0, kTextMenuSimplified},
+        {mnuLangSel1, kTextMenuTraditional},
+        {mnuLangSel2, kTextMenuEnglish},
+        {mnuHelp->menuAction(), kTextMenuHelp},
+        {mnuHelpTopic, kTextMenuHelpTopic},
+        {mnuAboutSoft, kTextMenuAbout},
     };
     for (const auto& [action, text] : items) action->setText(SoftFaceText(text));
 
-    const std::pair<const char*, int> buttons[] = {{"FileNew", 0}, {"FileOpen", 1}, {"FileSave", 2},
-                                                   {"Read", 3},    {"Write", 4},    {"Com", 5},
-                                                   {"Print", 8},   {"Help", 6},     {"Exit", 7}};
+    const std::pair<const char*, int> buttons[] = {
+        {"FileNew", kTextToolNew}, {"FileOpen", kTextToolOpen}, {"FileSave", kTextToolSave},
+        {"Read", kTextToolRead},   {"Write", kTextToolWrite},   {"Com", kTextToolPort},
+        {"Print", kTextToolPrint}, {"Help", kTextToolHelp},     {"Exit", kTextToolExit}};
     for (const auto& [key, text] : buttons)
         if (QAction* a = toolButton(QString::fromLatin1(key))) a->setText(SoftFaceText(text));
 

@@ -187,7 +187,7 @@ TEST_F(MainWindowTest, LockTimersBlinkThePanel) {
     EXPECT_EQ(w.statusNoticeText(), "Ready");
     w.mnuLockFace->trigger();
     EXPECT_EQ(w.statusNoticeText(), "Interface Locked");
-    // From phase 0: text 116 stays one more tick, then the texts alternate.
+    // From phase 0: the locked text stays one more tick, then the texts alternate.
     const QStringList expected{"Interface Locked", "Ready", "Interface Locked", "Ready"};
     QStringList seen;
     for (int i = 0; i < 4; ++i) {
