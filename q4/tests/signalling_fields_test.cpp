@@ -86,6 +86,9 @@ struct RowRef {
     const char* page;
     int index;
 };
+void PrintTo(const RowRef& r, std::ostream* os) {
+    *os << r.page << '/' << r.index;
+}
 std::span<const OptionField> Table(const char* page) {
     const QString p = QString::fromLatin1(page);
     if (p == QLatin1String("common")) return CommonSetFields();

@@ -239,6 +239,10 @@ struct IdentCase {
     int differingByte;
     MsgResult answer;
 };
+// The case's name instead of a byte dump when a case fails or is listed.
+void PrintTo(const IdentCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TuningIdent : public TuningTransfer, public ::testing::WithParamInterface<IdentCase> {};
 
@@ -294,6 +298,10 @@ struct FaultCase {
     std::vector<FaultRule> rules;
     int resends;
 };
+// The case's name instead of a byte dump when a case fails or is listed.
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TuningFault : public TuningTransfer, public ::testing::WithParamInterface<FaultCase> {};
 
