@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -21,12 +22,17 @@
 #include "k6/alignment/AdjMoreState.h"
 #include "k6/alignment/frmInputCode.h"
 #include "k6/link/Images.h"
+#include "k6/link/LinkHost.h"
 #include "k6/state/OneWindow.h"
 #include "k6/state/ProgramState.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {
+
+// The battery thresholds, repainted in the memory editor after each change.
+constexpr int kBatteryFirst = 0xE907;
+constexpr int kBatteryLast = 0xE917;
 
 const char* const kPwrLevels[16] = {"-12.5dBm", "-11.9dBm", "-11.5dBm", "-11.1dBm", "-10.4dBm", "-9.5dBm",
                                     "-9.1dBm",  "-8.9dBm",  "5dBm",     "5.3dBm",   "5.5dBm",   "5.8dBm",
@@ -120,7 +126,43 @@ struct Frame {
     }
 };
 
+// The drop-down list of the menu grid's column 1: "无" and the menu names. Only an entry the
+// user picks is handed on; opening and leaving a cell without a pick writes nothing.
+class MenuCellDelegate : public QStyledItemDelegate {
+public:
+    MenuCellDelegate(frmAdjMore* page, QObject* parent) : QStyledItemDelegate(parent), page_(page) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* box = new QComboBox(parent);
+        box->addItems(MenuGridList());
+        auto* self = const_cast<MenuCellDelegate*>(this);
+        connect(box, &QComboBox::activated, self, [self, box] {
+            emit self->commitData(box);
+            emit self->closeEditor(box);
+        });
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* box = static_cast<QComboBox*>(editor);
+        const QString text = index.data().toString();
+        box->setCurrentIndex(text.isEmpty() ? -1 : box->findText(text));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        auto* box = static_cast<QComboBox*>(editor);
+        if (box->currentIndex() < 0) return;
+        model->setData(index, box->currentText());
+        page_->vsfgGridMenu_AfterEdit(index.row() + 1, box->currentIndex());
+    }
+
+private:
+    frmAdjMore* page_;
+};
+
 }  // namespace
+
+QStringList MenuGridList() {
+    return QStringList{QStringLiteral("无")} + AdjMoreData().MenuNameList;
+}
 
 frmAdjMore::frmAdjMore(QWidget* owner) : QDialog(owner) {
     setObjectName("frmAdjMore");
@@ -216,6 +258,7 @@ frmAdjMore::frmAdjMore(QWidget* owner) : QDialog(owner) {
     vsfgGridMenu = new QTableWidget(menu->box);
     vsfgGridMenu->setObjectName("vsfgGridMenu");
     vsfgGridMenu->setMinimumHeight(400);
+    vsfgGridMenu->setItemDelegateForColumn(1, new MenuCellDelegate(this, vsfgGridMenu));
     menu->grid->addWidget(vsfgGridMenu, 0, 0);
     tab2->addWidget(menu->box, 0, 0);
 
@@ -319,7 +362,12 @@ void frmAdjMore::showDevText(const AdjField& f, int v) {
 
 void frmAdjMore::store(const AdjField& f, int v) {
     const QString name = f.name;
-    StoreAdjMore(f, v, [this, name](int i) { return value(name, i); });
+    if (StoreAdjMore(f, v, [this, name](int i) { return value(name, i); }) && name == "cboBatVoltPara")
+        TheLinkHost().ShowFlashBytes(kBatteryFirst, kBatteryLast);
+}
+
+void frmAdjMore::vsfgGridMenu_AfterEdit(int row, int picked) {
+    if (const AdjField* f = FindAdjField("vsfgGridMenu", row)) StoreAdjField(*f, picked, FlashView());
 }
 
 QWidget* frmAdjMore::control(const QString& name, int index) const {
@@ -378,7 +426,7 @@ void frmAdjMore::InitMenuGrid() {
         num->setFlags(num->flags() & ~Qt::ItemIsEditable);
         vsfgGridMenu->setItem(r - 1, 0, num);
         auto* cell = new QTableWidgetItem;
-        cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+        cell->setTextAlignment(Qt::AlignLeft | Qt::AlignBottom);
         vsfgGridMenu->setItem(r - 1, 1, cell);
         vsfgGridMenu->setRowHeight(r - 1, 260 / 15);
     }
@@ -395,10 +443,12 @@ void frmAdjMore::ShowAdjMoreData() {
         const QString name = f.name;
         if (auto* box = qobject_cast<QComboBox*>(control(name, f.index)); box && StartsShort(name))
             setList(box, 0, f.count);
-        const int v = LoadAdjField(f, img);
+        const QStringList& names = AdjMoreData().MenuNameList;
+        const int v = LoadAdjField(f, img, static_cast<int>(names.size()));
         if (f.control == AdjControl::MenuCell) {
-            // No menu names are known: every cell is empty and its byte stays.
-            if (auto* cell = vsfgGridMenu->item(f.index - 1, 1)) cell->setText(QString());
+            // A byte without a name shows an empty cell and stays as it is.
+            if (auto* cell = vsfgGridMenu->item(f.index - 1, 1))
+                cell->setText(v > 0 ? names[v - 1] : QString());
             continue;
         }
         setValue(name, f.index, v);

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 class QGroupBox;
@@ -40,6 +41,9 @@ public:
     QTableWidget* vsfgGridMenu = nullptr;
     QMap<QPair<QString, int>, QLineEdit*> devText;
 
+    // The user picked list entry `picked` (0 "无", n the n-th menu name) in row `row` (1-99).
+    void vsfgGridMenu_AfterEdit(int row, int picked);
+
     void cmdMenuAdjust_Click();
     void cmdSqlPara_Click();
     void cmdRespDevSql_Click();
@@ -52,6 +56,9 @@ private:
 
     QMap<QPair<QString, int>, QWidget*> controls_;
 };
+
+// The drop-down list of the menu grid: "无", then the menu names.
+QStringList MenuGridList();
 
 // The page, created hidden on first use.
 frmAdjMore& AdjMoreWindow();
