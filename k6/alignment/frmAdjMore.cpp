@@ -53,10 +53,8 @@ QString SqlColumn(int i) {
 
 QString FieldLabel(const AdjField& f) {
     static const QMap<QString, QString> labels = {
-        {"cboRxResp42L", "接收音频响应42H L"},
-        {"cboRxResp42H", "接收音频响应42H H"},
-        {"cboRxResp43L", "接收音频响应43H L"},
-        {"cboRxResp43H", "接收音频响应43H H"},
+        {"cboRxResp42L", "接收音频响应42H"},
+        {"cboRxResp43L", "接收音频响应43H"},
         {"cboVoiceGainTx41H", "Voice_Gain_Tx41H"},
         {"cboPgaGain0AH", "Pga_Gain0AH"},
         {"cboGainTx44H", "Gain_Tx44H"},
@@ -91,11 +89,11 @@ QString FieldLabel(const AdjField& f) {
     }
     if (name == "cboSqlThreshold") {
         static const char* const kRows[5] = {"3CH", "3FH", "62H", "48H", "NOISE2阈值60H"};
-        return QString("%1 (%2)").arg(kRows[f.index / 4]).arg(f.index);
+        return kRows[f.index / 4];
     }
     if (name == "cboBatVoltPara") {
         if (f.index == 0) return "电压伏数";
-        if (f.index <= 4) return QString::number(f.index);
+        if (f.index <= 4) return "";
         return QString("电池%1_%2").arg((f.index - 5) / 2).arg(f.index % 2 ? "L" : "H");
     }
     if (name == "cboRda1846SPwrOutput") return f.index == 0 ? "低功输出" : f.index == 2 ? "高功输出" : "";
@@ -103,7 +101,6 @@ QString FieldLabel(const AdjField& f) {
         static const char* const kTone[4] = {"提示音前延时", "提示音后延时", "报号前延时", "报号后延时"};
         return kTone[f.index];
     }
-    if (name == "cboCdVoiSub") return QString("CdVoiSub %1").arg(f.index);
     if (name.startsWith("hsc")) {
         const bool narrow = name.contains("Narrow");
         if (f.index == 0) return narrow ? "亚音S" : "亚音";
@@ -262,6 +259,7 @@ frmAdjMore::frmAdjMore(QWidget* owner) : QDialog(owner) {
     menu->grid->addWidget(vsfgGridMenu, 0, 0);
     tab2->addWidget(menu->box, 0, 0);
 
+    QHBoxLayout* pairRow = nullptr;
     for (const AdjField& f : AdjMoreFields()) {
         const QString name = f.name;
         if (f.control == AdjControl::MenuCell) continue;
@@ -277,7 +275,7 @@ frmAdjMore::frmAdjMore(QWidget* owner) : QDialog(owner) {
         }
         if (name.startsWith("hsc")) {
             const int b = name.endsWith("134174") ? 0 : name.endsWith("200260") ? 1 : 2;
-            const int col = name.contains("Narrow") ? 3 : 0;
+            const int col = name.contains("Narrow") ? 4 : 0;
             auto* grid = devBand[b]->grid;
             grid->addWidget(new QLabel(FieldLabel(f)), f.index, col);
             grid->addWidget(makeControl(f, devBand[b]->box), f.index, col + 1);
@@ -287,9 +285,46 @@ frmAdjMore::frmAdjMore(QWidget* owner) : QDialog(owner) {
             grid->addWidget(text, f.index, col + 2);
             continue;
         }
-        if (name == "cboReg5A" || name == "cboSqlThreshold" || name == "chkEnableSqlCacl")
-            to = sqlPara;
-        else if (name.startsWith("cboReg65H"))
+        if (name == "cboCdVoiSub") {
+            // Beside the (1) scroll bar of band i / 2, wide or narrow by i % 2.
+            devBand[f.index / 2]->grid->addWidget(makeControl(f, devBand[f.index / 2]->box), 1,
+                                                  f.index % 2 ? 7 : 3);
+            continue;
+        }
+        if (name == "cboReg5A") {
+            // A column from (4) at the top down to (0).
+            sqlPara->grid->addWidget(new QLabel(FieldLabel(f)), 4 - f.index, 0);
+            sqlPara->grid->addWidget(makeControl(f, sqlPara->box), 4 - f.index, 1);
+            continue;
+        }
+        if (name == "cboSqlThreshold") {
+            // Rows of four (the last of two), the index rising from right to left.
+            const int row = f.index / 4, inRow = row == 4 ? 2 : 4;
+            if (f.index % 4 == 0) sqlPara->grid->addWidget(new QLabel(FieldLabel(f)), row, 2);
+            sqlPara->grid->addWidget(makeControl(f, sqlPara->box), row, 3 + inRow - 1 - f.index % 4);
+            continue;
+        }
+        if (name == "chkEnableSqlCacl") {
+            // From bit 7 at the top down to bit 0.
+            sqlPara->grid->addWidget(makeControl(f, sqlPara->box), 7 - f.index, 7);
+            continue;
+        }
+        if (name == "cboRxResp42H" || name == "cboRxResp43H" ||
+            (name == "cboBatVoltPara" && f.index >= 2 && f.index <= 4)) {
+            // The high byte beside its low byte; battery values (1)-(4) share one unlabelled row.
+            pairRow->addWidget(makeControl(f, pairRow->parentWidget()));
+            continue;
+        }
+        if (name == "cboRxResp42L" || name == "cboRxResp43L" || (name == "cboBatVoltPara" && f.index == 1)) {
+            std::shared_ptr<Frame> in = name == "cboBatVoltPara" ? bat : resp;
+            auto* row = new QWidget(in->box);
+            pairRow = new QHBoxLayout(row);
+            pairRow->setContentsMargins(0, 0, 0, 0);
+            pairRow->addWidget(makeControl(f, row));
+            in->add(name == "cboBatVoltPara" ? nullptr : new QLabel(FieldLabel(f)), row);
+            continue;
+        }
+        if (name.startsWith("cboReg65H"))
             to = name.endsWith("Wide") ? wide65 : narr65;
         else if (name.contains("Reg34"))
             to = reg34;
@@ -310,7 +345,7 @@ frmAdjMore::frmAdjMore(QWidget* owner) : QDialog(owner) {
     auto* reg34Def = button("默认", "cmdReg34H_Def");
     reg34->add(nullptr, reg34Def);
     connect(reg34Def, &QPushButton::clicked, this, [] { StoreReg34Default(FlashView()); });
-    // A box of the original page that nothing reads.
+    // A box that nothing reads.
     other->add(nullptr, new QCheckBox("VS(默认不打勾)", other->box));
 
     fraSqlPara->setVisible(false);
