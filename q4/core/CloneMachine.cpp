@@ -7,20 +7,17 @@
 #include "q4/core/AppState.h"
 #include "q4/core/StringTable.h"
 #include "q4/platform/Dialogs.h"
-#include "q4/platform/SerialPort.h"
 
 namespace q4 {
 namespace {
 
 // Texts of the string table.
 constexpr int kTxtPercent = 1604;
-constexpr int kTxtRetryCancel = 1607;
 constexpr int kTxtReadDone = 1608;
 constexpr int kTxtWriteDone = 1609;
 constexpr int kTxtReadCaption = 1633;
 constexpr int kTxtWriteCaption = 1634;
 constexpr int kTxtModelWrong = 1638;
-constexpr int kTxtBandChanged = 1686;
 constexpr int kTxtTimeout = 1717;
 constexpr int kTxtPortClosed = 1718;
 constexpr int kTxtOpeningPort = 1719;
@@ -35,9 +32,6 @@ const QString kTitleError = QStringLiteral("Error");
 
 // Bytes of the identification a write compares with BandLimitRecord (RX and TX UHF).
 constexpr int kIdentComparedBytes = 8;
-
-constexpr std::chrono::milliseconds kSendInterval(CloneMachine::kSendIntervalMs);
-constexpr std::chrono::milliseconds kReplySettle(CloneMachine::kReplySettleMs);
 
 bool Debugging() {
     return DebugMode() == -1;
@@ -59,40 +53,12 @@ int ClonePercent(int value, int maximum) {
     return static_cast<int>(std::nearbyint(exact)) / 10 * 10;
 }
 
-CloneMachine::CloneMachine(QObject* parent) : QObject(parent) {
-    for (QTimer* t : {&tmrOvertime, &tmrUnload}) {
-        t->setSingleShot(true);
-        t->setTimerType(Qt::PreciseTimer);
-    }
-    connect(&tmrSend, &DeadlineTimer::timeout, this, &CloneMachine::SendStep);
-    connect(&tmrOvertime, &QTimer::timeout, this, &CloneMachine::EndStep);
-    connect(&tmrSettle, &DeadlineTimer::timeout, this, &CloneMachine::ReceiveStep);
-    connect(&tmrUnload, &QTimer::timeout, this, &CloneMachine::CloseAfterUnload);
-    connect(&MSComm1, &QSerialPort::readyRead, this, &CloneMachine::OnReadyRead);
-}
-
-CloneMachine::~CloneMachine() {
-    if (MSComm1.isOpen()) MSComm1.close();
-}
+CloneMachine::CloneMachine(QObject* parent) : CloneLink(parent) {}
 
 void CloneMachine::TransferDatas() {
     running_ = true;
-    unloading_ = false;
     emit mainWindowEnabled(false);
-    tmrSend.stop();
-    tmrOvertime.stop();
-    tmrSettle.stop();
-    settling_ = false;
-    RThreshold = 0;
-
-    QString error;
-    if (!OpenSerialPort(MSComm1, ComPortNumber(), QLatin1String(kCloneLineSettings), &error)) {
-        MsgBox(error, MsgButtons::Ok, MsgIcon::Exclamation, kTitleError);
-        success_ = false;
-        Unload();
-        return;
-    }
-    MSComm1.clear(QSerialPort::AllDirections);
+    if (!StartRun(kTitleError)) return;
 
     const bool read = direction == TransferDirection::Read;
     emit captionChanged(Text(read ? kTxtReadCaption : kTxtWriteCaption));
@@ -107,31 +73,13 @@ void CloneMachine::TransferDatas() {
     scratchModel_ = ModelCode();
     FirstBlock = kCloneFirstBlock;
     LastBlock = kCloneLastBlock;
-    NextBlock = kStateHandshake;
-    CloneState = kStateHandshake;
-    TransferComplete = false;
-    TransferStopped = false;
-    tmrSend.start(kSendInterval);
+    StartFromHandshake();
 }
 
 QByteArray CloneMachine::BuildFrame() {
-    switch (CloneState) {
-        case kStateHandshake:
-            ReplyLength = kHandshakeReplyLength;
-            CloneLog += Text(kTxtOpeningPort) + kCrLf + Text(kTxtTransferingBlocks) + kCrLf;
-            return CloneHandshakeText();
-        case kStateIdent:
-            ReplyLength = kIdentReplyLength;
-            return IdentFrame();
-        case kStateAck:
-            ReplyLength = kAckReplyLength;
-            return AckFrame();
-        case kCloneEndState:
-            ReplyLength = 0;
-            return EndFrame();
-        default:
-            break;
-    }
+    if (CloneState == kStateHandshake)
+        CloneLog += Text(kTxtOpeningPort) + kCrLf + Text(kTxtTransferingBlocks) + kCrLf;
+    if (std::optional<QByteArray> frame = ControlFrame()) return *frame;
     const int record = CloneState;
     const int length = CloneBlockLength(direction, record);
     const int address = record * kRecordSize;
@@ -143,60 +91,22 @@ QByteArray CloneMachine::BuildFrame() {
     return WriteBlockFrame(address, std::span<const uint8_t>(RadioImage()).subspan(address, length));
 }
 
-void CloneMachine::SendStep() {
-    tmrSend.stop();
-    MSComm1.clear(QSerialPort::Output);
-    // Whatever came in since the last reply belongs to no frame; left there it would shift
-    // every later reply.
-    MSComm1.clear(QSerialPort::Input);
-    MSComm1.readAll();
-
-    FrameBytes = BuildFrame();
-    RThreshold = ReplyLength;
-    MSComm1.write(FrameBytes);
-
+void CloneMachine::FrameSent(const QByteArray& frame) {
     if (CloneState == kCloneEndState) {
-        TransferComplete = true;
         progressValue_ = progressMaximum_;
         emit progressChanged(progressValue_, progressMaximum_);
         SetPercentText(Text(kTxtPercent) + QString::number(ClonePercent(progressValue_, progressMaximum_)));
-        tmrOvertime.start(kEndWaitMs);
-    } else {
-        tmrOvertime.start(kReplyTimeoutMs);
     }
-    if (Debugging()) CloneLog += QStringLiteral("PC       : ") + CloneLogBytes(FrameBytes) + kCrLf;
+    if (Debugging()) CloneLog += QStringLiteral("PC       : ") + CloneLogBytes(frame) + kCrLf;
     emit logChanged(CloneLog);
     emit comStatusChanged(Text(kTxtTransfering));
 }
 
-void CloneMachine::OnReadyRead() {
-    if (TransferStopped || unloading_ || ReplyLength == 0 || RThreshold == 0 || settling_) return;
-    if (MSComm1.bytesAvailable() < RThreshold) return;
-    tmrOvertime.stop();
-    settling_ = true;
-    settleDeadline_ = DeadlineTimer::Clock::now() + kReplySettle;
-    tmrSettle.startAt(settleDeadline_);
-}
-
-void CloneMachine::ReceiveStep() {
-    // settling_ stays set while the reply is judged, so a question asked meanwhile cannot
-    // let a second reply in.
-    const bool good = !TransferStopped && !unloading_ && TakeReply();
-    settling_ = false;
-    if (TransferStopped || unloading_) return;
-    if (good)
-        tmrSend.startAt(std::max(settleDeadline_ + kSendInterval, DeadlineTimer::Clock::now()));
-    else
-        Stop();
-}
-
-bool CloneMachine::TakeReply() {
-    const QByteArray reply = MSComm1.read(ReplyLength);
-    const bool surplus = MSComm1.bytesAvailable() > 0;
+void CloneMachine::ReplyRead(const QByteArray& reply) {
     if (Debugging()) CloneLog += QStringLiteral("RADIO: ") + CloneLogBytes(reply) + kCrLf;
-    // A reply is only good at its exact length: extra bytes mean it is not the reply to this
-    // frame, or the next reply would start with them.
-    if (reply.size() != ReplyLength || surplus) return false;
+}
+
+bool CloneMachine::JudgeReply(const QByteArray& reply) {
     const auto byte = [&](int i) { return static_cast<uint8_t>(reply[i]); };
 
     switch (CloneState) {
@@ -216,21 +126,10 @@ bool CloneMachine::TakeReply() {
             return true;
         }
         case kStateIdent:
-            if (direction == TransferDirection::Write) {
-                for (int i = 0; i < kIdentComparedBytes; ++i) {
-                    if (byte(i) == RadioView().u8(kBandLimitRecord + i)) continue;
-                    const MsgResult answer =
-                        MsgBox(Text(kTxtBandChanged), MsgButtons::OkCancel, MsgIcon::Critical, kTitleWarning);
-                    if (answer != MsgResult::Ok) return UserStop();
-                    break;
-                }
-            }
+            if (direction == TransferDirection::Write && !SameRadioOrConfirmed(reply, kIdentComparedBytes))
+                return UserStop();
             NextBlock = FirstBlock;
             CloneState = kStateAck;
-            return true;
-        case kStateAck:
-            if (byte(0) != kReplyAck) return false;
-            CloneState = NextBlock;
             return true;
         default:
             if (direction == TransferDirection::Read) {
@@ -245,19 +144,9 @@ bool CloneMachine::TakeReply() {
     }
 }
 
-bool CloneMachine::UserStop() {
-    TransferComplete = true;
-    return false;
-}
-
 void CloneMachine::AdvanceBlock() {
     NextBlock = static_cast<int16_t>(NextCloneBlock(direction, CloneState));
     CloneState = NextBlock;
-}
-
-void CloneMachine::Stop() {
-    TransferStopped = true;
-    tmrOvertime.start(kStopDelayMs);
 }
 
 void CloneMachine::SetPercentText(const QString& text) {
@@ -274,10 +163,6 @@ void CloneMachine::AddProgress() {
 }
 
 void CloneMachine::EndStep() {
-    tmrOvertime.stop();
-    // The frame's wait is over: a reply that still comes (say while the Retry or Cancel
-    // question is open) answers nothing and must not move the transfer on.
-    RThreshold = 0;
     const bool success = TransferComplete && !TransferStopped;
     const bool read = direction == TransferDirection::Read;
     if (Debugging()) {
@@ -302,18 +187,8 @@ void CloneMachine::EndStep() {
     emit logChanged(CloneLog);
 
     if (!TransferComplete) {
-        if (ResendCount < kMaxSilentResends) {
-            RThreshold = 0;
-            MSComm1.clear(QSerialPort::AllDirections);
-            MSComm1.readAll();
-            TransferStopped = false;
-            tmrSend.start(kSendInterval);
-            ++ResendCount;
-            return;
-        }
-        const MsgResult answer =
-            MsgBox(Text(kTxtRetryCancel), MsgButtons::RetryCancel, MsgIcon::Critical, kTitleError);
-        if (answer == MsgResult::Retry) {
+        if (ResendSilently()) return;
+        if (AskRetry()) {
             TransferDatas();
             return;
         }
@@ -334,28 +209,8 @@ void CloneMachine::CommitRead() {
     emit readCommitted();
 }
 
-void CloneMachine::Unload() {
-    if (unloading_) return;
-    unloading_ = true;
-    tmrSend.stop();
-    tmrOvertime.stop();
-    tmrSettle.stop();
-    settling_ = false;
-    // The radio leaves programming mode on 'E' even when the machine ended before its end frame.
-    if (!MSComm1.isOpen())
-        OpenSerialPort(MSComm1, ComPortNumber(), QLatin1String(kCloneLineSettings), nullptr);
-    if (MSComm1.isOpen()) MSComm1.write(EndFrame());
-    tmrUnload.start(kUnloadEndWaitMs);
-}
-
-void CloneMachine::CloseAfterUnload() {
-    if (MSComm1.isOpen()) {
-        MSComm1.flush();
-        MSComm1.close();
-    }
-    running_ = false;
+void CloneMachine::Closed() {
     emit mainWindowEnabled(true);
-    emit finished(success_);
 }
 
 }  // namespace q4
