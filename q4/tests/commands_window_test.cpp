@@ -17,6 +17,7 @@
 #include "q4/core/AppState.h"
 #include "q4/tests/CommandsWindowFixture.h"
 #include "q4/tests/StubPanes.h"
+#include "q4/tuning/frmAdv.h"
 #include "q4/tuning/frmLogin.h"
 
 namespace q4 {
@@ -25,7 +26,6 @@ namespace {
 class WindowCommandsTest : public test::CommandsWindowTest {
 protected:
     void TearDown() override {
-        SetTuningWindowOpener({});
         DebugMode() = 0;
         test::CommandsWindowTest::TearDown();
     }
@@ -98,12 +98,13 @@ TEST_F(WindowCommandsTest, ShiftCtrlRightClickSwitchesDebugModeOnAndOff) {
 
 TEST_F(WindowCommandsTest, TheLoginRefusesAWrongCodeAndAcceptsTheConfiguredOne) {
     int opened = 0;
-    SetTuningWindowOpener([&](QWidget& owner) {
-        ++opened;
-        EXPECT_NE(qobject_cast<frmLogin*>(&owner), nullptr);
-    });
     bool succeeded = false;
     dialogs.modalAction = [&](QDialog& d) {
+        if (qobject_cast<frmAdv*>(&d)) {
+            ++opened;
+            EXPECT_NE(qobject_cast<frmLogin*>(d.parentWidget()), nullptr);
+            return;
+        }
         auto* login = qobject_cast<frmLogin*>(&d);
         ASSERT_NE(login, nullptr);
         EXPECT_EQ(login->txtPassword->echoMode(), QLineEdit::Password);

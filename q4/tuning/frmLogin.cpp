@@ -23,11 +23,6 @@ constexpr int kTextOk = 1102;
 constexpr int kTextCancel = 1103;
 constexpr int kTextWrongPassword = 1721;
 
-TuningWindowOpener& Opener() {
-    static TuningWindowOpener opener;
-    return opener;
-}
-
 }  // namespace
 
 QString TuningAccessCode() {
@@ -36,10 +31,6 @@ QString TuningAccessCode() {
     return settings
         .value(QLatin1String(kTuningAccessCodeValue), QString::fromLatin1(kDefaultTuningAccessCode))
         .toString();
-}
-
-void SetTuningWindowOpener(TuningWindowOpener opener) {
-    Opener() = std::move(opener);
 }
 
 frmLogin::frmLogin(QWidget* owner, TuningWindowHost* host) : QDialog(owner), host_(host) {
@@ -76,12 +67,8 @@ void frmLogin::CmdOk_Click() {
     }
     LoginSucceeded = true;
     hide();
-    if (Opener()) {
-        Opener()(*this);
-    } else {
-        frmAdv adv(host_, this);
-        ShowModal(adv);
-    }
+    frmAdv adv(host_, this);
+    ShowModal(adv);
     accept();
 }
 

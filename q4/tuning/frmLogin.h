@@ -2,8 +2,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,12 +16,8 @@ constexpr const char* kTuningAccessCodeValue = "TuningAccessCode";
 constexpr const char* kDefaultTuningAccessCode = "527463";
 QString TuningAccessCode();
 
-// Opens the tuning window modally with the given owner and returns when it closes. Tests install
-// one; without it a right code opens frmAdv.
-using TuningWindowOpener = std::function<void(QWidget& owner)>;
-void SetTuningWindowOpener(TuningWindowOpener opener);
-
-// The login in front of the tuning window: a masked box for the access code, OK and Cancel.
+// The login in front of the tuning window: a masked box for the access code, OK and Cancel. The
+// right code opens the tuning window modally, owned by the login.
 class frmLogin : public QDialog {
     Q_OBJECT
 public:
