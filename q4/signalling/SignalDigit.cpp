@@ -13,6 +13,8 @@ bool HasForm(uint8_t b, DigitSet set) {
             return b <= 0x0F;
         case DigitSet::Decimal:
             return b <= 9;
+        case DigitSet::FiveTone:
+            return b <= 0x0D;
         case DigitSet::Text:
             return b != kNoDigit;
     }
@@ -49,6 +51,8 @@ QString DigitKeys(DigitSet set) {
             return QStringLiteral("0123456789ABCDEF");
         case DigitSet::Decimal:
             return QStringLiteral("0123456789");
+        case DigitSet::FiveTone:
+            return QStringLiteral("0123456789ABCD");
         case DigitSet::Text: {
             // Printable single-byte characters; 0xFF is the end mark.
             QString keys;

@@ -12,10 +12,11 @@ namespace q4 {
 // digit. Each field admits one set of digits; a byte outside the set has no text and is skipped
 // on load, so a field only ever shows what it can store again.
 enum class DigitSet {
-    Dtmf,     // 0-9, A-D as 0x0-0xD, * as 0xE, # as 0xF
-    Hex,      // 0-9, A-F as 0x0-0xF
-    Decimal,  // 0-9
-    Text,     // one single-byte (Latin-1) character per byte, anything but 0xFF
+    Dtmf,      // 0-9, A-D as 0x0-0xD, * as 0xE, # as 0xF
+    Hex,       // 0-9, A-F as 0x0-0xF
+    Decimal,   // 0-9
+    FiveTone,  // 0-9, A-D as 0x0-0xD
+    Text,      // one single-byte (Latin-1) character per byte, anything but 0xFF
 };
 
 constexpr uint8_t kNoDigit = 0xFF;
