@@ -14,6 +14,16 @@ constexpr int kFirstStandard = 0;
 // An ID chosen with a standard alone, before any digit is typed.
 const QString kStarterId = QStringLiteral("12345");
 
+constexpr UiText kRespondWaits[] = {{1451, "5"}, {1451, "10"}, {1451, "15"}, {1451, "20"}};
+constexpr UiText kFixDigits[] = {{0, "0"}, {0, "1"}, {0, "2"}, {0, "3"}, {0, "4"}};
+constexpr int kRespondWaitDefault = 1;  // 10 seconds
+constexpr int kFixDigitDefault = 0;
+constexpr OptionField kLists[] = {
+    {"Cbo5Tone(1)", FieldKind::List, FieldCodec::Index, kRespondWaitAddr, 0, 8, kRespondWaits,
+     kRespondWaitDefault},
+    {"Cbo5Tone(2)", FieldKind::List, FieldCodec::Index, kFixDigitAddr, 0, 8, kFixDigits, kFixDigitDefault},
+};
+
 std::size_t CodeAddr(int code) {
     return static_cast<std::size_t>(kFiveToneCodes + kFiveToneCodeSize * code);
 }
@@ -41,6 +51,10 @@ const std::array<std::array<uint32_t, kFiveToneToneCount>, kFiveToneStandardCoun
     {24000, 10600, 11600, 12700, 14000, 15300, 16700, 18300, 20000, 22000,  8850,  8100,  7400,  6800,  9700, 0},  // ZVEI2
 }};
 // clang-format on
+
+std::span<const OptionField> FiveToneListFields() {
+    return kLists;
+}
 
 QStringList FiveToneStandardNames() {
     QStringList names;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "q4/core/ImageView.h"
+#include "q4/signalling/OptionFields.h"
 
 namespace q4 {
 
@@ -31,6 +32,9 @@ constexpr int kFiveToneIdTable = 0xEA0;
 constexpr int kFiveToneIdEntrySize = 6;
 constexpr int kFiveToneIdEntries = 8;
 constexpr int kFiveToneIdLength = 5;
+
+// The respond-wait and fix-digit lists, Cbo5Tone(1) and Cbo5Tone(2).
+std::span<const OptionField> FiveToneListFields();
 
 constexpr int kFiveToneStandardCount = 8;
 constexpr int kFiveToneToneCount = 16;

@@ -17,6 +17,8 @@
 #include "q4/core/RadioImage.h"
 #include "q4/core/StringTable.h"
 #include "q4/platform/Twips.h"
+#include "q4/signalling/FiveTonePage.h"
+#include "q4/signalling/TwoTonePage.h"
 
 namespace q4 {
 namespace {
@@ -129,6 +131,10 @@ FrmOpSign::FrmOpSign(QWidget* parent) : QDialog(parent) {
     BuildCommonSet(FraOp[kCommonSet]);
     BuildDtmf(FraOp[kDtmf]);
     BuildMsk(FraOp[kMsk]);
+    TwoTone = new TwoTonePage(FraOp[kTwoTone]);
+    InstallPage(kTwoTone, TwoTone);
+    FiveTone = new FiveTonePage(FraOp[kFiveTone], CmdOps[0]);
+    InstallPage(kFiveTone, FiveTone);
     BuildFunctionSet(FraOp[kFunction]);
     BuildPttId(FraOp[kPttId]);
 

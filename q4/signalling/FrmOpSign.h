@@ -23,6 +23,8 @@ class QTreeWidgetItem;
 namespace q4 {
 
 class FloatingCellEditor;
+class FiveTonePage;
+class TwoTonePage;
 
 // A page of the dialog that lives in its own files (the 2-tone and 5-tone pages).
 class OptionPage {
@@ -89,6 +91,9 @@ public:
     QTableWidget* GridMSK;
     FloatingCellEditor* MskCellEditor;  // TxtMSK(1), the call list's floating editor
     QLineEdit* TxtMSK0;                 // TxtMSK(0), the own ID
+    // 2-Tone and 5-Tone, pages in their own files
+    TwoTonePage* TwoTone = nullptr;
+    FiveTonePage* FiveTone = nullptr;
 
     // Page handlers (image <-> page).
     void LoadCommonSet();
