@@ -121,8 +121,10 @@ bool FloatingCellEditor::OpenWith(QChar c) {
 
 void FloatingCellEditor::Hide() {
     closing_ = true;
-    Editor()->hide();
+    // The grid takes the focus first: a focused editor that hides hands the focus on as Tab
+    // would, and the grid's Tab moves its current cell.
     grid_->setFocus(Qt::OtherFocusReason);
+    Editor()->hide();
     closing_ = false;
 }
 
