@@ -3,11 +3,16 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "q4/channels/ChannelPanel.h"
 #include "q4/core/AppState.h"
+#include "q4/core/RadioImageFile.h"
+#include "q4/shell/frmClone.h"
 #include "q4/tests/CommandsWindowFixture.h"
 
 namespace q4 {
@@ -88,6 +93,55 @@ TEST_F(FileNewTest, TheManualMarkFollowsTheNewImageAndEachClickWritesTheBitItSho
     window->mnuSet_Manual->trigger();
     EXPECT_EQ(window->mnuSet_Manual->isChecked(), freshManual);
     EXPECT_EQ(RadioImage()[kFunctionSettings], fresh);
+}
+
+TEST_F(FileNewTest, OpenAndAReadSetTheManualMarkFromTheImageTheyBring) {
+    constexpr int kFunctionSettings = 0x0831;
+    constexpr uint8_t kManualBit = 0x10;
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    frmClone transfer(window.get());
+    transfer.AttachMainWindow(*window);
+    struct Source {
+        const char* name;
+        std::function<void(const ImageBytes&)> bring;
+    };
+    const Source sources[] = {
+        {"open",
+         [&](const ImageBytes& image) {
+             const QString path = files.filePath(QStringLiteral("manual.dat"));
+             QString error;
+             ASSERT_TRUE(WriteDataFile(path, image, &error)) << error.toStdString();
+             dialogs.fileAnswers.push_back(path);
+             window->mnuFile_Open->trigger();
+         }},
+        {"read",
+         [&](const ImageBytes& image) {
+             RadioImage() = image;
+             emit transfer.machine.readCommitted();
+         }},
+    };
+    for (const Source& source : sources) {
+        for (const bool manual : {true, false}) {
+            // The mark shows the other setting before the new image comes.
+            RadioImage()[kFunctionSettings] = manual ? 0 : kManualBit;
+            SaveImageSnapshot();  // nothing unsaved: Open goes straight to the file
+            window->RefreshChannelGrid();
+            ASSERT_EQ(window->mnuSet_Manual->isChecked(), !manual);
+
+            ImageBytes image = defaultImage;
+            image[kFunctionSettings] =
+                manual ? (image[kFunctionSettings] | kManualBit) : (image[kFunctionSettings] & ~kManualBit);
+            source.bring(image);
+            ASSERT_EQ(RadioImage()[kFunctionSettings], image[kFunctionSettings]) << source.name;
+            EXPECT_EQ(window->mnuSet_Manual->isChecked(), manual) << source.name;
+
+            // The next click flips what the new image holds.
+            window->mnuSet_Manual->trigger();
+            EXPECT_EQ(bool(RadioImage()[kFunctionSettings] & kManualBit), !manual) << source.name;
+            EXPECT_EQ(window->mnuSet_Manual->isChecked(), !manual) << source.name;
+        }
+    }
 }
 
 TEST_F(FileNewTest, WithThePanelShownThePanelsChannelStaysCurrent) {
