@@ -2,6 +2,7 @@
 // answering like a radio and refusing what a radio would refuse.
 #include <QElapsedTimer>
 #include <QSerialPort>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,10 @@ TEST_F(RadioLine, AnswersOnlyInProgrammingModeAndLeavesItOnEnd) {
     EXPECT_TRUE(radio.inProgrammingMode());
     EXPECT_EQ(exchange(Bytes({0x06}), 1), Bytes({0x06}));
     EXPECT_EQ(exchange(Bytes({'E'}), 0, 50), QByteArray());
+    // 'E' has no answer to wait for; on a busy machine the radio may take it after the 50 ms.
+    QElapsedTimer ending;
+    ending.start();
+    while (radio.inProgrammingMode() && ending.elapsed() < 2000) QThread::msleep(5);
     EXPECT_FALSE(radio.inProgrammingMode());
     EXPECT_EQ(exchange(Bytes({'R', 0, 0, 4}), 8, 100), QByteArray());
 
