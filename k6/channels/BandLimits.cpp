@@ -150,12 +150,12 @@ FreBandOutcome SolveFreBand(const BandBoxTexts& input, int changed) {
     return out;
 }
 
-void WriteBandLimits(std::span<uint8_t> flash, const BandLimits& limits) {
+void WriteBandLimits(ImageView flash, const BandLimits& limits) {
     const std::array<qint32, kBandLimitCount> v{limits.vl, limits.vh, limits.ul, limits.uh};
     for (std::size_t k = 0; k < kBandLimitCount; ++k) WriteBcdFreq(flash, kBandLimitBase + 4 * k, v[k]);
 }
 
-std::optional<BandLimits> ReadBandLimits(std::span<const uint8_t> flash) {
+std::optional<BandLimits> ReadBandLimits(ImageView flash) {
     std::array<qint32, kBandLimitCount> v{};
     for (std::size_t k = 0; k < kBandLimitCount; ++k) {
         const auto f = ReadBcdFreq(flash, kBandLimitBase + 4 * k);
@@ -195,7 +195,7 @@ void FreBandSol(int i) {
         return;
     }
     state().limits = outcome.limits;
-    WriteBandLimits(FlashImage(), outcome.limits);
+    WriteBandLimits(FlashView(), outcome.limits);
     for (int k = 0; k < static_cast<int>(kBandLimitCount); ++k)
         WriteProfileString(QString::fromLatin1(kBandSettingsSection), BandSettingsKey(k),
                            state().boxes[static_cast<std::size_t>(k)], SettingsFilePath());
@@ -203,7 +203,7 @@ void FreBandSol(int i) {
 }
 
 void ShowFreRange() {
-    const auto limits = ReadBandLimits(FlashImage());
+    const auto limits = ReadBandLimits(FlashView());
     if (!limits) {
         state().boxes = BandBoxDefaults();
         ReportError(QStringLiteral("modChMem->ShowFreRange"));

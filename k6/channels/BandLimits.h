@@ -9,6 +9,8 @@
 #include <optional>
 #include <span>
 
+#include "k6/link/ImageView.h"
+
 namespace k6 {
 
 // Band-limit area of the FLASH image: four BcdFreq limits, then the model byte.
@@ -92,8 +94,8 @@ void FreBandSol(int i);
 void ShowFreRange();
 
 // Band limits as BcdFreq in the image.
-void WriteBandLimits(std::span<uint8_t> flash, const BandLimits& limits);
-std::optional<BandLimits> ReadBandLimits(std::span<const uint8_t> flash);
+void WriteBandLimits(ImageView flash, const BandLimits& limits);
+std::optional<BandLimits> ReadBandLimits(ImageView flash);
 
 // Settings keys of the four box texts, section [Setting], and the values start-up reads
 // when the keys are absent (the boxes' own fallbacks differ for UH: 470 against 520 MHz).

@@ -99,7 +99,7 @@ void StoreChannelName(int ch, const QString& text) {
     auto& codes = ChNameDat()[static_cast<std::size_t>(ch - 1)];
     for (std::size_t i = 0; i < static_cast<std::size_t>(kChNamePlaces); ++i) {
         const auto code = static_cast<uint8_t>(ChNameCode()[i]);
-        FlashImage()[slot + i] = code;
+        FlashView().setU8(slot + i, code);
         codes[i] = code;
     }
 }

@@ -9,6 +9,7 @@
 
 #include "k6/channels/BandLimits.h"
 #include "k6/channels/BcdFreq.h"
+#include "k6/link/ImageView.h"
 
 namespace k6 {
 
@@ -108,20 +109,20 @@ struct ChannelDecodeSetup {
 
 // The record's RX frequency when the channel is valid: byte 3 within 0x11..0x99, every
 // nibble of bytes 0-3 decimal, and the value in one of the two acceptance ranges.
-std::optional<qint32> ValidRxFrequency(std::span<const uint8_t> flash, int ch, const BandLimits& bands);
+std::optional<qint32> ValidRxFrequency(ImageView flash, int ch, const BandLimits& bands);
 
 // Decodes one valid channel into the tables (options, name, RX, TX, tones) and normalises
 // byte 12 in the image; false (nothing changed) when the channel is invalid.
-bool DecodeChannel(std::span<uint8_t> flash, int ch, ChannelTables& t, const BandLimits& bands,
+bool DecodeChannel(ImageView flash, int ch, ChannelTables& t, const BandLimits& bands,
                    const QString& noneText);
 // Encodes one row; a row without RX frequency writes the empty channel (record and name
 // slot all FF). Kept bits come from the record's current bytes. Count fields above their
 // range are stored at the limit and the column is set to it.
-void EncodeChannel(std::span<uint8_t> flash, int ch, ChannelTables& t, const QString& noneText);
+void EncodeChannel(ImageView flash, int ch, ChannelTables& t, const QString& noneText);
 
 // Whole tables: channels 1..rowCount. An invalid channel gets RX and TX -1, tone columns 0
 // and the option defaults; its tone texts and name codes stay as they were.
-void DecodeChannels(std::span<uint8_t> flash, ChannelTables& t, const ChannelDecodeSetup& setup);
-void EncodeChannels(std::span<uint8_t> flash, ChannelTables& t, int rowCount, const QString& noneText);
+void DecodeChannels(ImageView flash, ChannelTables& t, const ChannelDecodeSetup& setup);
+void EncodeChannels(ImageView flash, ChannelTables& t, int rowCount, const QString& noneText);
 
 }  // namespace k6

@@ -23,11 +23,11 @@ void IicDatToChInfo() {
     setup.defaults = def.optionDefaults();
     setup.bands = FreBandLimit();
     setup.noneText = NoneText();
-    DecodeChannels(FlashImage(), ChannelMemory(), setup);
+    DecodeChannels(FlashView(), ChannelMemory(), setup);
 }
 
 void ChInfoToIicDat() {
-    EncodeChannels(FlashImage(), ChannelMemory(), ChInfo().rowCount, NoneText());
+    EncodeChannels(FlashView(), ChannelMemory(), ChInfo().rowCount, NoneText());
 }
 
 }  // namespace k6

@@ -1,6 +1,5 @@
 #include "k6/channels/NameCodec.h"
 
-#include "k6/link/Bytes.h"
 #include "k6/state/ProgramState.h"
 
 #include <algorithm>
@@ -175,54 +174,55 @@ void AsciiToTxt() {
     AsciiBufText() = KeypadAsciiToText(AsciiBuf());
 }
 
-QString PhoneBookCallIdShow(std::span<const uint8_t> flash, int entry) {
+QString PhoneBookCallIdShow(ImageView flash, int entry) {
     if (entry < 1 || entry > kPhoneBookEntries) return {};
     const std::size_t addr = PhoneBookNumberAddr(entry);
-    for (std::size_t i = 0; i < kPhoneBookNumberSize; ++i) AsciiBuf()[i] = u8(flash, addr + i);
+    for (std::size_t i = 0; i < kPhoneBookNumberSize; ++i) AsciiBuf()[i] = flash.u8(addr + i);
     AsciiToTxt();
     return AsciiBufText();
 }
 
-QString PhoneBookNameShow(std::span<const uint8_t> flash, int entry) {
+QString PhoneBookNameShow(ImageView flash, int entry) {
     if (entry < 1 || entry > kPhoneBookEntries) return {};
-    return DecodeName(flash.subspan(PhoneBookNameAddr(entry), kTextFieldPlaces));
+    return DecodeName(flash.range(PhoneBookNameAddr(entry), kTextFieldPlaces).value_or(std::span<uint8_t>{}));
 }
 
-void PowerOnMsgToSave(std::span<uint8_t> flash, const QString& msg1, const QString& msg2) {
+void PowerOnMsgToSave(ImageView flash, const QString& msg1, const QString& msg2) {
     NameCodeBuffer first{}, second{};
     EncodeName(msg1, kTextFieldPlaces, first);
     EncodeName(msg2, kTextFieldPlaces, second);
     for (std::size_t i = 0; i < kTextFieldPlaces; ++i) {
-        setU8(flash, kPowerOnMsg1Addr + i, static_cast<uint8_t>(first[i]));
-        setU8(flash, kPowerOnMsg2Addr + i, static_cast<uint8_t>(second[i]));
+        flash.setU8(kPowerOnMsg1Addr + i, static_cast<uint8_t>(first[i]));
+        flash.setU8(kPowerOnMsg2Addr + i, static_cast<uint8_t>(second[i]));
     }
 }
 
-std::pair<QString, QString> ShowPowerOnMsg(std::span<const uint8_t> flash) {
+std::pair<QString, QString> ShowPowerOnMsg(ImageView flash) {
     auto trimmedRight = [](QString s) {
         while (s.endsWith(u' ')) s.chop(1);
         return s;
     };
-    return {trimmedRight(DecodeName(flash.subspan(kPowerOnMsg1Addr, kTextFieldPlaces))),
-            trimmedRight(DecodeName(flash.subspan(kPowerOnMsg2Addr, kTextFieldPlaces)))};
+    return {trimmedRight(
+                DecodeName(flash.range(kPowerOnMsg1Addr, kTextFieldPlaces).value_or(std::span<uint8_t>{}))),
+            trimmedRight(
+                DecodeName(flash.range(kPowerOnMsg2Addr, kTextFieldPlaces).value_or(std::span<uint8_t>{})))};
 }
 
-void PowerOnCodeToSave(std::span<uint8_t> flash, const QString& text) {
-    const auto code = EncodeDigitCode(text);
-    std::copy(code.begin(), code.end(), flash.begin() + static_cast<std::ptrdiff_t>(kPowerOnCodeAddr));
+void PowerOnCodeToSave(ImageView flash, const QString& text) {
+    flash.write(kPowerOnCodeAddr, EncodeDigitCode(text));
 }
 
-QString ShowPowerOnCode(std::span<const uint8_t> flash) {
-    return DecodePowerOnCode(flash.subspan(kPowerOnCodeAddr, kTextFieldPlaces));
+QString ShowPowerOnCode(ImageView flash) {
+    return DecodePowerOnCode(flash.range(kPowerOnCodeAddr, kTextFieldPlaces).value_or(std::span<uint8_t>{}));
 }
 
-void FullResetCodeToSave(std::span<uint8_t> flash, const QString& text) {
-    const auto code = EncodeDigitCode(text);
-    std::copy(code.begin(), code.end(), flash.begin() + static_cast<std::ptrdiff_t>(kFullResetCodeAddr));
+void FullResetCodeToSave(ImageView flash, const QString& text) {
+    flash.write(kFullResetCodeAddr, EncodeDigitCode(text));
 }
 
-QString ShowFullResetCode(std::span<const uint8_t> flash) {
-    return DecodeFullResetCode(flash.subspan(kFullResetCodeAddr, kTextFieldPlaces));
+QString ShowFullResetCode(ImageView flash) {
+    return DecodeFullResetCode(
+        flash.range(kFullResetCodeAddr, kTextFieldPlaces).value_or(std::span<uint8_t>{}));
 }
 
 }  // namespace k6

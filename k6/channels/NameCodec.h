@@ -9,6 +9,8 @@
 #include <span>
 #include <utility>
 
+#include "k6/link/ImageView.h"
+
 namespace k6 {
 
 // The radio's one-byte name alphabet: the index is the character code. 0-9 digits, 10-35
@@ -80,13 +82,13 @@ void TextToAscii(const QString& text);                      // → AsciiBuf
 void AsciiToTxt();                                          // AsciiBuf → AsciiBufText
 
 // The settings pages bind these to their boxes and grid cells.
-QString PhoneBookCallIdShow(std::span<const uint8_t> flash, int entry);  // entry 1..25
-QString PhoneBookNameShow(std::span<const uint8_t> flash, int entry);
-void PowerOnMsgToSave(std::span<uint8_t> flash, const QString& msg1, const QString& msg2);
-std::pair<QString, QString> ShowPowerOnMsg(std::span<const uint8_t> flash);  // trailing spaces removed
-void PowerOnCodeToSave(std::span<uint8_t> flash, const QString& text);
-QString ShowPowerOnCode(std::span<const uint8_t> flash);
-void FullResetCodeToSave(std::span<uint8_t> flash, const QString& text);
-QString ShowFullResetCode(std::span<const uint8_t> flash);
+QString PhoneBookCallIdShow(ImageView flash, int entry);  // entry 1..25
+QString PhoneBookNameShow(ImageView flash, int entry);
+void PowerOnMsgToSave(ImageView flash, const QString& msg1, const QString& msg2);
+std::pair<QString, QString> ShowPowerOnMsg(ImageView flash);  // trailing spaces removed
+void PowerOnCodeToSave(ImageView flash, const QString& text);
+QString ShowPowerOnCode(ImageView flash);
+void FullResetCodeToSave(ImageView flash, const QString& text);
+QString ShowFullResetCode(ImageView flash);
 
 }  // namespace k6

@@ -364,7 +364,7 @@ void frmChMem::cboModel_Click() {
         if (cboModel->count() == 0) return;
         cboModel->setCurrentIndex(0);
     }
-    FlashImage()[kModelByteAddr] = static_cast<uint8_t>(cboModel->currentIndex());
+    FlashView().setU8(kModelByteAddr, static_cast<uint8_t>(cboModel->currentIndex()));
 }
 
 // ---- Window

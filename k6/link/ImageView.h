@@ -17,9 +17,10 @@ class ImageView {
 public:
     static constexpr uint8_t kErased = 0xFF;
 
-    explicit ImageView(std::span<uint8_t> bytes) : m_(bytes) {}
+    // From the image's own bytes; codecs take a view, so an image array passes as it is.
+    ImageView(std::span<uint8_t> bytes) : m_(bytes) {}
     template <std::size_t N>
-    explicit ImageView(std::array<uint8_t, N>& bytes) : m_(bytes) {}
+    ImageView(std::array<uint8_t, N>& bytes) : m_(bytes) {}
 
     std::size_t size() const { return m_.size(); }
     bool contains(std::size_t addr, std::size_t len = 1) const {

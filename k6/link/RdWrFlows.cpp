@@ -43,8 +43,10 @@ FlashSoftHooks& softHooks() {
     return State().part<FlashSoftHooks>();
 }
 
+// Both images have one size, so an area that fits the one fits the other.
 void PutBack(FlashBytes& image, const FlashBytes& saved, Area a) {
-    std::copy_n(saved.begin() + a.first, a.bytes, image.begin() + a.first);
+    if (const auto to = ImageView(image).range(a.first, a.bytes))
+        std::copy_n(saved.begin() + a.first, a.bytes, to->begin());
 }
 
 // Marks a flow as running for its whole length, also when it leaves early.
@@ -178,7 +180,7 @@ bool WriteFlow() {
 
     PutBack(image, saved, kChannelArea);
     PutBack(image, saved, kSettingsArea);
-    if (image[kBatteryThresholdAddr] >= kAlignmentKeptFrom) {
+    if (ImageView(image).u8(kBatteryThresholdAddr) >= kAlignmentKeptFrom) {
         PutBack(image, saved, kAlignmentArea);
         PutBack(image, saved, kPowerArea);
     }
@@ -190,11 +192,11 @@ bool WriteFlow() {
     return true;
 }
 
-void ForceUserWriteBytes(std::span<uint8_t> image) {
-    image[kHiddenOptionAddr] = kHiddenOptionValue;
-    image[kSpareByteAddr] = 0xFF;
+void ForceUserWriteBytes(ImageView image) {
+    image.setU8(kHiddenOptionAddr, kHiddenOptionValue);
+    image.setU8(kSpareByteAddr, 0xFF);
     for (int i = 0; i < kFixedRunBytes; ++i)
-        image[kFixedRunAddr + i] = static_cast<uint8_t>(kFixedRunFirst + i);
+        image.setU8(kFixedRunAddr + i, static_cast<uint8_t>(kFixedRunFirst + i));
 }
 
 void SetExitTryCom(bool ticked) {

@@ -8,6 +8,8 @@
 
 #include <QtGlobal>
 
+#include "k6/link/ImageView.h"
+
 namespace k6 {
 
 // The read and write flows: identify the radio, choose the FLASH pages, move them, and for a
@@ -76,7 +78,7 @@ bool WriteFlow();
 
 // Bytes the progress window forces into the image before every user write: a hidden settings
 // option, a spare byte and ten fixed bytes of the alignment area.
-void ForceUserWriteBytes(std::span<uint8_t> image);
+void ForceUserWriteBytes(ImageView image);
 
 // The firmware-update decision for the identified radio (RxDatBuf holds RadioId): whether the
 // software pages go with the write, or nullopt when the write must stop (software code

@@ -67,10 +67,11 @@ std::optional<QString> SoftIdLineText(const QStringList& lines, int lastLine) {
     return std::nullopt;
 }
 
-QString ImageSoftIdText(const FlashBytes& image) {
+QString ImageSoftIdText(FlashBytes image) {
+    const ImageView view(image);
     QString text;
     for (int i = 0; i < kSoftIdBytes; ++i)
-        text += QStringLiteral("%1").arg(image[kSoftIdAddr + i], 2, 16, QLatin1Char('0')).toUpper();
+        text += QStringLiteral("%1").arg(view.u8(kSoftIdAddr + i), 2, 16, QLatin1Char('0')).toUpper();
     return text;
 }
 

@@ -36,7 +36,7 @@ inline const QString kSoftIdLineHead = QStringLiteral(":101C2000");
 std::optional<QString> SoftIdLineText(const QStringList& lines, int lastLine);
 
 // The SoftId of an image: the five bytes at 0x1C20 as ten upper-case hexadecimal digits.
-QString ImageSoftIdText(const FlashBytes& image);
+QString ImageSoftIdText(FlashBytes image);
 
 // A version staged over a copy of `base` the way a software load stores it: bytes up to the
 // software area's end become the fill byte, then every record is stored, data pages included.

@@ -185,7 +185,7 @@ SettingsListGrids::SettingsListGrids(QGroupBox* radioFrame, QGroupBox* phoneBook
 }
 
 void SettingsListGrids::ShowPhoneBook() {
-    const auto flash = std::span<const uint8_t>(FlashImage());
+    const ImageView flash = FlashView();
     for (int r = 1; r <= kPhoneBookEntries; ++r) {
         vsfgGridPhoneBook->setCellText(r, 1, PhoneBookCallIdShow(flash, r));
         vsfgGridPhoneBook->setCellText(r, 2, PhoneBookNameShow(flash, r));
@@ -211,7 +211,7 @@ void SettingsListGrids::vsfgGridRadio_AfterEdit(int r, int c) {
 
 void SettingsListGrids::vsfgGridPhoneBook_AfterEdit(int r, int c) {
     if (loading() || r < 1 || r > kPhoneBookEntries) return;
-    const auto flash = std::span<const uint8_t>(FlashImage());
+    const ImageView flash = FlashView();
     if (c == 1) {
         StorePhoneBookCallId(FlashView(), r, vsfgGridPhoneBook->cellText(r, 1));
         vsfgGridPhoneBook->setCellText(r, 1, PhoneBookCallIdShow(flash, r));

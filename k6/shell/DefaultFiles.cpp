@@ -60,19 +60,20 @@ QString TitleOf(int language) {
 
 }  // namespace
 
-void FillNewRadioData(std::span<uint8_t, kFlashSize> image) {
-    std::fill_n(image.begin() + kDatArea1First, kDatArea1Bytes, kErased);
-    std::fill_n(image.begin() + kDatArea2First, kDatArea2Bytes, kErased);
+void FillNewRadioData(std::span<uint8_t, kFlashSize> bytes) {
+    const ImageView image(bytes);
+    image.fill(kDatArea1First, kDatArea1Bytes, kErased);
+    image.fill(kDatArea2First, kDatArea2Bytes, kErased);
 
-    std::fill(image.begin() + kOptionFirst, image.begin() + kOptionLast + 1, uint8_t{0});
-    std::fill(image.begin() + kAlarmFirst, image.begin() + kAlarmLast + 1, uint8_t{0});
-    image[kStunGroupCode] = 0;
-    image[kStunType] = 0;
-    image[kHiddenOptionBits] = 0;
-    std::copy(kVoxCompareDefaults.begin(), kVoxCompareDefaults.end(), image.begin() + kVoxCompareFirst);
-    image[kAllTonesCompanion] = kAllTonesOffCompanion;
-    image[kAllTones] = kAllTonesOff;
-    image[kHiddenListByte] = kHiddenListDefault;
+    image.fill(kOptionFirst, kOptionLast + 1 - kOptionFirst, 0);
+    image.fill(kAlarmFirst, kAlarmLast + 1 - kAlarmFirst, 0);
+    image.setU8(kStunGroupCode, 0);
+    image.setU8(kStunType, 0);
+    image.setU8(kHiddenOptionBits, 0);
+    image.write(kVoxCompareFirst, kVoxCompareDefaults);
+    image.setU8(kAllTonesCompanion, kAllTonesOffCompanion);
+    image.setU8(kAllTones, kAllTonesOff);
+    image.setU8(kHiddenListByte, kHiddenListDefault);
 
     BandLimits limits;
     std::array<qint32*, kBandLimitCount> fields{&limits.vl, &limits.vh, &limits.ul, &limits.uh};
@@ -80,7 +81,7 @@ void FillNewRadioData(std::span<uint8_t, kFlashSize> image) {
         *fields[static_cast<std::size_t>(box)] =
             static_cast<qint32>(std::llround(BandSettingsDefault(box).toDouble() * kUnitsPerMHz));
     WriteBandLimits(image, limits);
-    image[kModelByteAddr] = kModelEntry;
+    image.setU8(kModelByteAddr, kModelEntry);
 }
 
 bool WriteDefaultDataFiles(const QString& folder) {

@@ -252,7 +252,7 @@ void frmCommun::run(CommunMode mode) {
             SoftDisplay();
         } else {
             ChInfoToIicDat();
-            ForceUserWriteBytes(FlashImage());
+            ForceUserWriteBytes(FlashView());
             ok = WriteFlow();
         }
         DoEventsWait(kFinalTextMs);

@@ -32,19 +32,42 @@ TEST(ChannelsBcdFreq, ReadsAndWritesTheWorkedExamples) {
         std::array<uint8_t, 4> m{};
         WriteBcdFreq(m, 0, c.value);
         EXPECT_EQ(m, c.bytes) << c.value;
-        EXPECT_EQ(ReadBcdFreq(c.bytes, 0), c.value);
+        Bytes4 stored = c.bytes;
+        EXPECT_EQ(ReadBcdFreq(stored, 0), c.value);
     }
 }
 
 TEST(ChannelsBcdFreq, NonDecimalNibblesAndUnstorableValues) {
-    EXPECT_EQ(ReadBcdFreq(Bytes4{0xFF, 0xFF, 0xFF, 0xFF}, 0), std::nullopt);
-    EXPECT_EQ(ReadBcdFreq(Bytes4{0x1A, 0x00, 0x00, 0x14}, 0), std::nullopt);
-    EXPECT_EQ(ReadBcdFreq(Bytes4{0x00, 0x00, 0x00, 0xA1}, 0), std::nullopt);
+    auto read = [](Bytes4 m) { return ReadBcdFreq(m, 0); };
+    EXPECT_EQ(read({0xFF, 0xFF, 0xFF, 0xFF}), std::nullopt);
+    EXPECT_EQ(read({0x1A, 0x00, 0x00, 0x14}), std::nullopt);
+    EXPECT_EQ(read({0x00, 0x00, 0x00, 0xA1}), std::nullopt);
     for (qint32 v : {kNoFreq, -5, 100000000}) {
         Bytes4 m{};
         WriteBcdFreq(m, 0, v);
         EXPECT_EQ(m, (Bytes4{0xFF, 0xFF, 0xFF, 0xFF})) << v;
     }
+}
+
+// A frequency that does not lie whole inside the image is neither read nor written, not even
+// its first bytes; the codecs built on it find nothing in an image too short for them.
+TEST(ChannelsBcdFreq, AddressesOutsideTheImageAreRefused) {
+    for (std::size_t addr : {std::size_t{5}, std::size_t{7}, std::size_t{8}, std::size_t(-2)}) {
+        std::array<uint8_t, 8> m;
+        m.fill(0x11);
+        EXPECT_FALSE(WriteBcdFreq(m, addr, 14652500)) << addr;
+        EXPECT_EQ(m, (std::array<uint8_t, 8>{0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11})) << addr;
+        EXPECT_EQ(ReadBcdFreq(m, addr), std::nullopt) << addr;
+    }
+    std::array<uint8_t, 8> m{};
+    EXPECT_TRUE(WriteBcdFreq(m, 4, 14652500));
+    EXPECT_EQ(ReadBcdFreq(m, 4), 14652500);
+
+    // An image that ends before the first channel record and the band limits.
+    std::vector<uint8_t> shortImage(0xC800, 0x14);
+    ChannelTables t;
+    EXPECT_FALSE(DecodeChannel(std::span<uint8_t>(shortImage), 1, t, BandLimits{}, QStringLiteral("OFF")));
+    EXPECT_FALSE(ReadBandLimits(std::span<uint8_t>(shortImage)));
 }
 
 TEST(ChannelsDecimalText, ScalesExactlyWithHalfToEven) {

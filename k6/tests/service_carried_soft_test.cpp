@@ -71,7 +71,7 @@ TEST(CarriedSoft, StagedImageKeepsUncoveredDataAndHoldsAFreshRadiosDefaults) {
     QString why;
     const std::optional<FlashBytes> staged = StageSoftVersion(102, 10, base, &why);
     ASSERT_TRUE(staged) << why.toStdString();
-    const FlashBytes& img = *staged;
+    FlashBytes img = *staged;
 
     EXPECT_EQ(ImageSoftIdText(img), QStringLiteral("1036066866"));
     for (int a : {0x0003, 0x0028, 0x00A2, 0x09FF, 0x12E9, 0x94A9, 0xC728, 0xC7FF})
