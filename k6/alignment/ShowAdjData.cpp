@@ -19,9 +19,10 @@ std::function<void()>& AlignmentSteps() {
     return State().part<AlignmentLoadSteps>().steps;
 }
 
-class AdjDataReload : public AdjDataView {
+class AdjDataReload : public AdjDataView, public DatFileReadListener {
 public:
     void ShowAdjData() override { k6::ShowAdjData(); }
+    void DatFileRead() override { k6::ShowAdjData(); }
 };
 
 }  // namespace
@@ -41,7 +42,7 @@ void ShowAdjData() {
 
 void InstallShowAdjData() {
     static AdjDataReload reload;
-    SetAfterDatFileReadHook([] { ShowAdjData(); });
+    SetDatFileReadListener(&reload);
     EditorState().adjDataView = &reload;
     InstallAdjModeLoadSteps();
 }

@@ -25,11 +25,11 @@ std::mt19937& Generator() {
 }
 
 struct AfterRead {
-    std::function<void()> hook;
+    DatFileReadListener* listener = nullptr;
 };
 
-std::function<void()>& AfterReadHook() {
-    return State().part<AfterRead>().hook;
+DatFileReadListener*& AfterReadListener() {
+    return State().part<AfterRead>().listener;
 }
 
 DatTable RandomPermutation() {
@@ -171,7 +171,7 @@ DatFileResult ReadDatFile(const QString& path) {
     const std::optional<DatData> data = DecodeDatFile(file.read(kDatFileBytes + 1));
     if (!data) return DatFileResult::WrongFileType;
     StoreDatData(FlashImage(), *data);
-    if (AfterReadHook()) AfterReadHook()();
+    if (AfterReadListener()) AfterReadListener()->DatFileRead();
     return DatFileResult::Ok;
 }
 
@@ -190,8 +190,8 @@ void ShowDatFileError(DatFileResult result) {
     MsgBox(SoftFaceText(text), MsgButtons::Ok, MsgIcon::Critical, SoftFaceText(kTextNotice));
 }
 
-void SetAfterDatFileReadHook(std::function<void()> hook) {
-    AfterReadHook() = std::move(hook);
+void SetDatFileReadListener(DatFileReadListener* listener) {
+    AfterReadListener() = listener;
 }
 
 }  // namespace k6

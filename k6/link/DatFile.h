@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 
@@ -74,7 +73,14 @@ DatFileResult ReadDatFile(const QString& path);
 // critical icon, title text 70. Does nothing for Ok.
 void ShowDatFileError(DatFileResult result);
 
-// ShowAdjData of the alignment window, installed by that window; runs after every good read.
-void SetAfterDatFileReadHook(std::function<void()> hook);
+// Told after every good read; the alignment window reloads its controls from the image (ShowAdjData).
+class DatFileReadListener {
+public:
+    virtual ~DatFileReadListener() = default;
+    virtual void DatFileRead() = 0;
+};
+
+// Installed by the alignment window; nullptr removes it. The listener must outlive its installation.
+void SetDatFileReadListener(DatFileReadListener* listener);
 
 }  // namespace k6

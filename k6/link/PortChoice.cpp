@@ -14,15 +14,15 @@ namespace {
 
 struct PortChoiceState {
     std::array<qint16, kPortLast> statuses{};
-    std::function<void(const QString&)> panelHook;
+    PortPanel* panel = nullptr;
 };
 
 std::array<qint16, kPortLast>& statuses() {
     return State().part<PortChoiceState>().statuses;
 }
 
-std::function<void(const QString&)>& panelHook() {
-    return State().part<PortChoiceState>().panelHook;
+PortPanel*& portPanel() {
+    return State().part<PortChoiceState>().panel;
 }
 
 bool IsPort(int n) {
@@ -60,7 +60,7 @@ void AutoSelectPort() {
         if (PortStatus(n) != kPortOpened) continue;
         WriteConfigPort(n);
         Link().CurrentPort = n;
-        if (panelHook()) panelHook()(QStringLiteral("COM") + QString::number(n));
+        if (portPanel()) portPanel()->ShowPort(QStringLiteral("COM") + QString::number(n));
         return;
     }
 }
@@ -77,8 +77,8 @@ void WriteConfigPort(int port) {
                        SettingsFilePath());
 }
 
-void SetPortPanelHook(std::function<void(const QString&)> hook) {
-    panelHook() = std::move(hook);
+void SetPortPanel(PortPanel* panel) {
+    portPanel() = panel;
 }
 
 }  // namespace k6

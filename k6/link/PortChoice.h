@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 
 namespace k6 {
 
@@ -32,7 +31,14 @@ void ProbeConfiguredPort();
 // Stores the port as [Config] COM.
 void WriteConfigPort(int port);
 
-// Status panel 2 of the main window ("COM" and the port); the main window installs it.
-void SetPortPanelHook(std::function<void(const QString&)> hook);
+// Status panel 2 of the main window, which shows the chosen port ("COM" and its number).
+class PortPanel {
+public:
+    virtual ~PortPanel() = default;
+    virtual void ShowPort(const QString& text) = 0;
+};
+
+// Installed by the main window; nullptr removes it. The panel must outlive its installation.
+void SetPortPanel(PortPanel* panel);
 
 }  // namespace k6

@@ -183,8 +183,20 @@ private:
     mdifrmMain& main_;
 };
 
+// The port choice shows the chosen port in status panel 2.
+class ShellPortPanel : public PortPanel {
+public:
+    explicit ShellPortPanel(mdifrmMain& main) : main_(main) {}
+    void ShowPort(const QString& text) override { main_.statusCom->setText(text); }
+
+private:
+    mdifrmMain& main_;
+};
+
 mdifrmMain::mdifrmMain(QWidget* parent)
-    : QMainWindow(parent), settingsUplinks_(std::make_unique<ShellSettingsUplinks>(*this)) {
+    : QMainWindow(parent),
+      settingsUplinks_(std::make_unique<ShellSettingsUplinks>(*this)),
+      portPanel_(std::make_unique<ShellPortPanel>(*this)) {
     SetSettingsUplinks(settingsUplinks_.get());
     setObjectName(QStringLiteral("mdifrmMain"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -203,7 +215,7 @@ mdifrmMain::mdifrmMain(QWidget* parent)
     tmrChLockBlink->setInterval(kLockBlinkMs);
     connect(tmrChLockBlink, &QTimer::timeout, this, &mdifrmMain::tmrChLockBlink_Timer);
 
-    SetPortPanelHook([this](const QString& text) { statusCom->setText(text); });
+    SetPortPanel(portPanel_.get());
 
     startNewInstance = [] { QProcess::startDetached(QCoreApplication::applicationFilePath(), {}); };
     resize(TwipsSize(kDesignWidth, kDesignHeight));
@@ -212,7 +224,7 @@ mdifrmMain::mdifrmMain(QWidget* parent)
 mdifrmMain::~mdifrmMain() {
     if (Uplinks() == settingsUplinks_.get()) SetSettingsUplinks(nullptr);
     FrmMainHooks().showMainWindow = nullptr;
-    SetPortPanelHook(nullptr);
+    SetPortPanel(nullptr);
 }
 
 // ---- Building the window

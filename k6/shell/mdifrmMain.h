@@ -23,6 +23,7 @@ class frmChMem;
 class frmSplash;
 class SettingsPages;
 class SettingsUplinks;
+class PortPanel;
 
 // The frame window: menus, toolbar, status bar and the MDI area holding the channel window. Its
 // commands hand over to the file commands, the progress window, the port dialog, the lock, the
@@ -156,6 +157,7 @@ private:
     frmChMem* channelWindow_ = nullptr;
     SettingsPages* settingsPages_ = nullptr;
     std::unique_ptr<SettingsUplinks> settingsUplinks_;
+    std::unique_ptr<PortPanel> portPanel_;
     QMdiSubWindow* channelSubWindow_ = nullptr;
     QActionGroup* languageGroup_ = nullptr;
 };

@@ -73,7 +73,7 @@ protected:
         AdjModeData().reset();
         AdjMoreWindow().hide();
         State().reset();
-        SetAfterDatFileReadHook({});
+        SetDatFileReadListener(nullptr);
         SetAlignmentWindowLoadSteps({});
     }
     void set(const char* section, const char* key, const QString& value) {

@@ -34,15 +34,16 @@ void FillImagePattern(uint32_t seed) {
     for (uint8_t& b : FlashImage()) b = static_cast<uint8_t>(gen());
 }
 
-class DatFileFixture : public ::testing::Test {
+class DatFileFixture : public ::testing::Test, public DatFileReadListener {
 protected:
+    void DatFileRead() override { ++afterReadCalls; }
     void SetUp() override {
         CurrentLanguage() = kLangEnglish;
         InitSoftFaceTexts();
-        SetAfterDatFileReadHook([this] { ++afterReadCalls; });
+        SetDatFileReadListener(this);
     }
     void TearDown() override {
-        SetAfterDatFileReadHook(nullptr);
+        SetDatFileReadListener(nullptr);
         State().reset();
     }
     QString path(const char* name = "radio.NDat") const { return dir.filePath(QString::fromLatin1(name)); }

@@ -34,17 +34,18 @@ public:
     }
 };
 
-class PortFixture : public ::testing::Test {
+class PortFixture : public ::testing::Test, public PortPanel {
 protected:
+    void ShowPort(const QString& text) override { panel << text; }
     void SetUp() override {
         CurrentLanguage() = kLangEnglish;
         InitSoftFaceTexts();
         SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
         SetComCommun(&comm);
-        SetPortPanelHook([this](const QString& t) { panel << t; });
+        SetPortPanel(this);
     }
     void TearDown() override {
-        SetPortPanelHook(nullptr);
+        SetPortPanel(nullptr);
         SetComCommun(nullptr);
         State().reset();
     }
