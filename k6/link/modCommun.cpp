@@ -35,14 +35,14 @@ const QString kWF = QStringLiteral("WF");
 
 struct CommunHooks {
     QList<CommunListener*> listeners;
-    std::function<void()> portDialog;
+    PortDialog* portDialog = nullptr;
 };
 
 QList<CommunListener*>& Listeners() {
     return State().part<CommunHooks>().listeners;
 }
 
-std::function<void()>& PortDialogHook() {
+PortDialog*& InstalledPortDialog() {
     return State().part<CommunHooks>().portDialog;
 }
 
@@ -326,12 +326,12 @@ void ShowCommunStopBox() {
     for (CommunListener* l : QList<CommunListener*>(Listeners())) l->showStopBox();
 }
 
-void SetPortDialogHook(std::function<void()> hook) {
-    PortDialogHook() = std::move(hook);
+void SetPortDialog(PortDialog* dialog) {
+    InstalledPortDialog() = dialog;
 }
 
 void ShowPortDialog() {
-    if (PortDialogHook()) PortDialogHook()();
+    if (InstalledPortDialog()) InstalledPortDialog()->ShowPortDialog();
 }
 
 }  // namespace k6

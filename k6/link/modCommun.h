@@ -57,9 +57,16 @@ void ShowCommunStatus(const QString& text);
 // Shows the progress window's Stop box.
 void ShowCommunStopBox();
 
-// Shows the port dialog frmToolCom (owned by frmMain) when a port cannot be opened; the
-// dialog's owner installs it.
-void SetPortDialogHook(std::function<void()> hook);
+// The port dialog frmToolCom (owned by frmMain), shown when a port cannot be opened.
+class PortDialog {
+public:
+    virtual ~PortDialog() = default;
+    virtual void ShowPortDialog() = 0;
+};
+
+// Installed by the dialog's owner; nullptr removes it. The dialog must outlive its installation.
+void SetPortDialog(PortDialog* dialog);
+// Shows the installed port dialog; without one nothing happens.
 void ShowPortDialog();
 
 }  // namespace k6

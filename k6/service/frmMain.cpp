@@ -686,10 +686,18 @@ LinkHost& DefaultLinkHost() {
     return FrmMain();
 }
 
+namespace {
+class ToolComPortDialog : public PortDialog {
+public:
+    void ShowPortDialog() override { ShowToolComDialog(); }
+};
+}  // namespace
+
 void InstallLinkServices() {
+    static ToolComPortDialog portDialog;
     FrmMainHooks().probeConfiguredPort = &ProbeConfiguredPort;
     FrmMainHooks().initSoftVersionTable = &InitSoftVersionTable;
-    SetPortDialogHook([] { ShowToolComDialog(); });
+    SetPortDialog(&portDialog);
     SetSoftLoader(&CarriedSoftLoader());
 }
 

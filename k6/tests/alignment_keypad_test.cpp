@@ -59,7 +59,7 @@ protected:
         radio.stop();
         qunsetenv("K6_COM16");
         State().reset();
-        SetPortDialogHook(nullptr);
+        SetPortDialog(nullptr);
     }
     emu::RadioEmulator radio;
     MSComm comm;
@@ -160,12 +160,11 @@ TEST_F(VirtualKeypad, FailuresLeaveTheWindowEnabledAndAreReportedByTheLink) {
         EXPECT_FALSE(comm.portOpen());
     }
     // A port that cannot be opened: the port dialog comes up.
-    int portDialogs = 0;
-    SetPortDialogHook([&] { ++portDialogs; });
+    test::FakePortDialog portDialog;
     qputenv("K6_COM16", "/nonexistent/k6-keypad-port");
     window->cmdKeyPf[1]->click();
     EXPECT_EQ(Link().ComErr, kTrue);
-    EXPECT_EQ(portDialogs, 1);
+    EXPECT_EQ(portDialog.shown, 1);
     EXPECT_TRUE(window->isEnabled());
 }
 

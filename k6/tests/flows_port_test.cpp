@@ -154,7 +154,7 @@ TEST_F(PortFixture, MemoryEditorLoadProbesTheConfiguredPortAndRegistersTheSoftwa
     InstallLinkServices();
     FrmMainHooks().showMainWindow = nullptr;
     frmMain& editor = FrmMain();
-    SetPortDialogHook(nullptr);
+    SetPortDialog(nullptr);
     EXPECT_EQ(Link().CurrentPort, 4);  // port 2 failed: the first port that opens is taken
     EXPECT_EQ(configCom(), QStringLiteral("4"));
     EXPECT_EQ(editor.cmdPort->text(), QStringLiteral("端口 4"));

@@ -117,27 +117,24 @@ TEST_F(ComDriver, StopComBoxEndsTheWholeProbe) {
 }
 
 TEST_F(ComDriver, ProbeOfAPortThatWillNotOpenAsksOnceUnlessAnotherPortIsChosen) {
-    int dialogs = 0;
+    test::FakePortDialog dialog;
     b.comm.openFails = true;
-    SetPortDialogHook([&] { ++dialogs; });
     ComProbeRadio();
     EXPECT_EQ(Link().ComErr, kTrue);
-    EXPECT_EQ(dialogs, 1);  // the same port again would only fail again
+    EXPECT_EQ(dialog.shown, 1);  // the same port again would only fail again
 
     // The user picks another port in the dialog: the probe goes on there.
-    dialogs = 0;
+    dialog.shown = 0;
     helloAnswersFrom(1);
-    SetPortDialogHook([&] {
-        ++dialogs;
+    dialog.userAction = [&] {
         Link().CurrentPort = 5;
         b.comm.openFails = false;
-    });
+    };
     b.comm.openFails = true;
     ComProbeRadio();
     EXPECT_EQ(Link().ComErr, kFalse);
-    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(dialog.shown, 1);
     EXPECT_EQ(b.comm.commPort(), 5);
-    SetPortDialogHook(nullptr);
 }
 
 TEST_F(ComDriver, PortThatWillNotOpen) {

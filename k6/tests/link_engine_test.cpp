@@ -271,8 +271,7 @@ TEST_F(ComEngine, DelayWaitsTwoMillisecondsMore) {
 
 TEST_F(ComEngine, OpenComUsesTheCurrentPortOrShowsTheDialog) {
     test::ScriptedDialogs messages;
-    int dialogs = 0;
-    SetPortDialogHook([&] { ++dialogs; });
+    test::FakePortDialog dialog;
     Link().CurrentPort = 7;
     OpenCom();
     EXPECT_EQ(Link().ComOpenFailed, kFalse);
@@ -284,17 +283,16 @@ TEST_F(ComEngine, OpenComUsesTheCurrentPortOrShowsTheDialog) {
     b.comm.openFails = true;
     OpenCom();
     EXPECT_EQ(Link().ComOpenFailed, kTrue);
-    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(dialog.shown, 1);
     EXPECT_TRUE(messages.shownTexts.isEmpty());  // a missing port: the port dialog says enough
 
     // A port the user may not open: the reason, with the group to join, comes first.
     b.comm.openDenied = true;
     OpenCom();
     EXPECT_EQ(Link().ComOpenFailed, kTrue);
-    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(dialog.shown, 2);
     ASSERT_EQ(messages.shownTexts.size(), 1);
     EXPECT_TRUE(messages.shownTexts.first().contains(QStringLiteral("dialout")));
-    SetPortDialogHook(nullptr);
 }
 
 TEST_F(ComEngine, StatusGoesToBothLabels) {

@@ -21,6 +21,20 @@
 
 namespace k6::test {
 
+// Stands in for the port dialog while it lives: counts its showings and runs what the test has
+// the user do in it.
+class FakePortDialog : public PortDialog {
+public:
+    FakePortDialog() { SetPortDialog(this); }
+    ~FakePortDialog() override { SetPortDialog(nullptr); }
+    void ShowPortDialog() override {
+        ++shown;
+        if (userAction) userAction();
+    }
+    int shown = 0;
+    std::function<void()> userAction;
+};
+
 // A clock that moves only when the link sleeps, so poll budgets are measured in exact
 // milliseconds without real waiting. `onEvents` runs where the link lets window messages run.
 class FakeClock : public Clock {
