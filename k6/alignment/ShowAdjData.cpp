@@ -12,11 +12,11 @@ namespace k6 {
 namespace {
 
 struct AlignmentLoadSteps {
-    std::function<void()> steps;
+    AlignmentWindowLoad* load = nullptr;
 };
 
-std::function<void()>& AlignmentSteps() {
-    return State().part<AlignmentLoadSteps>().steps;
+AlignmentWindowLoad*& AlignmentSteps() {
+    return State().part<AlignmentLoadSteps>().load;
 }
 
 class AdjDataReload : public AdjDataView, public DatFileReadListener {
@@ -27,15 +27,15 @@ public:
 
 }  // namespace
 
-void SetAlignmentWindowLoadSteps(std::function<void()> steps) {
-    AlignmentSteps() = std::move(steps);
+void SetAlignmentWindowLoad(AlignmentWindowLoad* load) {
+    AlignmentSteps() = load;
 }
 
 void ShowAdjData() {
     if (!Link().TmEnabled) return;
     frmAdjMore& page = AdjMoreWindow();
     AdjMoreData().AdjMoreFilling = -1;
-    if (AlignmentSteps()) AlignmentSteps()();
+    if (AlignmentSteps()) AlignmentSteps()->LoadAlignmentWindow();
     page.ShowAdjMoreData();
     AdjMoreData().AdjMoreFilling = 0;
 }

@@ -619,8 +619,16 @@ void ShowAdjModeWindow() {
     BringForward(AdjModeWindow());
 }
 
+namespace {
+class AdjModeLoad : public AlignmentWindowLoad {
+public:
+    void LoadAlignmentWindow() override { AdjModeWindow().ShowAdjModeData(); }
+};
+}  // namespace
+
 void InstallAdjModeLoadSteps() {
-    SetAlignmentWindowLoadSteps([] { AdjModeWindow().ShowAdjModeData(); });
+    static AdjModeLoad load;
+    SetAlignmentWindowLoad(&load);
 }
 
 }  // namespace k6

@@ -74,7 +74,7 @@ protected:
         AdjMoreWindow().hide();
         State().reset();
         SetDatFileReadListener(nullptr);
-        SetAlignmentWindowLoadSteps({});
+        SetAlignmentWindowLoad(nullptr);
     }
     void set(const char* section, const char* key, const QString& value) {
         WriteProfileString(QString::fromLatin1(section), QString::fromLatin1(key), value, SettingsFilePath());

@@ -145,14 +145,18 @@ TEST(ShowAdjDataTest, RunsOnlyWithTmAndFromTheMemoryEditorHook) {
     EXPECT_EQ(FlashImage()[0xE84B], 0x00);
 
     Link().TmEnabled = true;
-    int alignmentSteps = 0;
-    SetAlignmentWindowLoadSteps([&] {
-        EXPECT_EQ(AdjMoreData().AdjMoreFilling, -1);
-        ++alignmentSteps;
-    });
+    // The window's own steps run while the page is marked as filling.
+    struct CountingLoad : AlignmentWindowLoad {
+        void LoadAlignmentWindow() override {
+            EXPECT_EQ(AdjMoreData().AdjMoreFilling, -1);
+            ++runs;
+        }
+        int runs = 0;
+    } load;
+    SetAlignmentWindowLoad(&load);
     FlashImage()[0xE817] = 0x42;
     RunShowAdjData();
-    EXPECT_EQ(alignmentSteps, 1);
+    EXPECT_EQ(load.runs, 1);
     EXPECT_EQ(FlashImage()[0xE84B], 0x8E);
     EXPECT_EQ(AdjMoreWindow().value("cboRxResp42L"), 0x42);
     EXPECT_TRUE(AdjMoreWindow().isHidden());
