@@ -341,7 +341,7 @@ void frmMain::Form_Load() {
                                           QStringLiteral("1"), 8, SettingsFilePath());
     L.CurrentPort = (port < kPortMin || port > kPortMax) ? kPortMin : port;
     if (FrmMainHooks().probeConfiguredPort) FrmMainHooks().probeConfiguredPort();
-    cmdPort->setText(kPortCaption + QString::number(L.CurrentPort));
+    ShowCurrentPort();
 
     L.ComOpenFailed = kTrue;
     selectBaudEntry(kBaudEntry9600);
@@ -374,6 +374,10 @@ void RunTransfer(void (*transfer)()) {
     if (!TransferBusy()) transfer();
 }
 }  // namespace
+
+void frmMain::ShowCurrentPort() {
+    cmdPort->setText(kPortCaption + QString::number(Link().CurrentPort));
+}
 
 void frmMain::cmdWriteFlash_Click() {
     RunTransfer(&ComWriteFlash);

@@ -36,6 +36,8 @@ public:
 
     // Program-wide link set-up; runs once each time the window is created.
     void Form_Load();
+    // The port button names the port in use.
+    void ShowCurrentPort();
 
     // Click actions of the transfer buttons (also called directly by the read and write flows).
     void cmdWriteFlash_Click();

@@ -26,7 +26,6 @@ constexpr int kTextCancel = 64;
 constexpr int kColumnsX[] = {210, 1230, 2250, 3270};
 constexpr int kRowsY[] = {600, 960, 1320, 1680};
 constexpr int kOptionW = 1005, kOptionH = 285;
-const QString kPortButtonCaption = QStringLiteral("端口 ");
 
 }  // namespace
 
@@ -89,7 +88,7 @@ void frmToolCom::cmdOk_Click() {
         break;
     }
     WriteConfigPort(Link().CurrentPort);
-    if (FrmMainLoaded()) FrmMain().cmdPort->setText(kPortButtonCaption + QString::number(Link().CurrentPort));
+    if (FrmMainLoaded()) FrmMain().ShowCurrentPort();
     done(QDialog::Accepted);
 }
 
