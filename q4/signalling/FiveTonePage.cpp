@@ -1,4 +1,5 @@
 #include "q4/signalling/FiveTonePage.h"
+#include "q4/signalling/OptionGrid.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -35,16 +36,6 @@ const QString kTitle = QStringLiteral("Q4");
 
 QString ToneLabel(int tone) {
     return QString(QLatin1Char("0123456789ABCDEF"[tone]));
-}
-
-QTableWidgetItem* Cell(QTableWidget* grid, int row, int col) {
-    QTableWidgetItem* item = grid->item(row, col);
-    if (!item) {
-        item = new QTableWidgetItem;
-        item->setTextAlignment(Qt::AlignCenter);
-        grid->setItem(row, col, item);
-    }
-    return item;
 }
 
 // Moves the focus on as the Tab key would.
@@ -108,30 +99,17 @@ void FiveTonePage::BuildLists(QFrame* page) {
 }
 
 void FiveTonePage::BuildGrid(QFrame* page) {
-    Grid5Tone = new QTableWidget(kGridRows, 3, page);
+    Grid5Tone = NewOptionGrid(page, kGridRows, 3);
     QTableWidget* grid = Grid5Tone;
-    grid->horizontalHeader()->hide();
-    grid->verticalHeader()->hide();
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const int rowHeight = grid->fontMetrics().height() + 6;
-    grid->verticalHeader()->setMinimumSectionSize(rowHeight);
-    grid->verticalHeader()->setDefaultSectionSize(rowHeight);
-    const QColor fixed = grid->palette().color(QPalette::Button);
-    auto fixedCell = [&](int row, int col, const QString& text) {
-        QTableWidgetItem* item = Cell(grid, row, col);
-        item->setText(text);
-        item->setFlags(Qt::ItemIsEnabled);
-        item->setBackground(fixed);
-    };
+    const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+    auto fixedCell = [&](int row, int col, const QString& text) { SetFixedCell(grid, row, col, text); };
     fixedCell(0, 0, Text(1211));
     fixedCell(0, kColStandard, Text(1464));
     fixedCell(0, kColId, QStringLiteral("ID"));
     for (int r = 1; r < kGridRows; ++r) {
         fixedCell(r, 0, QString::number(r - 1));
-        Cell(grid, r, kColStandard);
-        Cell(grid, r, kColId);
+        GridItem(grid, r, kColStandard);
+        GridItem(grid, r, kColId);
     }
     int width = 2 * grid->frameWidth();
     for (int c = 0; c < 3; ++c) {
@@ -207,12 +185,12 @@ void FiveTonePage::BuildViewer(QFrame* page) {
 }
 
 FiveToneIdRow FiveTonePage::Row(int row) const {
-    return {Cell(Grid5Tone, row, kColStandard)->text(), Cell(Grid5Tone, row, kColId)->text()};
+    return {GridItem(Grid5Tone, row, kColStandard)->text(), GridItem(Grid5Tone, row, kColId)->text()};
 }
 
 void FiveTonePage::SetRow(int row, const FiveToneIdRow& cells) {
-    Cell(Grid5Tone, row, kColStandard)->setText(cells.standard);
-    Cell(Grid5Tone, row, kColId)->setText(cells.id);
+    GridItem(Grid5Tone, row, kColStandard)->setText(cells.standard);
+    GridItem(Grid5Tone, row, kColId)->setText(cells.id);
 }
 
 void FiveTonePage::Load() {

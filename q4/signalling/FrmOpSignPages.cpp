@@ -20,6 +20,7 @@
 #include "q4/core/RadioImage.h"
 #include "q4/platform/Twips.h"
 #include "q4/signalling/FrmOpSign.h"
+#include "q4/signalling/OptionGrid.h"
 
 namespace q4 {
 namespace {
@@ -345,21 +346,12 @@ QTableWidget* FrmOpSign::BuildCodeGrid(QWidget* parent, int headerRight) {
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    const QColor fixed = grid->palette().color(QPalette::Button);
-    auto fixedCell = [&](int row, int col, const QString& text) {
-        auto* item = new QTableWidgetItem(text);
-        item->setTextAlignment(Qt::AlignCenter);
-        item->setFlags(Qt::ItemIsEnabled);
-        item->setBackground(fixed);
-        grid->setItem(row, col, item);
-    };
+    auto fixedCell = [&](int row, int col, const QString& text) { SetFixedCell(grid, row, col, text); };
     fixedCell(0, 0, Text(1048));
     fixedCell(0, 1, Text(headerRight));
     for (int r = 1; r < kCodeRows; ++r) {
         fixedCell(r, 0, QString::number(r - 1));
-        auto* item = new QTableWidgetItem;
-        item->setTextAlignment(Qt::AlignCenter);
-        grid->setItem(r, 1, item);
+        GridItem(grid, r, 1);
     }
     grid->setCurrentCell(1, 1);
     return grid;

@@ -1,4 +1,5 @@
 #include "q4/signalling/TwoTonePage.h"
+#include "q4/signalling/OptionGrid.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -36,41 +37,18 @@ TwoToneGrid Kind(int grid) {
     return grid == 0 ? TwoToneGrid::Encode : TwoToneGrid::Decode;
 }
 
-QTableWidgetItem* Cell(QTableWidget* grid, int row, int col) {
-    QTableWidgetItem* item = grid->item(row, col);
-    if (!item) {
-        item = new QTableWidgetItem;
-        item->setTextAlignment(Qt::AlignCenter);
-        grid->setItem(row, col, item);
-    }
-    return item;
-}
-
 QTableWidget* BuildGrid(QWidget* parent, int grid) {
     const int rows = kEntries[grid] + 1;
-    auto* table = new QTableWidget(rows, kColumns, parent);
-    table->horizontalHeader()->hide();
-    table->verticalHeader()->hide();
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const int rowHeight = table->fontMetrics().height() + 6;
-    table->verticalHeader()->setMinimumSectionSize(rowHeight);
-    table->verticalHeader()->setDefaultSectionSize(rowHeight);
-    const QColor fixed = table->palette().color(QPalette::Button);
-    auto fixedCell = [&](int row, int col, const QString& text) {
-        QTableWidgetItem* item = Cell(table, row, col);
-        item->setText(text);
-        item->setFlags(Qt::ItemIsEnabled);
-        item->setBackground(fixed);
-    };
+    QTableWidget* table = NewOptionGrid(parent, rows, kColumns);
+    const int rowHeight = table->verticalHeader()->defaultSectionSize();
+    auto fixedCell = [&](int row, int col, const QString& text) { SetFixedCell(table, row, col, text); };
     for (int c = 0; c < kColumns; ++c) {
         const Head& h = kHeads[grid][c];
         fixedCell(0, c, QString::fromLatin1(h.before) + Text(h.id) + QString::fromLatin1(h.after));
     }
     for (int r = 1; r < rows; ++r) {
         fixedCell(r, 0, QString::number(r - 1));
-        for (int c = 1; c < kColumns; ++c) Cell(table, r, c);
+        for (int c = 1; c < kColumns; ++c) GridItem(table, r, c);
     }
     // The grid is as tall as its rows; the label column takes a tenth, the others three tenths
     // each, unless a heading of this language needs more.
@@ -136,7 +114,7 @@ TwoToneRow TwoTonePage::Row(int grid, int row) const {
 }
 
 void TwoTonePage::SetRow(int grid, int row, const TwoToneRow& cells) {
-    for (int c = 0; c < 3; ++c) Cell(Grid2Tone[grid], row, c + 1)->setText(cells[c]);
+    for (int c = 0; c < 3; ++c) GridItem(Grid2Tone[grid], row, c + 1)->setText(cells[c]);
 }
 
 void TwoTonePage::Load() {
