@@ -19,32 +19,15 @@
 #include "q4/core/StringTable.h"
 #include "q4/signalling/FrmOpSign.h"
 #include "q4/signalling/OptionFields.h"
+#include "q4/tests/ImageDiff.h"
 #include "q4/tests/ScriptedDialogs.h"
 
 namespace q4 {
 namespace {
 
-using Diff = std::map<int, std::pair<int, int>>;  // address -> (before, after)
-
-Diff Changes(const ImageBytes& before, const ImageBytes& after) {
-    Diff d;
-    for (int a = 0; a < kImageSize; ++a)
-        if (before[a] != after[a]) d[a] = {before[a], after[a]};
-    return d;
-}
-
-// Bytes written as after-values only, for expectations.
-Diff Writes(int addr, std::initializer_list<int> before, std::initializer_list<int> after) {
-    Diff d;
-    auto b = before.begin();
-    int a = addr;
-    for (int v : after) {
-        if (*b != v) d[a] = {*b, v};
-        ++a;
-        ++b;
-    }
-    return d;
-}
+using test::Changes;
+using test::Diff;
+using test::Writes;
 
 // The dialog over the default image. The baseline is the image after one Save, so a diff shows
 // only what a test's own edit changed.

@@ -19,32 +19,16 @@
 #include "q4/signalling/FiveTonePage.h"
 #include "q4/signalling/FrmOpSign.h"
 #include "q4/signalling/TwoTonePage.h"
+#include "q4/tests/ImageDiff.h"
 #include "q4/tests/LayoutCheck.h"
 #include "q4/tests/ScriptedDialogs.h"
 
 namespace q4 {
 namespace {
 
-using Diff = std::map<int, std::pair<int, int>>;  // address -> (before, after)
-
-Diff Changes(const ImageBytes& before, const ImageBytes& after) {
-    Diff d;
-    for (int a = 0; a < kImageSize; ++a)
-        if (before[a] != after[a]) d[a] = {before[a], after[a]};
-    return d;
-}
-
-// The bytes from addr on, each from its value before to its value after (unchanged ones left out).
-Diff Writes(int addr, std::initializer_list<int> before, std::initializer_list<int> after) {
-    Diff d;
-    auto b = before.begin();
-    for (int v : after) {
-        if (*b != v) d[addr] = {*b, v};
-        ++addr;
-        ++b;
-    }
-    return d;
-}
+using test::Changes;
+using test::Diff;
+using test::Writes;
 
 Diff Erased(int addr, std::initializer_list<int> after) {
     Diff d;
