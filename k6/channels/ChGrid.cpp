@@ -23,7 +23,6 @@ constexpr Qt::Alignment kCenter = Qt::AlignCenter;
 
 struct GridState {
     QPointer<ChGrid> grid;
-    ChMemHooks hooks;
     ChGridColorSet colors;
 };
 
@@ -129,8 +128,11 @@ void ChGrid::build(const ChInfoDefinition& def) {
 
 // ---- grid procedures
 
-ChMemHooks& ChMemViewHooks() {
-    return state().hooks;
+ChannelViews& ChannelViewSignals() {
+    return State().part<ChannelViews>();
+}
+void HideToneBox() {
+    emit ChannelViewSignals().toneBoxDropped();
 }
 void SetChannelGrid(ChGrid* grid) {
     state().grid = grid;
@@ -228,7 +230,7 @@ void ChNameCharShow(int ch) {
 }
 
 void ShowChTblGrid() {
-    if (state().hooks.gridReloaded) state().hooks.gridReloaded();
+    emit ChannelViewSignals().gridReloading();
     IicDatToChInfo();
     ChGrid* g = ChannelGrid();
     if (!g) return;
@@ -250,7 +252,7 @@ void ShowChTblGrid() {
 void SoftDisplay() {
     ShowFreRange();
     ShowChTblGrid();
-    if (state().hooks.initOpt) state().hooks.initOpt();
+    emit ChannelViewSignals().optionsReload();
 }
 
 void DelOneChannel(int ch) {
@@ -263,10 +265,8 @@ void DelOneChannel(int ch) {
     row[kColRx] = kNoFreq;
     row[kColTx] = kNoFreq;
 
-    auto flash = std::span<uint8_t>(FlashImage());
-    std::fill_n(flash.begin() + static_cast<std::ptrdiff_t>(ChRecordAddr(ch)), kChRecordSize, uint8_t{0xFF});
-    std::fill_n(flash.begin() + static_cast<std::ptrdiff_t>(ChNameSlotAddr(ch)), kChNameSlotSize,
-                uint8_t{0xFF});
+    FlashView().fill(ChRecordAddr(ch), kChRecordSize, ImageView::kErased);
+    FlashView().fill(ChNameSlotAddr(ch), kChNameSlotSize, ImageView::kErased);
 
     if (ChGrid* g = ChannelGrid()) {
         for (int i = 1; i <= ChInfo().colCount; ++i) {
@@ -274,7 +274,7 @@ void DelOneChannel(int ch) {
             g->setCellForeColor(ch, i, ChGridColors().gridDef);
         }
     }
-    if (state().hooks.hideToneBox) state().hooks.hideToneBox();
+    HideToneBox();
 }
 
 void InitChTable(int groupA, int groupB) {

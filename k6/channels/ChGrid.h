@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QTableWidget>
 
-#include <functional>
 #include <optional>
 
 namespace k6 {
@@ -48,14 +47,22 @@ private:
     QTableWidgetItem* item(int r, int c) const;
 };
 
-// Views the channel memory refreshes. The channel window registers its grid and fills the
-// hooks for the parts it owns; an unset hook is skipped.
-struct ChMemHooks {
-    std::function<void()> initOpt;       // settings pages from the image (frmChMem.InitOpt)
-    std::function<void()> hideToneBox;   // hide the floating tone box cboGridChCtdcs
-    std::function<void()> gridReloaded;  // the grid is about to be filled anew from the image
+// What the channel memory tells the views around its grid when it refreshes them. The channel
+// window and the settings pages connect to it; nothing connected, nothing happens.
+class ChannelViews : public QObject {
+    Q_OBJECT
+public:
+    // As at program start: nobody listens.
+    void reset() { disconnect(); }
+
+signals:
+    void gridReloading();   // the grid is about to be filled anew from the image: drop open edits
+    void toneBoxDropped();  // the floating tone box cboGridChCtdcs must go: its channel changed
+    void optionsReload();   // the settings pages load from the image (frmChMem.InitOpt)
 };
-ChMemHooks& ChMemViewHooks();
+ChannelViews& ChannelViewSignals();
+// Hides the floating tone box of the channel window, if one shows.
+void HideToneBox();
 void SetChannelGrid(ChGrid* grid);
 ChGrid* ChannelGrid();
 

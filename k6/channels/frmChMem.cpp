@@ -198,13 +198,17 @@ frmChMem::frmChMem(QWidget* parent) : QWidget(parent) {
     SetBandBoxesListener([this](const BandBoxTexts& texts) {
         for (std::size_t i = 0; i < texts.size(); ++i) txtFreBand[i]->setText(texts[i]);
     });
-    ChMemViewHooks().hideToneBox = [this] { dropToneBox(); };
+    // Only the window whose grid the channel memory fills answers (tests make several).
+    connect(&ChannelViewSignals(), &ChannelViews::toneBoxDropped, this, [this] {
+        if (ChannelGrid() == vsfgGridCh) dropToneBox();
+    });
     // An entry still open in a cell belongs to the data being replaced: it must not land in
     // the file or radio data shown next.
-    ChMemViewHooks().gridReloaded = [this] {
+    connect(&ChannelViewSignals(), &ChannelViews::gridReloading, this, [this] {
+        if (ChannelGrid() != vsfgGridCh) return;
         editDelegateOf(vsfgGridCh)->cancelEdit();
         dropToneBox();
-    };
+    });
     InitFace();
 }
 
@@ -213,8 +217,6 @@ frmChMem::~frmChMem() {
     if (ChannelGrid() != vsfgGridCh) return;
     SetChannelGrid(nullptr);
     SetBandBoxesListener(nullptr);
-    ChMemViewHooks().hideToneBox = nullptr;
-    ChMemViewHooks().gridReloaded = nullptr;
 }
 
 void frmChMem::buildChannelPage(QWidget* page) {

@@ -49,13 +49,14 @@ bool IsDataPage(int p) {
 QString PageWriteScript(int page) {
     const ComCodeTables& t = ComCode();
     const int cmd = CommandIndex(IsDataPage(page) ? kCmdWriteDataPage : kCmdWriteCodePage);
-    const std::span<const uint8_t> plain(FlashImage().data() + page * kPageSize, kPageSize);
+    const auto plain = FlashView().range(static_cast<std::size_t>(page) * kPageSize, kPageSize);
+    if (!plain) return QString();
     std::array<uint8_t, kPageSize + 1> out{};
     const uint8_t key = static_cast<uint8_t>(QRandomGenerator::global()->bounded(256));
-    ScramblePageOut(plain, key, std::span<uint8_t>(out.data(), kPageSize));
+    ScramblePageOut(*plain, key, std::span<uint8_t>(out.data(), kPageSize));
     out[kPageSize] = key;
     return t.TxCodeTable[cmd] + ByteToHex2(page) + HexTokens(out) + Word16Tokens(DataSum(out)) +
-           t.RxCodeTable[cmd] + Word16Tokens(DataSum(plain)) + QStringLiteral("EN");
+           t.RxCodeTable[cmd] + Word16Tokens(DataSum(*plain)) + QStringLiteral("EN");
 }
 
 QString PageReadScript(int page) {
@@ -80,9 +81,9 @@ bool TakeReadPage(int page) {
     const LinkState& L = Link();
     const std::span<const uint8_t> got(L.RxDatBuf.data(), kPageSize + 1);
     const uint16_t check = static_cast<uint16_t>(L.RxDatBuf[kPageSize + 1] << 8 | L.RxDatBuf[kPageSize + 2]);
-    if (DataSum(got) != check) return false;
-    UnscramblePageIn(got.first(kPageSize), L.RxDatBuf[kPageSize],
-                     std::span<uint8_t>(FlashImage().data() + page * kPageSize, kPageSize));
+    const auto into = FlashView().range(static_cast<std::size_t>(page) * kPageSize, kPageSize);
+    if (DataSum(got) != check || !into) return false;
+    UnscramblePageIn(got.first(kPageSize), L.RxDatBuf[kPageSize], *into);
     return true;
 }
 

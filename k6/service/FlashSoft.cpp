@@ -57,7 +57,12 @@ SoftLoadResult LoadSoftCodeArea(int code, int version) {
         r.why = HexFaultText(check);
         return r;
     }
-    std::copy_n(staged->begin(), limit + 1, FlashImage().begin());
+    const auto area = ImageView(*staged).range(0, static_cast<std::size_t>(limit) + 1);
+    if (!area) {
+        r.why = HexFaultText(check);
+        return r;
+    }
+    FlashView().write(0, *area);
     RepaintSoftArea(static_cast<int>(limit));
     r.ok = true;
     return r;

@@ -19,8 +19,18 @@ void RunShowAdjData() {
     if (AdjDataView* view = EditorState().adjDataView) view->ShowAdjData();
 }
 
-FrmMainLoadHooks& FrmMainHooks() {
-    return State().part<FrmMainLoadHooks>();
+namespace {
+struct InstalledServices {
+    EditorLoadServices* services = nullptr;
+};
+}  // namespace
+
+void SetEditorLoadServices(EditorLoadServices* services) {
+    State().part<InstalledServices>().services = services;
+}
+
+EditorLoadServices* InstalledEditorLoadServices() {
+    return State().part<InstalledServices>().services;
 }
 
 }  // namespace k6

@@ -2,8 +2,6 @@
 
 #include <QStringList>
 
-#include <functional>
-
 #include "k6/link/Images.h"
 
 namespace k6 {
@@ -41,14 +39,16 @@ void ResetEditorState();
 // Runs ShowAdjData of the installed alignment controls, if any.
 void RunShowAdjData();
 
-// Steps of frmMain's load step that other parts of the program supply: the probe of the
-// configured port with its fallback, the carried software's version table, showing the main
-// window. Each runs only when installed.
-struct FrmMainLoadHooks {
-    std::function<void()> probeConfiguredPort;   // ProbePort(CurrentPort); AutoSelectPort when it failed
-    std::function<void()> initSoftVersionTable;  // InitSoftVersionTable
-    std::function<void()> showMainWindow;
+// Steps of frmMain's load step that the program's link services supply (InstallLinkServices):
+// the probe of the configured port with its fallback and the carried software's version table.
+// Without them installed the load skips both.
+class EditorLoadServices {
+public:
+    virtual ~EditorLoadServices() = default;
+    virtual void probeConfiguredPort() = 0;   // ProbePort(CurrentPort); AutoSelectPort when it failed
+    virtual void initSoftVersionTable() = 0;  // InitSoftVersionTable
 };
-FrmMainLoadHooks& FrmMainHooks();
+void SetEditorLoadServices(EditorLoadServices* services);  // not owned; nullptr removes
+EditorLoadServices* InstalledEditorLoadServices();
 
 }  // namespace k6

@@ -340,7 +340,7 @@ void frmMain::Form_Load() {
     const qint32 port = ReadProfileNumber(QStringLiteral("Config"), QStringLiteral("COM"),
                                           QStringLiteral("1"), 8, SettingsFilePath());
     L.CurrentPort = (port < kPortMin || port > kPortMax) ? kPortMin : port;
-    if (FrmMainHooks().probeConfiguredPort) FrmMainHooks().probeConfiguredPort();
+    if (EditorLoadServices* services = InstalledEditorLoadServices()) services->probeConfiguredPort();
     ShowCurrentPort();
 
     L.ComOpenFailed = kTrue;
@@ -354,8 +354,7 @@ void frmMain::Form_Load() {
 
     BuildPageScrTables();
     InitComCode();
-    if (FrmMainHooks().initSoftVersionTable) FrmMainHooks().initSoftVersionTable();
-    if (FrmMainHooks().showMainWindow) FrmMainHooks().showMainWindow();
+    if (EditorLoadServices* services = InstalledEditorLoadServices()) services->initSoftVersionTable();
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
@@ -695,12 +694,17 @@ class ToolComPortDialog : public PortDialog {
 public:
     void ShowPortDialog() override { ShowToolComDialog(); }
 };
+class LinkLoadServices : public EditorLoadServices {
+public:
+    void probeConfiguredPort() override { ProbeConfiguredPort(); }
+    void initSoftVersionTable() override { InitSoftVersionTable(); }
+};
 }  // namespace
 
 void InstallLinkServices() {
     static ToolComPortDialog portDialog;
-    FrmMainHooks().probeConfiguredPort = &ProbeConfiguredPort;
-    FrmMainHooks().initSoftVersionTable = &InitSoftVersionTable;
+    static LinkLoadServices loadServices;
+    SetEditorLoadServices(&loadServices);
     SetPortDialog(&portDialog);
     SetSoftLoader(&CarriedSoftLoader());
 }

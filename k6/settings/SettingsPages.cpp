@@ -201,12 +201,10 @@ SettingsPages::SettingsPages(frmChMem& window)
             connect(b, &QPushButton::clicked, this, [this, i] { cmdPc_Click(i); });
     InitFace();
     SetOptList();
-    ChMemViewHooks().initOpt = [this] { InitOpt(); };
+    connect(&ChannelViewSignals(), &ChannelViews::optionsReload, this, &SettingsPages::InitOpt);
 }
 
-SettingsPages::~SettingsPages() {
-    ChMemViewHooks().initOpt = nullptr;
-}
+SettingsPages::~SettingsPages() = default;
 
 // ---- Controls
 

@@ -223,7 +223,6 @@ mdifrmMain::mdifrmMain(QWidget* parent)
 
 mdifrmMain::~mdifrmMain() {
     if (Uplinks() == settingsUplinks_.get()) SetSettingsUplinks(nullptr);
-    FrmMainHooks().showMainWindow = nullptr;
     SetPortPanel(nullptr);
 }
 
@@ -487,15 +486,14 @@ void mdifrmMain::SoftInit(QWidget* splash) {
         const PortListSnapshot ports;
         LinkState& L = Link();
         L.CurrentPort = ReadConfigPort();
-        // The first use of the serial control loads the memory editor, whose load step shows
+        // The first use of the serial control loads the memory editor; its load ends by showing
         // this window at its design size.
-        FrmMainHooks().showMainWindow = [this] {
-            if (isVisible()) return;
-            if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
-            show();
-        };
         InstallLinkServices();
         FrmMain();
+        if (!isVisible()) {
+            if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+            show();
+        }
         ProbeConfiguredPort();
 
         L.BaudIndex = kBaud9600Entry;
@@ -671,12 +669,11 @@ void mdifrmMain::NewFile() {
 }
 
 void mdifrmMain::NewFileSol() {
-    FlashBytes& flash = FlashImage();
     std::array<uint8_t, kKeptLast - kKeptFirst + 1> kept{};
-    std::copy(flash.begin() + kKeptFirst, flash.begin() + kKeptLast + 1, kept.begin());
+    FlashView().read(kKeptFirst, kept);
     InitTempArray();
-    std::copy(kept.begin(), kept.end(), flash.begin() + kKeptFirst);
-    if (ChMemViewHooks().hideToneBox) ChMemViewHooks().hideToneBox();
+    FlashView().write(kKeptFirst, kept);
+    HideToneBox();
     SoftDisplay();
     SaveFlashSnapshot();
 }

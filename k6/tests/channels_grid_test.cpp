@@ -37,14 +37,13 @@ protected:
         const QString shipped = QStringLiteral(K6_SHIPPED_SETTINGS);
         ChInfo() = ReadChInfoFrom(shipped, kLangEnglish);
         WriteBandLimits(FlashImage(), {13600000, 17400000, 40000000, 47000000});
-        ChMemViewHooks().initOpt = [this] { ++initOptCalls; };
-        ChMemViewHooks().hideToneBox = [this] { ++hideToneCalls; };
+        QObject::connect(&ChannelViewSignals(), &ChannelViews::optionsReload, [this] { ++initOptCalls; });
+        QObject::connect(&ChannelViewSignals(), &ChannelViews::toneBoxDropped, [this] { ++hideToneCalls; });
         SetChannelGrid(&grid);
         SetChGrid();
     }
     void TearDown() override {
         SetChannelGrid(nullptr);
-        ChMemViewHooks() = {};
         State().reset();
         CurrentLanguage() = savedLanguage;
     }

@@ -135,7 +135,7 @@ TEST_F(PortFixture, DialogOkStoresTheTickedPortAndCancelKeepsTheOld) {
         EXPECT_FALSE(configCom());
     }
     {
-        FrmMainHooks() = {};
+        SetEditorLoadServices(nullptr);
         frmMain& editor = FrmMain();
         SetComCommun(&comm);
         frmToolCom dlg;
@@ -152,7 +152,6 @@ TEST_F(PortFixture, MemoryEditorLoadProbesTheConfiguredPortAndRegistersTheSoftwa
     WriteConfigPort(2);
     ClearSoftVersionTables();
     InstallLinkServices();
-    FrmMainHooks().showMainWindow = nullptr;
     frmMain& editor = FrmMain();
     SetPortDialog(nullptr);
     EXPECT_EQ(Link().CurrentPort, 4);  // port 2 failed: the first port that opens is taken

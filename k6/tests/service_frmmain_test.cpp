@@ -39,9 +39,14 @@ protected:
 
 TEST_F(FrmMainFixture, LoadStepSetsUpTheLink) {
     settings("[Config]\r\nCOM=12\r\nTm=1\r\n");
-    int probes = 0, versions = 0;
-    FrmMainHooks().probeConfiguredPort = [&] { ++probes; };
-    FrmMainHooks().initSoftVersionTable = [&] { ++versions; };
+    struct CountingServices : EditorLoadServices {
+        int probes = 0, versions = 0;
+        void probeConfiguredPort() override { ++probes; }
+        void initSoftVersionTable() override { ++versions; }
+    } services;
+    SetEditorLoadServices(&services);
+    const int& probes = services.probes;
+    const int& versions = services.versions;
     EXPECT_FALSE(FrmMainLoaded());
     frmMain& w = FrmMain();
     EXPECT_TRUE(FrmMainLoaded());
