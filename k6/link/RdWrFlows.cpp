@@ -39,9 +39,9 @@ constexpr Area kSettingsArea{0xEC00, 0x0400};          // page 59
 constexpr Area kAlignmentArea{0xE800, 0x0400};         // page 58
 constexpr Area kPowerArea{0xF800, 0x0400};             // page 62
 
-FlashSoftHooks& softHooks() {
-    return State().part<FlashSoftHooks>();
-}
+struct SoftVersionWindowSlot {
+    SoftVersionWindow* window = nullptr;
+};
 
 // Both images have one size, so an area that fits the one fits the other.
 void PutBack(FlashBytes& image, const FlashBytes& saved, Area a) {
@@ -92,8 +92,12 @@ void SetSoftLoader(SoftLoader* loader) {
     Flows().Loader = loader;
 }
 
-void SetFlashSoftHooks(FlashSoftHooks hooks) {
-    softHooks() = std::move(hooks);
+void SetSoftVersionWindow(SoftVersionWindow* window) {
+    State().part<SoftVersionWindowSlot>().window = window;
+}
+
+SoftVersionWindow* InstalledSoftVersionWindow() {
+    return State().part<SoftVersionWindowSlot>().window;
 }
 
 void SelectFlowPages(bool userMode, bool withSoftware) {
@@ -141,9 +145,10 @@ std::optional<bool> DecideSoftUpdate() {
     if (L.FirmFlag == kTrue) radio = kNoSoftIdText;
 
     bool update = SoftUpdateNeeded(radio, newest);
-    if (softHooks().wrSelectSoftVer && softHooks().wrSelectSoftVer()) update = true;
+    SoftVersionWindow* window = InstalledSoftVersionWindow();
+    if (window && window->wrSelectSoftVer()) update = true;
     if (update) {
-        if (softHooks().showNewestVersion) softHooks().showNewestVersion(code);
+        if (window) window->showNewestVersion(code);
         QString why;
         SoftLoader* loader = Flows().Loader;
         if (!loader) why = QStringLiteral("no radio software to load");

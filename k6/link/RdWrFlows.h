@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 
@@ -45,13 +44,19 @@ void ResetFlowState();
 bool TransferBusy();
 
 // What the write flow needs of the radio-software window, when it is open: whether its "write
-// the selected version" box is ticked, and showing software code m with its newest version.
-// The flow loads that version itself, afresh, whatever the window shows.
-struct FlashSoftHooks {
-    std::function<bool()> wrSelectSoftVer;
-    std::function<void(int code)> showNewestVersion;
+// the selected version" box is ticked, and showing a software code with its newest version.
+// The flow loads that version itself, afresh, whatever the window shows. Without a window the
+// box counts as unticked and nothing is shown.
+class SoftVersionWindow {
+public:
+    virtual ~SoftVersionWindow() = default;
+    virtual bool wrSelectSoftVer() const = 0;
+    virtual void showNewestVersion(int code) = 0;
 };
-void SetFlashSoftHooks(FlashSoftHooks hooks);
+// Installed by the window while it exists (not owned); nullptr removes it.
+void SetSoftVersionWindow(SoftVersionWindow* window);
+// The installed window, or nullptr.
+SoftVersionWindow* InstalledSoftVersionWindow();
 
 // The radio-software side the write flow loads an update from; it lives above the link, which
 // reaches it only through this. Without one installed an update cannot be loaded and the write

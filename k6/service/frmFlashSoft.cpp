@@ -105,12 +105,11 @@ frmFlashSoft::frmFlashSoft(QWidget* parent) : QWidget(parent) {
     connect(cboSoftFileAddr, &QComboBox::activated, this, &frmFlashSoft::cboSoftFileAddr_Click);
     connect(cmdSoftConvert, &QPushButton::clicked, this, &frmFlashSoft::cmdSoftConvert_Click);
 
-    SetFlashSoftHooks(
-        {[this] { return wrSelectSoftVerTicked(); }, [this](int code) { showNewestVersion(code); }});
+    SetSoftVersionWindow(this);
 }
 
 frmFlashSoft::~frmFlashSoft() {
-    SetFlashSoftHooks({});
+    if (InstalledSoftVersionWindow() == this) SetSoftVersionWindow(nullptr);
     if (instance() == this) instance() = nullptr;
 }
 
@@ -215,7 +214,7 @@ void frmFlashSoft::cmdSoftConvert_Click() {
     QDesktopServices::openUrl(QUrl::fromLocalFile(out));
 }
 
-bool frmFlashSoft::wrSelectSoftVerTicked() const {
+bool frmFlashSoft::wrSelectSoftVer() const {
     return chkWrSelectSoftVer->isChecked();
 }
 

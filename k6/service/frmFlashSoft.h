@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "k6/link/RdWrFlows.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -13,7 +15,8 @@ namespace k6 {
 // The radio-software window "软件": choose a model and a version (which loads it into the
 // software area of FlashImage), make the chosen version the newest for the write flow, compare
 // the boot areas of a model's versions, and convert a HEX file into carried-software source.
-class frmFlashSoft : public QWidget {
+// While it exists it is the write flow's software-version window.
+class frmFlashSoft : public QWidget, public SoftVersionWindow {
     Q_OBJECT
 public:
     explicit frmFlashSoft(QWidget* parent = nullptr);
@@ -31,8 +34,8 @@ public:
 
     // What the write flow asks of the window: the box, and showing a code with its newest
     // version (the flow loads that version itself).
-    bool wrSelectSoftVerTicked() const;
-    void showNewestVersion(int code);
+    bool wrSelectSoftVer() const override;
+    void showNewestVersion(int code) override;
 
     QGroupBox* fraMain = nullptr;
     QComboBox* cboModelSelect = nullptr;

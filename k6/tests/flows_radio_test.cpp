@@ -64,6 +64,19 @@ bool InSet(const auto& set, int p) {
     return std::find(set.begin(), set.end(), p) != set.end();
 }
 
+// Stands in for the radio-software window while it lives.
+class FakeSoftVersionWindow : public SoftVersionWindow {
+public:
+    explicit FakeSoftVersionWindow(bool ticked = false) : ticked_(ticked) { SetSoftVersionWindow(this); }
+    ~FakeSoftVersionWindow() override { SetSoftVersionWindow(nullptr); }
+    bool wrSelectSoftVer() const override { return ticked_; }
+    void showNewestVersion(int code) override { shown << code; }
+    QList<int> shown;
+
+private:
+    bool ticked_;
+};
+
 // The read and write flows and the progress window against the radio emulator over a pty.
 class FlowsRadio : public ::testing::Test {
 protected:
@@ -306,16 +319,11 @@ TEST_F(FlowsRadio, FirmwareUpdateWritesTheSoftwareAndKeepsTheData) {
     loaded[0xE907] = 0x30;  // the loaded software keeps the old alignment data
     loaded.replace(0x1C20, 5, QByteArray::fromHex("1036066866"));
     CarryAsVersion10(dir, loaded);
-    int shown = 0;
-    SetFlashSoftHooks({[] { return false; },
-                       [&](int code) {
-                           EXPECT_EQ(code, 102);
-                           ++shown;
-                       }});
+    FakeSoftVersionWindow window;
     Flows().AutoUpdateSoft = kTrue;
 
     ASSERT_TRUE(WriteFlow()) << "factory mode";
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(window.shown, QList<int>{102});
     std::vector<int> expected;
     for (int p = kSoftPageFirst; p <= kSoftPageLast; ++p) expected.push_back(p);
     for (int p : kFactoryPageSet) expected.push_back(p);
@@ -394,15 +402,14 @@ TEST_F(FlowsRadio, FirmwareUpdateDecision) {
         radio.clearLog();
         ClearSoftVersionTables();
         if (c.registered) InitSoftVersionTable();
-        int loads = 0;
-        SetFlashSoftHooks({[&] { return c.wrSelect; }, [&](int) { ++loads; }});
+        FakeSoftVersionWindow window(c.wrSelect);
         Flows().AutoUpdateSoft = c.autoUpdate ? kTrue : kFalse;
         ASSERT_TRUE(WriteFlow());
         const std::vector<int> pages = pagesWritten();
         const auto soft = std::count_if(pages.begin(), pages.end(), [](int p) { return p >= 7 && p <= 49; });
         EXPECT_EQ(soft, c.update ? 43 : 0);
         EXPECT_EQ(pages.size(), kFactoryPageSet.size() + static_cast<std::size_t>(soft));
-        EXPECT_EQ(loads > 0, c.update);
+        EXPECT_EQ(!window.shown.isEmpty(), c.update);
         for (int p = 7; p <= 49; ++p) EXPECT_EQ(host.ticked[p], c.update) << p;
     }
 }

@@ -166,7 +166,8 @@ TEST_F(FlashSoftWindow, WriteSelectedVersionBoxMakesTheSelectionTheNewest) {
     std::fill_n(FlashImage().begin(), 0xC800, uint8_t{0});
 
     w.chkWrSelectSoftVer->click();
-    EXPECT_TRUE(w.wrSelectSoftVerTicked());
+    ASSERT_EQ(InstalledSoftVersionWindow(), &w);
+    EXPECT_TRUE(InstalledSoftVersionWindow()->wrSelectSoftVer());
     EXPECT_EQ(versions(w), QStringList{QStringLiteral("10")});
     EXPECT_TRUE(SoftVersionTable(102, 3).isEmpty());
     EXPECT_EQ(Flash(0, 0xC800), standInCodeArea()) << "reloaded";
@@ -175,6 +176,31 @@ TEST_F(FlashSoftWindow, WriteSelectedVersionBoxMakesTheSelectionTheNewest) {
     EXPECT_EQ(SoftVersionTable(102, 2), QStringLiteral("10")) << "registered rows back";
     EXPECT_EQ(versions(w), QStringList{QStringLiteral("10")});
     EXPECT_EQ(Flash(0xC800, 0x3800), prior.mid(0xC800));
+}
+
+TEST_F(FlashSoftWindow, IsTheWriteFlowsSoftwareWindowOnlyWhileItLives) {
+    carryVersion11(-1);
+    frmFlashSoft& w = FrmFlashSoft();
+    ASSERT_EQ(InstalledSoftVersionWindow(), &w);
+    EXPECT_FALSE(InstalledSoftVersionWindow()->wrSelectSoftVer());
+    std::copy(prior.begin(), prior.end(), FlashImage().begin());
+    InstalledSoftVersionWindow()->showNewestVersion(102);
+    EXPECT_EQ(w.cboModelSelect->currentIndex(), 102);
+    EXPECT_EQ(versions(w), (QStringList{QStringLiteral("10"), QStringLiteral("11")}));
+    EXPECT_EQ(w.cboSoftVer->currentText(), QStringLiteral("11"));
+    EXPECT_EQ(Flash(0, kFlashSize), prior) << "showing loads nothing";
+    EXPECT_EQ(soft("ModelSelect"), QStringLiteral("<none>")) << "nor stores the choice";
+
+    ResetFrmFlashSoft();
+    EXPECT_EQ(InstalledSoftVersionWindow(), nullptr);
+
+    // A window that goes after a newer one leaves the newer one installed.
+    auto* older = new frmFlashSoft;
+    frmFlashSoft& newer = FrmFlashSoft();
+    delete older;
+    EXPECT_EQ(InstalledSoftVersionWindow(), &newer);
+    State().reset();
+    EXPECT_EQ(InstalledSoftVersionWindow(), nullptr);
 }
 
 TEST_F(FlashSoftWindow, BootAreaCheck) {
