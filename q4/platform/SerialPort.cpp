@@ -9,18 +9,25 @@
 
 namespace q4 {
 
-QString PortDeviceName(int n) {
+QString PortList::deviceName(int n) const {
     const QByteArray env = qgetenv(QStringLiteral("Q4_COM%1").arg(n).toLatin1().constData());
     if (!env.isEmpty()) return QString::fromLocal8Bit(env);
 #ifdef Q_OS_WIN
     return QStringLiteral("COM%1").arg(n);
 #else
     if (n < 1) return {};
-    QStringList names;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) names << info.systemLocation();
-    std::sort(names.begin(), names.end());
-    return n <= names.size() ? names.at(n - 1) : QString();
+    if (!sorted_) {
+        QStringList names;
+        for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) names << info.systemLocation();
+        std::sort(names.begin(), names.end());
+        sorted_ = std::move(names);
+    }
+    return n <= sorted_->size() ? sorted_->at(n - 1) : QString();
 #endif
+}
+
+QString PortDeviceName(int n) {
+    return PortList().deviceName(n);
 }
 
 namespace {
@@ -57,8 +64,9 @@ bool ApplySettings(QSerialPort& port, const QString& settings) {
 
 }  // namespace
 
-bool OpenSerialPort(QSerialPort& port, int n, const QString& settings, QString* error) {
-    const QString device = PortDeviceName(n);
+bool OpenSerialPort(QSerialPort& port, int n, const QString& settings, QString* error,
+                    const PortList& ports) {
+    const QString device = ports.deviceName(n);
     auto fail = [&](const QString& why) {
         if (error) *error = why;
         return false;

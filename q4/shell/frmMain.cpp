@@ -408,7 +408,8 @@ bool frmMain::Load() {
         mnuSet_SingleClick->setChecked(true);
 
         // The ports that exist; the probes block for up to 0.8 s before the window shows.
-        for (int n = 1; n <= kPortCount; ++n) mnuSet_COMx[n - 1]->setEnabled(CheckPort(n));
+        const PortList ports;
+        for (int n = 1; n <= kPortCount; ++n) mnuSet_COMx[n - 1]->setEnabled(CheckPort(n, ports));
 
         InitLayout();
         if (panes_) panes_->SetupChannelPanel();
@@ -462,9 +463,9 @@ void frmMain::InitLayout() {
     TxtStatus->clear();
 }
 
-bool frmMain::CheckPort(int n) {
+bool frmMain::CheckPort(int n, const PortList& ports) {
     QString error;
-    if (!OpenSerialPort(MSComm1, n, kProbeSettings, &error)) return false;
+    if (!OpenSerialPort(MSComm1, n, kProbeSettings, &error, ports)) return false;
     QElapsedTimer waited;
     waited.start();
     MSComm1.write(kProbeBytes);

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "q4/core/AppState.h"
+#include "q4/platform/SerialPort.h"
 
 class QAction;
 class QActionGroup;
@@ -67,8 +68,9 @@ public:
     void CommitPendingEdit();
     void RefreshChannelGrid();
     void ApplyLanguage();
-    // Probes port number n (1-4): opens it, sends "ATI1\r", waits 200 ms, closes it.
-    bool CheckPort(int n);
+    // Probes port number n (1-4): opens it, sends "ATI1\r", waits 200 ms, closes it. A sweep over
+    // the ports passes one list, so the system's ports are listed once.
+    bool CheckPort(int n, const PortList& ports = PortList());
 
     // Menu commands of this window.
     void mnuSet_COM_Click(int n);  // n 1-4
