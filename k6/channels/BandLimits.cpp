@@ -1,4 +1,5 @@
 #include "k6/channels/BandLimits.h"
+#include "k6/channels/ChannelViews.h"
 
 #include "k6/channels/BcdFreq.h"
 #include "k6/channels/DecimalText.h"
@@ -15,7 +16,6 @@ namespace {
 struct BandState {
     BandLimits limits;
     BandBoxTexts boxes = BandBoxDefaults();
-    BandBoxesListener listener;
 };
 
 BandState& state() {
@@ -23,7 +23,7 @@ BandState& state() {
 }
 
 void notifyBoxes() {
-    if (state().listener) state().listener(state().boxes);
+    emit ChannelViewSignals().bandBoxesShown(state().boxes);
 }
 
 bool fitsInt32(qint64 v) {
@@ -40,9 +40,6 @@ BandLimits& FreBandLimit() {
 }
 BandBoxTexts& BandBoxes() {
     return state().boxes;
-}
-void SetBandBoxesListener(BandBoxesListener listener) {
-    state().listener = std::move(listener);
 }
 
 std::optional<qint32> SnapToRaster(qint64 f) {

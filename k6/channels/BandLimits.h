@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 
@@ -79,11 +78,9 @@ struct FreBandOutcome {
 // overlap reset. Pure: touches no image, setting or module data.
 FreBandOutcome SolveFreBand(const BandBoxTexts& boxes, int changed);
 
-// The module's band boxes: the channel window shows these texts. It installs a listener that
-// FreBandSol and ShowFreRange call whenever they have set the texts (nullptr removes it).
+// The module's band boxes: the channel window shows these texts; FreBandSol and ShowFreRange
+// tell it through ChannelViews::bandBoxesShown whenever they have set them.
 BandBoxTexts& BandBoxes();
-using BandBoxesListener = std::function<void(const BandBoxTexts&)>;
-void SetBandBoxesListener(BandBoxesListener listener);
 
 // Validates the module's boxes after box i changed and, on success, applies the limits:
 // FreBandLimit, the band-limit area of the image, [Setting] FreBandFre0..3. On failure the

@@ -1,4 +1,5 @@
 #include "k6/channels/ChGrid.h"
+#include "k6/channels/ChannelViews.h"
 
 #include <QHeaderView>
 #include <QPointer>
@@ -128,9 +129,6 @@ void ChGrid::build(const ChInfoDefinition& def) {
 
 // ---- grid procedures
 
-ChannelViews& ChannelViewSignals() {
-    return State().part<ChannelViews>();
-}
 void HideToneBox() {
     emit ChannelViewSignals().toneBoxDropped();
 }

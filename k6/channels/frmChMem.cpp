@@ -26,6 +26,7 @@
 #include "k6/channels/ChGridEdit.h"
 #include "k6/channels/ChInfoDef.h"
 #include "k6/channels/ChannelMemory.h"
+#include "k6/channels/ChannelViews.h"
 #include "k6/channels/ToneLists.h"
 #include "k6/link/Images.h"
 #include "k6/link/ReportError.h"
@@ -195,7 +196,8 @@ frmChMem::frmChMem(QWidget* parent) : QWidget(parent) {
     }
     buildChannelPage(fraSysSet[0]);
 
-    SetBandBoxesListener([this](const BandBoxTexts& texts) {
+    connect(&ChannelViewSignals(), &ChannelViews::bandBoxesShown, this, [this](const BandBoxTexts& texts) {
+        if (ChannelGrid() != vsfgGridCh) return;
         for (std::size_t i = 0; i < texts.size(); ++i) txtFreBand[i]->setText(texts[i]);
     });
     // Only the window whose grid the channel memory fills answers (tests make several).
@@ -216,7 +218,6 @@ frmChMem::~frmChMem() {
     // Another channel window may have taken over the module's views since (tests make several).
     if (ChannelGrid() != vsfgGridCh) return;
     SetChannelGrid(nullptr);
-    SetBandBoxesListener(nullptr);
 }
 
 void frmChMem::buildChannelPage(QWidget* page) {

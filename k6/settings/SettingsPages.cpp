@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "k6/channels/ChGrid.h"
+#include "k6/channels/ChannelViews.h"
 #include "k6/channels/frmChMem.h"
 #include "k6/link/Images.h"
 #include "k6/link/ReportError.h"
@@ -162,6 +164,24 @@ QGridLayout* gridOf(QWidget* frame) {
 
 }  // namespace
 
+// A list box follows its entries' width from its first showing on. Qt builds a box's popup list
+// the moment it is given that policy, and most of the ninety boxes here are never shown or opened
+// in a session, so each takes the policy when it is first shown; until then Qt sizes it from its
+// entries anyway.
+class FitToEntriesWhenShown : public QObject {
+public:
+    using QObject::QObject;
+    void watch(QComboBox* box) { box->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* box = qobject_cast<QComboBox*>(watched)) {
+                box->removeEventFilter(this);
+                box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            }
+        return false;
+    }
+};
+
 class SettingsPages::Hooks : public OptionHooks {
 public:
     explicit Hooks(SettingsPages& pages) : pages_(pages) {}
@@ -184,7 +204,10 @@ private:
 };
 
 SettingsPages::SettingsPages(frmChMem& window)
-    : QObject(&window), window_(window), hooks_(std::make_unique<Hooks>(*this)) {
+    : QObject(&window),
+      window_(window),
+      hooks_(std::make_unique<Hooks>(*this)),
+      fitWhenShown_(new FitToEntriesWhenShown(this)) {
     buildControls();
     binder_ = std::make_unique<OptionBinder>(cboPc, chkPc, *hooks_);
     binder_->fillDesignLists();
@@ -212,7 +235,7 @@ void SettingsPages::buildControls() {
     QWidget* hidden = window_.fraNoVisiable;
     for (int i = 0; i < kComboCount; ++i) {
         auto* c = new QComboBox(hidden);
-        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        fitWhenShown_->watch(c);
         c->setObjectName(QStringLiteral("cboPc%1").arg(i));
         cboPc[static_cast<std::size_t>(i)] = c;
         auto* l = new QLabel(hidden);
@@ -290,7 +313,7 @@ void SettingsPages::buildVoxLevelRow() {
         caption->setAlignment(Qt::AlignCenter);
         lblVoxCmpLevel[static_cast<std::size_t>(n - 1)] = caption;
         auto* list = new QComboBox(row);
-        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        fitWhenShown_->watch(list);
         list->addItems(NumberEntries256());
         list->setObjectName(QStringLiteral("cboVoxCmpDat%1").arg(n));
         cboVoxCmpDat[static_cast<std::size_t>(n)] = list;

@@ -15,6 +15,7 @@ class QWidget;
 
 namespace k6 {
 
+class FitToEntriesWhenShown;
 class OptionBinder;
 class SettingsListGrids;
 class SideKeyListBoxes;
@@ -97,6 +98,7 @@ private:
 
     frmChMem& window_;
     std::unique_ptr<Hooks> hooks_;
+    FitToEntriesWhenShown* fitWhenShown_;
     std::unique_ptr<OptionBinder> binder_;
     SettingsListGrids* listGrids_ = nullptr;
     TextBoxes* texts_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "k6/channels/BandLimits.h"
+#include "k6/channels/ChannelViews.h"
 #include "k6/link/Images.h"
 #include "k6/link/Profile.h"
 #include "k6/state/ProgramState.h"
@@ -103,10 +104,7 @@ protected:
         FreBandLimit() = {};
         BandBoxes() = BandBoxDefaults();
     }
-    void TearDown() override {
-        SetBandBoxesListener(nullptr);
-        State().reset();
-    }
+    void TearDown() override { State().reset(); }
     std::array<uint8_t, 16> area() const {
         std::array<uint8_t, 16> a;
         std::copy_n(FlashImage().begin() + kBandLimitBase, 16, a.begin());
@@ -116,7 +114,8 @@ protected:
 
 TEST_F(ChannelsBandApply, FreBandSolAppliesLimitsToImageRangesAndSettings) {
     int notified = 0;
-    SetBandBoxesListener([&](const BandBoxTexts&) { ++notified; });
+    QObject::connect(&ChannelViewSignals(), &ChannelViews::bandBoxesShown,
+                     [&](const BandBoxTexts&) { ++notified; });
     BandBoxes() = boxes("136.00000", "174.00000", "400.00000", "470.00000");
     FreBandSol(0);
     EXPECT_EQ(BandRange(), (std::array<qint32, 8>{13600000, 17399750, 13600000, 17400000, 40000000, 46999750,

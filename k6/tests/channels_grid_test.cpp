@@ -11,6 +11,7 @@
 #include "k6/channels/ChGrid.h"
 #include "k6/channels/ChInfoDef.h"
 #include "k6/channels/ChannelMemory.h"
+#include "k6/channels/ChannelViews.h"
 #include "k6/channels/ToneLists.h"
 #include "k6/link/Images.h"
 #include "k6/link/Profile.h"
@@ -98,9 +99,11 @@ TEST_F(ChannelsGrid, LoadsChannelsFromTheImage) {
     grid.setCellForeColor(4, 1, Qt::green);
 
     QStringList boxesShown;
-    SetBandBoxesListener([&](const BandBoxTexts& b) { boxesShown = QStringList(b.begin(), b.end()); });
+    const auto shown =
+        QObject::connect(&ChannelViewSignals(), &ChannelViews::bandBoxesShown,
+                         [&](const BandBoxTexts& b) { boxesShown = QStringList(b.begin(), b.end()); });
     SoftDisplay();
-    SetBandBoxesListener(nullptr);
+    QObject::disconnect(shown);
 
     EXPECT_EQ(boxesShown, (QStringList{"136.00000", "174.00000", "400.00000", "470.00000"}));
     EXPECT_EQ(initOptCalls, 1);
