@@ -1,7 +1,5 @@
 #include "k6/link/modCommun.h"
 
-#include <QList>
-
 #include <algorithm>
 
 #include "k6/link/ComFrames.h"
@@ -34,13 +32,8 @@ const QString kRF = QStringLiteral("RF");
 const QString kWF = QStringLiteral("WF");
 
 struct CommunHooks {
-    QList<CommunListener*> listeners;
     PortDialog* portDialog = nullptr;
 };
-
-QList<CommunListener*>& Listeners() {
-    return State().part<CommunHooks>().listeners;
-}
 
 PortDialog*& InstalledPortDialog() {
     return State().part<CommunHooks>().portDialog;
@@ -310,20 +303,16 @@ void ShowComStatus(const QString& text) {
 
 void ReadWriteFre(const QString&, int, int, int) {}
 
-void AddCommunListener(CommunListener* listener) {
-    if (listener && !Listeners().contains(listener)) Listeners().append(listener);
-}
-
-void RemoveCommunListener(CommunListener* listener) {
-    Listeners().removeAll(listener);
+CommunNotifier& CommunSignals() {
+    return State().part<CommunNotifier>();
 }
 
 void ShowCommunStatus(const QString& text) {
-    for (CommunListener* l : QList<CommunListener*>(Listeners())) l->comStatusChanged(text);
+    emit CommunSignals().comStatusChanged(text);
 }
 
 void ShowCommunStopBox() {
-    for (CommunListener* l : QList<CommunListener*>(Listeners())) l->showStopBox();
+    emit CommunSignals().stopBoxWanted();
 }
 
 void SetPortDialog(PortDialog* dialog) {

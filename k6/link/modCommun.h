@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 namespace k6 {
 
@@ -43,15 +43,18 @@ void ReadWriteFre(const QString& kind, int a, int b, int c);
 
 // What the progress window frmCommun hears of the link: its status label follows every
 // ShowComStatus (and the identification's refusal text), and its Stop box is shown when a run
-// fails. The window registers itself while it exists.
-class CommunListener {
+// fails. The window connects to these signals while it exists.
+class CommunNotifier : public QObject {
+    Q_OBJECT
 public:
-    virtual ~CommunListener() = default;
-    virtual void comStatusChanged(const QString& text) = 0;
-    virtual void showStopBox() = 0;
+    // As at program start: nobody listens.
+    void reset() { disconnect(); }
+
+signals:
+    void comStatusChanged(const QString& text);
+    void stopBoxWanted();
 };
-void AddCommunListener(CommunListener* listener);
-void RemoveCommunListener(CommunListener* listener);
+CommunNotifier& CommunSignals();
 // Sets the progress window's status label alone.
 void ShowCommunStatus(const QString& text);
 // Shows the progress window's Stop box.

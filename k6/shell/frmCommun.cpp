@@ -129,12 +129,13 @@ frmCommun::frmCommun(QWidget* owner) : QDialog(owner) {
     connect(chkAutoUpdate, &QCheckBox::clicked, this, &frmCommun::chkAutoUpdate_Click);
     connect(tmrLigGrint, &QTimer::timeout, this, &frmCommun::tmrLigGrint_Timer);
 
-    AddCommunListener(this);
+    // Qt drops both connections when the window goes.
+    connect(&CommunSignals(), &CommunNotifier::comStatusChanged, this, &frmCommun::comStatusChanged);
+    connect(&CommunSignals(), &CommunNotifier::stopBoxWanted, this, &frmCommun::showStopBox);
     Form_Load();
 }
 
 frmCommun::~frmCommun() {
-    RemoveCommunListener(this);
     if (instance() == this) instance() = nullptr;
 }
 

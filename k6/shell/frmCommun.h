@@ -18,7 +18,7 @@ enum class CommunMode { Read, Write };
 // The progress window of the user's Read and Write: one of its two buttons shows, and runs the
 // read or write flow in user mode with a light, a progress bar and the link's status texts; the
 // window hides itself when the run ends. It cannot be closed while a run is under way.
-class frmCommun : public QDialog, public CommunListener {
+class frmCommun : public QDialog {
     Q_OBJECT
 public:
     explicit frmCommun(QWidget* owner = nullptr);
@@ -36,9 +36,9 @@ public:
     void fraOne_DblClick();
     void tmrLigGrint_Timer();
 
-    // CommunListener: the link's status texts and its Stop box.
-    void comStatusChanged(const QString& text) override;
-    void showStopBox() override;
+    // What the link tells the window through its CommunNotifier: status texts and the Stop box.
+    void comStatusChanged(const QString& text);
+    void showStopBox();
 
     QGroupBox* fraOne = nullptr;
     QProgressBar* prgCommunicate = nullptr;

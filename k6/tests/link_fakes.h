@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QList>
+#include <QObject>
 #include <QStringList>
 
 #include <array>
@@ -206,15 +207,20 @@ private:
     MSComm& comm_;
 };
 
-// Records what the progress window would hear.
-class RecordingCommun : public CommunListener {
+// Records what the progress window would hear, while it lives.
+class RecordingCommun {
 public:
-    RecordingCommun() { AddCommunListener(this); }
-    ~RecordingCommun() override { RemoveCommunListener(this); }
-    void comStatusChanged(const QString& text) override { texts << text; }
-    void showStopBox() override { ++stopShown; }
+    RecordingCommun() {
+        QObject::connect(&CommunSignals(), &CommunNotifier::comStatusChanged, &context_,
+                         [this](const QString& text) { texts << text; });
+        QObject::connect(&CommunSignals(), &CommunNotifier::stopBoxWanted, &context_,
+                         [this] { ++stopShown; });
+    }
     QStringList texts;
     int stopShown = 0;
+
+private:
+    QObject context_;  // declared last: its connections go before what they record into
 };
 
 // Fake clock, serial control, host and progress listener, with the link state reset.

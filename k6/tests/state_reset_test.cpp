@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QWidget>
 
 #include <vector>
@@ -10,6 +12,7 @@
 #include "k6/link/LinkState.h"
 #include "k6/link/LinkTexts.h"
 #include "k6/link/Profile.h"
+#include "k6/link/modCommun.h"
 #include "k6/shell/frmCommun.h"
 #include "k6/state/OneWindow.h"
 #include "k6/state/ProgramState.h"
@@ -103,6 +106,34 @@ TEST(StateReset, PartsGoBackInReverseOrderOfFirstUse) {
     EXPECT_EQ(seen, (std::vector<int>{2, 1}));
     EXPECT_EQ(State().part<First>().value, 0);
     EXPECT_EQ(State().part<Second>().value, 0);
+}
+
+// The progress window hears the link's status and Stop box only while it lives. A window that
+// outlives a reset hears nothing more (a reset leaves nobody listening), and deleting it later
+// neither crashes nor takes the new window's hearing away.
+TEST(StateReset, ProgressWindowHearsTheLinkWhileItLivesAndNotAcrossAReset) {
+    frmCommun& first = FrmCommun();
+    ShowCommunStatus(QStringLiteral("one"));
+    ShowCommunStopBox();
+    EXPECT_EQ(first.lblComStatus->text(), QStringLiteral("one"));
+    EXPECT_FALSE(first.chkStopCom->isHidden());
+    ResetFrmCommun();
+    ShowCommunStatus(QStringLiteral("nobody"));
+    ShowCommunStopBox();
+
+    auto* straddler = new frmCommun;
+    State().reset();
+    ShowCommunStatus(QStringLiteral("after the reset"));
+    ShowCommunStopBox();
+    EXPECT_TRUE(straddler->lblComStatus->text().isEmpty());
+    EXPECT_TRUE(straddler->chkStopCom->isHidden());
+
+    frmCommun& fresh = FrmCommun();
+    delete straddler;
+    ShowCommunStatus(QStringLiteral("two"));
+    ShowCommunStopBox();
+    EXPECT_EQ(fresh.lblComStatus->text(), QStringLiteral("two"));
+    EXPECT_FALSE(fresh.chkStopCom->isHidden());
 }
 
 }  // namespace
