@@ -9,6 +9,25 @@
 
 namespace q4 {
 
+namespace {
+
+QStringList SortedSystemPorts() {
+    QStringList names;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) names << info.systemLocation();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+PortList PortList::ListedInBackground() {
+    PortList list;
+#ifndef Q_OS_WIN
+    list.pending_ = std::async(std::launch::async, SortedSystemPorts);
+#endif
+    return list;
+}
+
 QString PortList::deviceName(int n) const {
     const QByteArray env = qgetenv(QStringLiteral("Q4_COM%1").arg(n).toLatin1().constData());
     if (!env.isEmpty()) return QString::fromLocal8Bit(env);
@@ -16,12 +35,7 @@ QString PortList::deviceName(int n) const {
     return QStringLiteral("COM%1").arg(n);
 #else
     if (n < 1) return {};
-    if (!sorted_) {
-        QStringList names;
-        for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) names << info.systemLocation();
-        std::sort(names.begin(), names.end());
-        sorted_ = std::move(names);
-    }
+    if (!sorted_) sorted_ = pending_.valid() ? pending_.get() : SortedSystemPorts();
     return n <= sorted_->size() ? sorted_->at(n - 1) : QString();
 #endif
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <optional>
 
 class QSerialPort;
@@ -14,12 +15,18 @@ namespace q4 {
 // also sees one consistent numbering.
 class PortList {
 public:
+    PortList() = default;
+    // A list whose listing starts now on a thread of its own, so the listing overlaps other
+    // start-up work; the first number that needs it waits for it.
+    static PortList ListedInBackground();
+
     // Device behind port number n (1-based): $Q4_COM<n> when set; COM<n> on Windows;
     // otherwise the n-th serial port the system lists, sorted by name (empty when none).
     QString deviceName(int n) const;
 
 private:
     mutable std::optional<QStringList> sorted_;
+    mutable std::future<QStringList> pending_;
 };
 
 // PortList's device for n from a listing of its own.

@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <utility>
 
 #include "q4/core/AppState.h"
 #include "q4/core/RadioImage.h"
@@ -155,7 +156,7 @@ frmMain* MainWindow() {
     return gMainWindow;
 }
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent), probePorts_(PortList::ListedInBackground()) {
     gMainWindow = this;
     BuildMenus();
     BuildToolbar();
@@ -408,7 +409,7 @@ bool frmMain::Load() {
         mnuSet_SingleClick->setChecked(true);
 
         // The ports that exist; the probes block for up to 0.8 s before the window shows.
-        const PortList ports;
+        const PortList ports = std::exchange(probePorts_, PortList());
         for (int n = 1; n <= kPortCount; ++n) mnuSet_COMx[n - 1]->setEnabled(CheckPort(n, ports));
 
         InitLayout();

@@ -233,6 +233,8 @@ private:
     std::map<QString, QAction*> toolButtons_;
     QWidget* channelGrid_ = nullptr;
     MainWindowPanes* panes_ = nullptr;
+    // Listed while the window is built, for the start-up's port probe.
+    PortList probePorts_;
     QSerialPort MSComm1;
 };
 

@@ -36,16 +36,18 @@ TEST(Q4Serial, EnvironmentNamesTheDeviceAndThePortCarriesBytes) {
     qunsetenv("Q4_COM2");
 }
 
-// A sweep shares one listing: each number must still name the device a lone lookup names, and a
-// variable set after the listing was taken still wins for its number.
+// A sweep shares one listing, taken here or on another thread: each number must still name the
+// device a lone lookup names, and a variable set after the listing was taken still wins.
 TEST(Q4Serial, OneListingNamesEachPortAsALoneLookupDoes) {
     for (int n = 0; n <= 6; ++n) qunsetenv(QStringLiteral("Q4_COM%1").arg(n).toLatin1().constData());
-    const PortList ports;
-    for (int n = 0; n <= 6; ++n) EXPECT_EQ(ports.deviceName(n), PortDeviceName(n)) << "port " << n;
-    qputenv("Q4_COM3", "/dev/some-test-device");
-    EXPECT_EQ(ports.deviceName(3), QStringLiteral("/dev/some-test-device"));
-    qunsetenv("Q4_COM3");
-    EXPECT_EQ(ports.deviceName(3), PortDeviceName(3));
+    for (const bool background : {false, true}) {
+        const PortList ports = background ? PortList::ListedInBackground() : PortList();
+        for (int n = 0; n <= 6; ++n) EXPECT_EQ(ports.deviceName(n), PortDeviceName(n)) << "port " << n;
+        qputenv("Q4_COM3", "/dev/some-test-device");
+        EXPECT_EQ(ports.deviceName(3), QStringLiteral("/dev/some-test-device"));
+        qunsetenv("Q4_COM3");
+        EXPECT_EQ(ports.deviceName(3), PortDeviceName(3));
+    }
 }
 
 TEST(Q4Serial, FailuresCarryAReason) {
