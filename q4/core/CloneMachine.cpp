@@ -106,6 +106,13 @@ void CloneMachine::ReplyRead(const QByteArray& reply) {
     if (Debugging()) CloneLog += QStringLiteral("RADIO: ") + CloneLogBytes(reply) + kCrLf;
 }
 
+bool StoreReadBlock(ImageBytes& image, int block, const QByteArray& reply) {
+    if (block < 0 || reply.size() < kReadReplyHeaderLength) return false;
+    const auto* data = reinterpret_cast<const uint8_t*>(reply.constData());
+    return ImageView(image).write(static_cast<std::size_t>(block) * kRecordSize,
+                                  std::span(data + kReadReplyHeaderLength, data + reply.size()));
+}
+
 bool CloneMachine::JudgeReply(const QByteArray& reply) {
     const auto byte = [&](int i) { return static_cast<uint8_t>(reply[i]); };
 
@@ -133,8 +140,7 @@ bool CloneMachine::JudgeReply(const QByteArray& reply) {
             return true;
         default:
             if (direction == TransferDirection::Read) {
-                const int address = CloneState * kRecordSize;
-                std::copy(reply.begin() + kReadReplyHeaderLength, reply.end(), scratch_.begin() + address);
+                if (!StoreReadBlock(scratch_, CloneState, reply)) return false;
             } else if (byte(0) != kReplyAck) {
                 return false;
             }

@@ -11,6 +11,10 @@
 
 namespace q4 {
 
+// Puts a read reply's data (after its header) into the image as block `block`; false, and nothing
+// written, when it would not fit: a bad reply.
+bool StoreReadBlock(ImageBytes& image, int block, const QByteArray& reply);
+
 // The clone transfer between RadioImage and the radio, over the shared frame-and-reply cycle.
 // The transfer window shows what it reports; the machine itself holds no widget.
 //

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "q4/core/AppState.h"
+#include "q4/core/CloneMachine.h"
 #include "q4/core/CloneProtocol.h"
 
 namespace q4 {
@@ -42,6 +43,39 @@ TEST(CloneBlocks, WriteSkipsTheBandLimitAndTuningRecords) {
     const QByteArray frame = WriteBlockFrame(shortBlock->address(), data);
     EXPECT_EQ(frame.size(), 52);
     EXPECT_EQ(frame.left(4), QByteArray::fromHex("570D1030"));
+}
+
+// A read reply's data lands in its block, and a reply that would not fit the image (a block
+// number past the end, a reply shorter than its header, too much data) writes nothing.
+TEST(CloneBlocks, ReadReplyDataLandsInItsBlockOrNowhere) {
+    const auto reply = [](int dataBytes) {
+        QByteArray r(kReadReplyHeaderLength, 'h');
+        for (int i = 0; i < dataBytes; ++i) r.append(static_cast<char>(0x10 + i));
+        return r;
+    };
+    ImageBytes image{};
+    image.fill(0xEE);
+    ASSERT_TRUE(StoreReadBlock(image, 2, reply(kRecordSize)));
+    EXPECT_EQ(image[2 * kRecordSize - 1], 0xEE);
+    EXPECT_EQ(image[2 * kRecordSize], 0x10);
+    EXPECT_EQ(image[3 * kRecordSize - 1], 0x10 + kRecordSize - 1);
+    EXPECT_EQ(image[3 * kRecordSize], 0xEE);
+
+    const ImageBytes before = image;
+    const struct {
+        const char* why;
+        int block;
+        QByteArray reply;
+    } refused[] = {
+        {"block past the end", kRecordCount, reply(kRecordSize)},
+        {"negative block", -1, reply(kRecordSize)},
+        {"shorter than its header", 0, QByteArray(kReadReplyHeaderLength - 1, 'h')},
+        {"last block with too much data", kRecordCount - 1, reply(kRecordSize + 1)},
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(StoreReadBlock(image, c.block, c.reply)) << c.why;
+        EXPECT_EQ(image, before) << c.why;
+    }
 }
 
 TEST(CloneHandshake, SettingsOverrideOnlyWithAUsableText) {

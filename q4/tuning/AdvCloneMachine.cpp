@@ -80,8 +80,7 @@ bool AdvCloneMachine::JudgeReply(const QByteArray& reply) {
     }
     NextBlock = static_cast<int16_t>(NextTuningBlock(CloneTunStatus, CloneState));
     if (TuningJobReads(CloneTunStatus)) {
-        const auto data = reply.mid(kReadReplyHeaderLength);
-        std::copy(data.begin(), data.end(), scratch_.begin() + CloneState * kRecordSize);
+        if (!StoreReadBlock(scratch_, CloneState, reply)) return false;
         CloneState = kStateAck;
     } else {
         if (!firstIsAck) return false;
