@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <future>
 #include <optional>
 
 namespace k6 {
@@ -13,6 +14,7 @@ namespace {
 struct Snapshot {
     int holders = 0;
     std::optional<QStringList> names;
+    std::future<QStringList> pending;  // a listing started ahead of its first use
 };
 
 Snapshot& snapshot() {
@@ -29,12 +31,23 @@ QStringList SortedPortNames() {
 
 }  // namespace
 
-PortListSnapshot::PortListSnapshot() {
-    ++snapshot().holders;
+PortListSnapshot::PortListSnapshot(Listing listing) {
+    Snapshot& s = snapshot();
+    ++s.holders;
+#ifndef Q_OS_WIN
+    if (listing == Listing::StartNow && !s.names && !s.pending.valid())
+        s.pending = std::async(std::launch::async, SortedPortNames);
+#else
+    Q_UNUSED(listing);
+#endif
 }
 
 PortListSnapshot::~PortListSnapshot() {
-    if (--snapshot().holders == 0) snapshot().names.reset();
+    Snapshot& s = snapshot();
+    if (--s.holders > 0) return;
+    s.names.reset();
+    if (s.pending.valid()) s.pending.wait();  // never leave a listing running unowned
+    s.pending = {};
 }
 
 QString PortDeviceName(int n) {
@@ -45,8 +58,8 @@ QString PortDeviceName(int n) {
 #else
     if (n < 1) return {};
     Snapshot& s = snapshot();
-    const QStringList names =
-        s.holders > 0 ? *(s.names ? s.names : (s.names = SortedPortNames())) : SortedPortNames();
+    if (s.holders > 0 && !s.names) s.names = s.pending.valid() ? s.pending.get() : SortedPortNames();
+    const QStringList names = s.holders > 0 ? *s.names : SortedPortNames();
     return n <= names.size() ? names.at(n - 1) : QString();
 #endif
 }

@@ -12,7 +12,10 @@ QString PortDeviceName(int n);
 // sweep over all port numbers costs one listing and sees one consistent numbering.
 class PortListSnapshot {
 public:
-    PortListSnapshot();
+    enum class Listing { WhenFirstNeeded, StartNow };
+    // StartNow lists on a thread of its own at once, so the listing overlaps other start-up work;
+    // the first port number that needs it waits for it.
+    explicit PortListSnapshot(Listing listing = Listing::WhenFirstNeeded);
     ~PortListSnapshot();
     PortListSnapshot(const PortListSnapshot&) = delete;
     PortListSnapshot& operator=(const PortListSnapshot&) = delete;

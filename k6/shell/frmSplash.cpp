@@ -38,6 +38,7 @@ frmSplash::frmSplash(QWidget* parent)
 bool frmSplash::Form_Load() {
     SettingsFilePath() = ProgramFile(kSettingsFileName);
     if (!HandleFirstRun(systemLocale)) return false;
+    ports_.emplace(PortListSnapshot::Listing::StartNow);
 
     ReadCurrentLanguage();
     mainWindow_ = new mdifrmMain;
@@ -66,6 +67,7 @@ void frmSplash::loadPicture() {
 void frmSplash::tmrSoftInit_Timer() {
     tmrSoftInit->stop();
     if (mainWindow_) mainWindow_->SoftInit(this);
+    ports_.reset();
 }
 
 }  // namespace k6

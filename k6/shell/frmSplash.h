@@ -3,6 +3,10 @@
 #include <QLocale>
 #include <QWidget>
 
+#include <optional>
+
+#include "k6/platform/PortName.h"
+
 class QLabel;
 class QTimer;
 
@@ -37,6 +41,8 @@ private:
     void tmrSoftInit_Timer();
     void loadPicture();
     mdifrmMain* mainWindow_ = nullptr;
+    // The main window's start probes the configured port; the system's ports are listed meanwhile.
+    std::optional<PortListSnapshot> ports_;
 };
 
 }  // namespace k6

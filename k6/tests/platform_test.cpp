@@ -50,6 +50,20 @@ TEST(PortName, EnvironmentNamesTheDevice) {
     EXPECT_NE(PortDeviceName(7), QStringLiteral("/dev/some-test-device"));
 }
 
+// A listing started ahead (on its own thread) numbers the ports as a listing at the call does,
+// for the holder that started it and for holders nested in it; after the last holder it is gone.
+TEST(PortName, ListingStartedAheadNumbersThePortsAlike) {
+    QStringList atTheCall;
+    for (int n = 1; n <= 8; ++n) atTheCall << PortDeviceName(n);
+    for (int round = 0; round < 2; ++round) {
+        PortListSnapshot ahead(PortListSnapshot::Listing::StartNow);
+        PortListSnapshot nested(PortListSnapshot::Listing::StartNow);
+        QStringList listed;
+        for (int n = 1; n <= 8; ++n) listed << PortDeviceName(n);
+        EXPECT_EQ(listed, atTheCall) << "round " << round;
+    }
+}
+
 TEST(PortName, PermissionFailureNamesTheGroup) {
     const QString text = PortOpenFailureText(QStringLiteral("/dev/null"), QStringLiteral("denied"), true);
     EXPECT_TRUE(text.contains(QStringLiteral("group"))) << text.toStdString();
