@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -182,6 +183,45 @@ public:
     }
 };
 
+namespace {
+
+// The ten VOX level boxes show one list, "0".."255". They share one model, and the size Qt
+// measures over every entry of a box serves them all while their font, style and policy agree.
+class SharedListBox : public QComboBox {
+public:
+    struct Measure {
+        QString fontKey;
+        const QStyle* style = nullptr;
+        SizeAdjustPolicy policy = AdjustToContentsOnFirstShow;
+        int count = -1;
+        QSize hint, minimum;
+    };
+    SharedListBox(QAbstractItemModel* list, std::shared_ptr<Measure> measure, QWidget* parent)
+        : QComboBox(parent), measure_(std::move(measure)) {
+        setModel(list);
+    }
+    QSize sizeHint() const override { return measured().hint; }
+    QSize minimumSizeHint() const override { return measured().minimum; }
+
+private:
+    const Measure& measured() const {
+        Measure& m = *measure_;
+        const QString fontKey = font().key();
+        if (m.fontKey != fontKey || m.style != style() || m.policy != sizeAdjustPolicy() ||
+            m.count != count())
+            m = {fontKey,
+                 style(),
+                 sizeAdjustPolicy(),
+                 count(),
+                 QComboBox::sizeHint(),
+                 QComboBox::minimumSizeHint()};
+        return m;
+    }
+    std::shared_ptr<Measure> measure_;
+};
+
+}  // namespace
+
 class SettingsPages::Hooks : public OptionHooks {
 public:
     explicit Hooks(SettingsPages& pages) : pages_(pages) {}
@@ -308,13 +348,14 @@ void SettingsPages::buildVoxLevelRow() {
     QLabel* heading = lblPc[kVoxCompareLabel];
     heading->setParent(row);
     grid->addWidget(heading, 1, 0);
+    auto* levels = new QStringListModel(NumberEntries256(), row);
+    const auto measure = std::make_shared<SharedListBox::Measure>();
     for (int n = 1; n <= kVoxLevels; ++n) {
         auto* caption = new QLabel(row);
         caption->setAlignment(Qt::AlignCenter);
         lblVoxCmpLevel[static_cast<std::size_t>(n - 1)] = caption;
-        auto* list = new QComboBox(row);
+        auto* list = new SharedListBox(levels, measure, row);
         fitWhenShown_->watch(list);
-        list->addItems(NumberEntries256());
         list->setObjectName(QStringLiteral("cboVoxCmpDat%1").arg(n));
         cboVoxCmpDat[static_cast<std::size_t>(n)] = list;
         grid->addWidget(caption, 0, n);

@@ -37,6 +37,7 @@
 #include "k6/link/RdWrFlows.h"
 #include "k6/link/SoftVersionTable.h"
 #include "k6/platform/MSComm.h"
+#include "k6/settings/OptionTables.h"
 #include "k6/settings/SettingsPages.h"
 #include "k6/settings/SettingsState.h"
 #include "k6/settings/SettingsUplinks.h"
@@ -284,6 +285,40 @@ TEST_F(SettingsWindow, VoxLevelToolTipsAndDefaults) {
     click(w->cmdPc[2]);
     for (int n = 1; n <= 10; ++n) EXPECT_EQ(at(0xE720 + n), kVoxDefaultsForTest[n - 1]) << n;
     EXPECT_EQ(vox(1)->toolTip(), "2200mv");
+}
+
+// The ten VOX boxes share one list and one size measure: each still shows its own byte, and each
+// is as large as a box of its own with the same entries would be, also after a font change.
+TEST_F(SettingsWindow, VoxLevelBoxesShareTheirListYetShowAndSizeAsTheirOwn) {
+    for (int n = 1; n <= 10; ++n) at(0xE720 + n) = static_cast<uint8_t>(n * 20);
+    load();
+    for (int n = 1; n <= 10; ++n) EXPECT_EQ(vox(n)->currentText(), QString::number(n * 20)) << n;
+    choose(vox(4), 201);
+    EXPECT_EQ(vox(3)->currentText(), "60");
+    EXPECT_EQ(vox(5)->currentText(), "100");
+
+    // A plain box beside each, so it goes through the same showing and font change.
+    w->sstabSetMode->setCurrentIndex(1);  // the VOX frame's page
+    std::vector<std::unique_ptr<QComboBox>> plain;
+    for (int n = 1; n <= 10; ++n) {
+        plain.push_back(std::make_unique<QComboBox>(vox(n)->parentWidget()));
+        plain.back()->addItems(NumberEntries256());
+        plain.back()->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        plain.back()->show();
+    }
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            QFont big = pages->fraPc[3]->font();
+            big.setPointSize(big.pointSize() + 6);
+            pages->fraPc[3]->setFont(big);
+        }
+        for (int n = 1; n <= 10; ++n) {
+            const QComboBox& own = *plain[static_cast<std::size_t>(n - 1)];
+            EXPECT_EQ(vox(n)->sizeAdjustPolicy(), QComboBox::AdjustToContents);
+            EXPECT_EQ(vox(n)->sizeHint(), own.sizeHint()) << "round " << round << " box " << n;
+            EXPECT_EQ(vox(n)->minimumSizeHint(), own.minimumSizeHint()) << "round " << round << " box " << n;
+        }
+    }
 }
 
 TEST_F(SettingsWindow, NoSelectionWritesNothing) {
