@@ -361,9 +361,13 @@ void ChannelPanel::ApplyLanguage() {
 }
 
 void ChannelPanel::FillSignalTypeList() {
+    FillSignalTypeList(ModelCode());
+}
+
+void ChannelPanel::FillSignalTypeList(uint8_t model) {
     QComboBox* list = CboSignalGUI[0];
     list->clear();
-    list->addItems(SignalTypeListTexts(ModelCode()));
+    list->addItems(SignalTypeListTexts(model));
 }
 
 void ChannelPanel::ShowSignalType() {

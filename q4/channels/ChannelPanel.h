@@ -42,6 +42,8 @@ public:
     void ApplyLanguage();
     // The signalling-type list for ModelCode: None, MSK, then DTMF ('1') or 2-Tone, 5-Tone ('2').
     void FillSignalTypeList();
+    // The same list for the given model code.
+    void FillSignalTypeList(uint8_t model);
     // Selects CurrentChannel's signalling type in the type list when the list offers it;
     // nothing when the channel is empty or the type is not offered.
     void ShowSignalType();

@@ -41,10 +41,8 @@ const QString kTitle = QStringLiteral("Q4");
 ChannelEditor::ChannelEditor(frmMain& window) : QObject(&window), window_(window) {
     pane = new ChannelGridPane;
     window.SetChannelGrid(pane);
-    panel = new ChannelPanel(*pane, window.PicGUI);
     auto* panelLayout = new QVBoxLayout(window.PicGUI);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-    panelLayout->addWidget(panel);
     for (int i = 0; i < static_cast<int>(CmdButtons.size()); ++i) {
         CmdButtons[i] = new QPushButton(window.PicButtons);
         CmdButtons[i]->setGeometry(TwipsRect(kCmdButtonLeft, kCmdButtonFirstTop + i * kCmdButtonStep,
@@ -59,8 +57,6 @@ ChannelEditor::ChannelEditor(frmMain& window) : QObject(&window), window_(window
     clipboard_.record.fill(0);
 
     window.SetPanes(this);
-    connect(panel, &ChannelPanel::closeRequested, this, &ChannelEditor::mnuSet_GUI_Click);
-    connect(panel, &ChannelPanel::clearRequested, this, [this] { CmdButtons_Click(kChClear); });
 
     connect(window.mnuEdit_Copy, &QAction::triggered, this, &ChannelEditor::mnuEdit_Copy_Click);
     connect(window.mnuEdit_Paste, &QAction::triggered, this, &ChannelEditor::mnuEdit_Paste_Click);
@@ -92,13 +88,26 @@ ChannelEditor* InstallChannelEditor(frmMain& window) {
     return new ChannelEditor(window);
 }
 
+ChannelPanel* ChannelEditor::Panel() {
+    if (panel_) return panel_;
+    panel_ = new ChannelPanel(*pane, window_.PicGUI);
+    window_.PicGUI->layout()->addWidget(panel_);
+    if (!window_.PicGUI->isHidden()) panel_->show();
+    connect(panel_, &ChannelPanel::closeRequested, this, &ChannelEditor::mnuSet_GUI_Click);
+    connect(panel_, &ChannelPanel::clearRequested, this, [this] { CmdButtons_Click(kChClear); });
+    if (panelListsSetUp_) panel_->SetupLists();
+    if (languageApplied_) panel_->ApplyLanguage();
+    if (signalTypesModel_) panel_->FillSignalTypeList(*signalTypesModel_);
+    return panel_;
+}
+
 bool ChannelEditor::IsPanelShown() const {
     return !window_.PicGUI->isHidden();
 }
 
 void ChannelEditor::CommitPendingEdit() {
     if (pane->CommitPendingEdit()) return;
-    if (IsPanelShown()) panel->CommitLastField();
+    if (IsPanelShown()) Panel()->CommitLastField();
 }
 
 void ChannelEditor::SetupChannelGrid() {
@@ -107,17 +116,22 @@ void ChannelEditor::SetupChannelGrid() {
 }
 
 void ChannelEditor::SetupChannelPanel() {
-    panel->SetupLists();
+    panelListsSetUp_ = true;
+    if (panel_) panel_->SetupLists();
 }
 
 void ChannelEditor::ModelChanged() {
-    panel->FillSignalTypeList();
+    signalTypesModel_ = ModelCode();
+    if (panel_) panel_->FillSignalTypeList();
 }
 
 void ChannelEditor::ApplyLanguage() {
     for (int i = 0; i < static_cast<int>(CmdButtons.size()); ++i)
         CmdButtons[i]->setText(Text(kCmdButtonTextIds[i]));
-    panel->ApplyLanguage();
+    // The panel's texts include its signalling-type list, filled for the current model.
+    languageApplied_ = true;
+    signalTypesModel_ = ModelCode();
+    if (panel_) panel_->ApplyLanguage();
     pane->ApplyLanguage();
 }
 
@@ -128,8 +142,8 @@ void ChannelEditor::RefreshChannelGrid() {
     window_.OptModel_Click(model);
     pane->RefreshChannelGrid();
     if (IsPanelShown()) {
-        ChannelState().currentChannel = panel->TxtChannelGUI->text().toInt();
-        panel->InitGUI();
+        ChannelState().currentChannel = Panel()->TxtChannelGUI->text().toInt();
+        Panel()->InitGUI();
     }
 }
 
@@ -137,8 +151,8 @@ void ChannelEditor::ClearChannelGrid() {
     for (int n = 1; n <= kChannelCount; ++n) pane->model().clearRow(n);
     pane->SetCurrentCell(1, kColRxFreq);
     if (IsPanelShown()) {
-        ChannelState().currentChannel = panel->TxtChannelGUI->text().toInt();
-        panel->InitGUI();
+        ChannelState().currentChannel = Panel()->TxtChannelGUI->text().toInt();
+        Panel()->InitGUI();
     }
 }
 
@@ -150,7 +164,7 @@ void ChannelEditor::ModelButtonReleased(uint8_t previousModel) {
         if (!SignalTypeListTexts(ModelCode()).contains(FieldText(type, n)))
             WriteFieldText(type, n, Text(txt::kNone));
     }
-    if (IsPanelShown()) panel->ShowSignalType();
+    if (IsPanelShown()) Panel()->ShowSignalType();
 }
 
 // ---- channel commands --------------------------------------------------------------------------
@@ -204,7 +218,7 @@ void ChannelEditor::CmdButtons_Click(int index) {
     }
     SelectChannelRow();
     // A button reachable below the panel moves the channel the panel shows.
-    if (IsPanelShown()) panel->InitGUI();
+    if (IsPanelShown()) Panel()->InitGUI();
 }
 
 void ChannelEditor::mnuEdit_Copy_Click() {
@@ -249,6 +263,7 @@ void ChannelEditor::mnuSet_GUI_Click() {
         // An editor left open over the grid ends first: the panel is filled from the cells, and
         // a later commit behind it would leave the panel showing what the channel no longer holds.
         pane->CommitPendingEdit();
+        ChannelPanel* const panel = Panel();
         window_.mnuSet_GUI->setChecked(true);
         window_.PicGUI->show();
         window_.PicGUI->raise();

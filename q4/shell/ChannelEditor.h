@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "q4/channels/ChannelMoves.h"
 #include "q4/shell/frmMain.h"
@@ -24,7 +25,10 @@ public:
     explicit ChannelEditor(frmMain& window);
 
     ChannelGridPane* pane;
-    ChannelPanel* panel;
+    // The single-channel panel. It stays hidden until the user switches to it, so it is built at
+    // its first use, with the lists, texts and signalling types the start-up and the steps since
+    // would have given it.
+    ChannelPanel* Panel();
     // CH-Up, CH-Down, Insert, Delete, Clear.
     std::array<QPushButton*, 5> CmdButtons;
 
@@ -66,6 +70,12 @@ private:
 
     frmMain& window_;
     ChannelData clipboard_;
+    ChannelPanel* panel_ = nullptr;
+    // What the panel is given when it is built: the start-up's lists, the language's texts, and
+    // the signalling types of the model code the list was last filled for.
+    bool panelListsSetUp_ = false;
+    bool languageApplied_ = false;
+    std::optional<uint8_t> signalTypesModel_;
 };
 
 // Builds the channel editor into the window and sets it as the window's panes, so the window's

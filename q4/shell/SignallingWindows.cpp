@@ -15,8 +15,8 @@ void InstallSignallingWindows(frmMain& window, ChannelEditor& editor) {
     QObject::connect(&window, &frmMain::optionalFeaturesRequested, &window, [&window, &editor] {
         FrmOpSign dialog(&window);
         QObject::connect(&dialog, &FrmOpSign::manualMarkChanged, &window, &frmMain::SetManualMark);
-        QObject::connect(&dialog, &FrmOpSign::signalIdLengthChanged, editor.panel,
-                         &ChannelPanel::SetSignalIdMaxLength);
+        QObject::connect(&dialog, &FrmOpSign::signalIdLengthChanged, &window,
+                         [&editor](int length) { editor.Panel()->SetSignalIdMaxLength(length); });
         ShowModal(dialog);
     });
     QObject::connect(&window, &frmMain::fmPresetsRequested, &window, [&window] {

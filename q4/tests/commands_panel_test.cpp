@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -23,7 +24,7 @@ using test::SignalIdHead;
 
 class ChannelPanelTest : public test::CommandsWindowTest {
 protected:
-    ChannelPanel& P() { return *editor->panel; }
+    ChannelPanel& P() { return *editor->Panel(); }
     void ShowPanel(int n) {
         pane->SetCurrentCell(n, kColRxFreq);
         window->mnuSet_GUI->trigger();
@@ -49,6 +50,58 @@ protected:
     }
     uint8_t B(int n, int byte) { return ChannelRecordBytes(n)[byte]; }
 };
+
+// Everything the panel's controls show or hold, in the order they were made.
+QStringList PanelState(ChannelPanel& panel) {
+    QStringList state;
+    for (const QWidget* w : panel.findChildren<QWidget*>()) {
+        QString line = QString::fromLatin1(w->metaObject()->className()) +
+                       (w->isHidden() ? QStringLiteral(" hidden") : QString()) +
+                       (w->isEnabled() ? QString() : QStringLiteral(" disabled"));
+        if (const auto* label = qobject_cast<const QLabel*>(w)) line += QLatin1Char(' ') + label->text();
+        if (const auto* box = qobject_cast<const QLineEdit*>(w))
+            line += QStringLiteral(" %1 max %2").arg(box->text()).arg(box->maxLength());
+        if (const auto* group = qobject_cast<const QGroupBox*>(w)) line += QLatin1Char(' ') + group->title();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+            line += QLatin1Char(' ') + button->text();
+        if (const auto* list = qobject_cast<const QComboBox*>(w)) {
+            line += QStringLiteral(" at %1:").arg(list->currentIndex());
+            for (int i = 0; i < list->count(); ++i) line += QLatin1Char(' ') + list->itemText(i);
+        }
+        state << line;
+    }
+    return state;
+}
+
+// The panel is built at its first use. Built after a language switch and model changes, it must
+// hold what a panel built with the window holds after the same steps, and open the same way.
+TEST_F(ChannelPanelTest, APanelBuiltAtItsFirstUseMatchesOneBuiltWithTheWindow) {
+    // The panel's state once built, after the steps, and once opened on channel 1.
+    const auto run = [this](bool buildWithTheWindow) {
+        window.reset();
+        SetLanguageIndex(0);
+        window = std::make_unique<frmMain>();
+        editor = InstallChannelEditor(*window);
+        pane = editor->pane;
+        if (buildWithTheWindow) editor->Panel();
+        EXPECT_TRUE(window->Load());
+        window->show();
+        MakeChannel(1, QStringLiteral("446.00625"), QStringLiteral("ABC"));
+        window->mnuSet_LanC->trigger();
+        QTest::mouseClick(window->OptModel[1], Qt::LeftButton);
+        // A model code changed with no model step: the list stays as it was filled.
+        ModelCode() = kModelTwoFiveTone;
+        const QStringList built = PanelState(P());
+        ShowPanel(1);
+        EXPECT_TRUE(P().isVisible());
+        return std::make_pair(built, PanelState(P()));
+    };
+    const auto withTheWindow = run(true);
+    const auto atFirstUse = run(false);
+    EXPECT_EQ(atFirstUse.first, withTheWindow.first);
+    EXPECT_EQ(atFirstUse.second, withTheWindow.second);
+    EXPECT_TRUE(withTheWindow.first.join(QLatin1Char('\n')).contains(QStringLiteral("DTMF")));
+}
 
 // The panel covers the grid and the channel buttons: none of their pixels show through it, and
 // every point of it belongs to the panel, so no click falls through to what lies beneath.

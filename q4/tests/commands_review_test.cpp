@@ -18,7 +18,7 @@ using test::Record;
 
 class CommandsReviewTest : public test::CommandsWindowTest {
 protected:
-    ChannelPanel& P() { return *editor->panel; }
+    ChannelPanel& P() { return *editor->Panel(); }
     // Opens the grid's text editor on a cell of channel n and types text into it, without
     // ending the entry.
     void TypeInGridEditor(int n, int column, const QString& text) {

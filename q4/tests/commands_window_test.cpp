@@ -199,16 +199,16 @@ TEST_F(WindowCommandsTest, ChoosingAModelGivesThePanelItsSignallingTypes) {
     EXPECT_TRUE(window->OptModel[2]->isChecked());
     EXPECT_EQ(ModelCode(), '2');
     QStringList items;
-    for (int i = 0; i < editor->panel->CboSignalGUI[0]->count(); ++i)
-        items << editor->panel->CboSignalGUI[0]->itemText(i);
+    for (int i = 0; i < editor->Panel()->CboSignalGUI[0]->count(); ++i)
+        items << editor->Panel()->CboSignalGUI[0]->itemText(i);
     EXPECT_EQ(items, (QStringList{"None", "MSK", "2-Tone", "5-Tone"}));
 
     QTest::mouseClick(window->OptModel[0], Qt::LeftButton);
     EXPECT_EQ(ModelCode(), '0');
-    EXPECT_EQ(editor->panel->CboSignalGUI[0]->count(), 2);
+    EXPECT_EQ(editor->Panel()->CboSignalGUI[0]->count(), 2);
     QTest::mouseClick(window->OptModel[1], Qt::LeftButton);
     EXPECT_EQ(ModelCode(), '1');
-    EXPECT_EQ(editor->panel->CboSignalGUI[0]->itemText(2), QStringLiteral("DTMF"));
+    EXPECT_EQ(editor->Panel()->CboSignalGUI[0]->itemText(2), QStringLiteral("DTMF"));
 }
 
 TEST_F(WindowCommandsTest, AModelChangeResetsOnlyASignallingTypeTheNewModelLacks) {

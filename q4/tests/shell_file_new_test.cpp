@@ -148,15 +148,15 @@ TEST_F(FileNewTest, WithThePanelShownThePanelsChannelStaysCurrent) {
     pane->SetCurrentCell(5, kColRxFreq);
     editor->mnuSet_GUI_Click();
     ASSERT_TRUE(editor->IsPanelShown());
-    ASSERT_EQ(editor->panel->TxtRxFreqGUI->text(), QStringLiteral("438.01250"));
+    ASSERT_EQ(editor->Panel()->TxtRxFreqGUI->text(), QStringLiteral("438.01250"));
 
     dialogs.msgAnswers.push_back(MsgResult::Ok);
     window->mnuFile_New->trigger();
 
     EXPECT_TRUE(AllCellsEmpty());
     EXPECT_EQ(ChannelState().currentChannel, 5);
-    EXPECT_EQ(editor->panel->TxtChannelGUI->text(), QStringLiteral("5"));
-    EXPECT_EQ(editor->panel->TxtRxFreqGUI->text(), QString());
+    EXPECT_EQ(editor->Panel()->TxtChannelGUI->text(), QStringLiteral("5"));
+    EXPECT_EQ(editor->Panel()->TxtRxFreqGUI->text(), QString());
 }
 
 TEST(FileCaption, NamesTheFileWithoutItsFolder) {

@@ -311,6 +311,7 @@ TEST_F(MainWindowTest, LanguageRoundTripRestoresEveryTextOfTheWindow) {
     window = std::make_unique<frmMain>();
     ChannelEditor* editor = InstallChannelEditor(*window);
     ASSERT_TRUE(window->Load());
+    editor->Panel();  // built at its first use; its texts count among the window's
     window->show();
     // Channel 1: 440 MHz, high power, scan add; the 2-Tone/5-Tone model.
     const uint8_t record[16] = {0x44, 0x00, 0x00, 0x00, 0x44, 0x00, 0x00, 0x00,
@@ -329,13 +330,13 @@ TEST_F(MainWindowTest, LanguageRoundTripRestoresEveryTextOfTheWindow) {
     EXPECT_EQ(model.cell(1, kColTxPower), QString::fromUtf8("高"));
     EXPECT_EQ(model.cell(1, kColScanAdd), QString::fromUtf8("添加"));
     EXPECT_EQ(
-        Items(editor->panel->CboSignalGUI[0]),
+        Items(editor->Panel()->CboSignalGUI[0]),
         (QStringList{QString::fromUtf8("无"), "MSK", QString::fromUtf8("两音"), QString::fromUtf8("五音")}));
-    EXPECT_EQ(Items(editor->panel->CboSignalGUI[1]),
+    EXPECT_EQ(Items(editor->Panel()->CboSignalGUI[1]),
               (QStringList{QString::fromUtf8("关"), QString::fromUtf8("开")}));
-    EXPECT_EQ(Items(editor->panel->CboBCLGUI),
+    EXPECT_EQ(Items(editor->Panel()->CboBCLGUI),
               (QStringList{QString::fromUtf8("关"), QString::fromUtf8("载波"), "QT/DQT"}));
-    EXPECT_EQ(editor->panel->CboDecodeGUI->itemText(0), QString::fromUtf8("无"));
+    EXPECT_EQ(editor->Panel()->CboDecodeGUI->itemText(0), QString::fromUtf8("无"));
 
     window->mnuSet_LanE->trigger();
     EXPECT_EQ(WindowTexts(*window, model), english);

@@ -36,7 +36,7 @@ protected:
 TEST_F(OptionsFromMainWindowTest, SaveSetsTheManualMarkAndTheIdBoxLengthWithoutCuttingIt) {
     window->mnuSet_Manual->setChecked(true);
     RadioImage()[0x831] |= 0x10;
-    QLineEdit* id = editor->panel->TxtSignalGUI;
+    QLineEdit* id = editor->Panel()->TxtSignalGUI;
     id->setMaxLength(10);
     id->setText(QStringLiteral("12345"));
     const ImageBytes ids(RadioImage());
