@@ -185,6 +185,31 @@ public:
 
 namespace {
 
+// A settings page's scroll area. Qt bounds a scroll area's size hint to 36 × 24 lines, and every
+// page's controls need more than that, so until the page is first shown the bound is its hint:
+// measuring the hundreds of list entries on hidden pages only to learn so would slow each start.
+class PageScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        if (shown_) return QScrollArea::sizeHint();
+        const int line = fontMetrics().height();
+        return QSize(36 * line, 24 * line);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        if (!shown_) {
+            shown_ = true;
+            updateGeometry();
+        }
+        QScrollArea::showEvent(event);
+    }
+
+private:
+    bool shown_ = false;
+};
+
 // The ten VOX level boxes show one list, "0".."255". They share one model, and the size Qt
 // measures over every entry of a box serves them all while their font, style and policy agree.
 class SharedListBox : public QComboBox {
@@ -330,7 +355,7 @@ QWidget* SettingsPages::pageContent(int page) {
     QWidget* frame = window_.fraSysSet[static_cast<std::size_t>(page)];
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(frame);
+    auto* scroll = new PageScrollArea(frame);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     content = new QWidget;

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScrollArea>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
@@ -694,6 +695,24 @@ TEST_P(SettingsCaptions, NothingClipped) {
                 EXPECT_LE(longest, field.width()) << name;
             }
         }
+    }
+}
+
+// Until a page is first shown its scroll area offers Qt's largest scroll-area hint without
+// measuring the page; that is only right while every page needs at least that much room.
+TEST_P(SettingsCaptions, HiddenPagesHintWhatTheyHintOnceShown) {
+    std::array<QSize, 5> hidden{};
+    for (int tab = 1; tab <= 4; ++tab) {
+        auto* scroll = w->fraSysSet[static_cast<std::size_t>(tab)]->findChild<QScrollArea*>();
+        ASSERT_TRUE(scroll);
+        ASSERT_FALSE(scroll->isVisible());
+        hidden[static_cast<std::size_t>(tab)] = scroll->sizeHint();
+    }
+    for (int tab = 1; tab <= 4; ++tab) {
+        w->sstabSetMode->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        auto* scroll = w->fraSysSet[static_cast<std::size_t>(tab)]->findChild<QScrollArea*>();
+        EXPECT_EQ(scroll->sizeHint(), hidden[static_cast<std::size_t>(tab)]) << "page " << tab;
     }
 }
 
