@@ -1,6 +1,7 @@
 #include "k6/link/RdWrFlows.h"
 
 #include <algorithm>
+#include <array>
 
 #include "k6/link/ComDriver.h"
 #include "k6/link/ComFrames.h"
@@ -166,7 +167,9 @@ bool WriteFlow() {
     LinkState& L = Link();
     FlashBytes& image = FlashImage();
 
-    std::copy_n(image.begin() + kBandLimitsAddr, kBandLimitsBytes, image.begin() + kBandLimitsCopyAddr);
+    std::array<uint8_t, kBandLimitsBytes> limits{};
+    FlashView().read(kBandLimitsAddr, limits);
+    FlashView().write(kBandLimitsCopyAddr, limits);
     ComIdentifyRadio();
     if (L.ComErr == kTrue) return false;
 
