@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QProcess>
 
 #include <cstdio>
 #include <memory>
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::unique_ptr<k6::mdifrmMain> mainWindow(splash->mainWindow());
+    QObject::connect(mainWindow.get(), &k6::mdifrmMain::restartWanted, &app,
+                     [] { QProcess::startDetached(QCoreApplication::applicationFilePath(), {}); });
     splash->show();
     return app.exec();
 }

@@ -11,7 +11,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
@@ -217,7 +216,6 @@ mdifrmMain::mdifrmMain(QWidget* parent)
 
     SetPortPanel(portPanel_.get());
 
-    startNewInstance = [] { QProcess::startDetached(QCoreApplication::applicationFilePath(), {}); };
     resize(TwipsSize(kDesignWidth, kDesignHeight));
 }
 
@@ -805,7 +803,7 @@ void mdifrmMain::SwiLangFace(int language) {
     // port the close is refused, and neither a second instance nor a later silent exit may follow.
     Shell().ExitWithoutPrompt = true;
     if (close()) {
-        if (startNewInstance) startNewInstance();
+        emit restartWanted();
     } else {
         Shell().ExitWithoutPrompt = false;
     }

@@ -3,7 +3,6 @@
 #include <QMainWindow>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -81,9 +80,6 @@ public:
     // The settings pages of the channel window (loaded with it).
     SettingsPages& settingsPages();
 
-    // Starts a new instance of the program; the restart after a language change calls it.
-    std::function<void()> startNewInstance;
-
     // Status panel texts.
     QString statusNoticeText() const;
     QString statusComText() const;
@@ -142,6 +138,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+signals:
+    // The program is to start again (after a language change), now that this window has closed.
+    void restartWanted();
 
 private:
     void buildMenus();

@@ -84,7 +84,7 @@ protected:
         CurrentLanguage() = language;
         InitSoftFaceTexts();
         window = std::make_unique<mdifrmMain>();
-        window->startNewInstance = [this] { ++restarts; };
+        QObject::connect(window.get(), &mdifrmMain::restartWanted, [this] { ++restarts; });
         window->CheckLanguageItem(CurrentLanguage());
         window->SoftInit(nullptr);
         return *window;
