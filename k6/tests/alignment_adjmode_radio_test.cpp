@@ -18,6 +18,7 @@
 #include "k6/link/Profile.h"
 #include "k6/link/RdWrFlows.h"
 #include "k6/state/ProgramState.h"
+#include "k6/tests/ImageBytes.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/texts/SoftFaceText.h"
@@ -27,16 +28,11 @@
 namespace k6 {
 namespace {
 
+using test::ImagePage;
+using test::RandomBytes;
+
 constexpr int kPort = 14;
 
-QByteArray RandomBytes(int n) {
-    QByteArray b(n, '\0');
-    for (char& c : b) c = static_cast<char>(QRandomGenerator::global()->bounded(256));
-    return b;
-}
-QByteArray ImagePage(int p) {
-    return QByteArray(reinterpret_cast<const char*>(FlashImage().data()) + p * 1024, 1024);
-}
 bool Factory(int p) {
     return std::find(kFactoryPageSet.begin(), kFactoryPageSet.end(), p) != kFactoryPageSet.end();
 }

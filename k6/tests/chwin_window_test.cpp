@@ -40,6 +40,7 @@
 #include "k6/shell/ShellState.h"
 #include "k6/shell/frmCommun.h"
 #include "k6/state/ProgramState.h"
+#include "k6/tests/ImageBytes.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/texts/SoftFaceText.h"
@@ -49,9 +50,7 @@
 namespace k6 {
 namespace {
 
-QByteArray ImageBytes(std::size_t address, int length) {
-    return QByteArray(reinterpret_cast<const char*>(FlashImage().data()) + address, length);
-}
+using test::ImageBytes;
 
 // The channel window set up as start-up does, over an image with bands 136-174 / 400-470 MHz
 // and no channels, shown offscreen; edits go through mouse clicks and typed keys.

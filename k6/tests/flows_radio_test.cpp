@@ -27,6 +27,7 @@
 #include "k6/shell/ShellState.h"
 #include "k6/shell/frmCommun.h"
 #include "k6/state/ProgramState.h"
+#include "k6/tests/ImageBytes.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/tests/soft_fixtures.h"
@@ -37,20 +38,13 @@
 namespace k6 {
 namespace {
 
+using test::ImageBytes;
+using test::ImagePage;
+using test::RandomBytes;
+
 constexpr int kPort = 15;
 constexpr int kDataFirst = 50 * 1024;
 
-QByteArray RandomBytes(int n) {
-    QByteArray b(n, '\0');
-    for (char& c : b) c = static_cast<char>(QRandomGenerator::global()->bounded(256));
-    return b;
-}
-QByteArray ImageBytes(int address, int length) {
-    return QByteArray(reinterpret_cast<const char*>(FlashImage().data()) + address, length);
-}
-QByteArray ImagePage(int p) {
-    return ImageBytes(p * 1024, 1024);
-}
 void SetImage(int address, const QByteArray& bytes) {
     std::copy(bytes.begin(), bytes.end(), FlashImage().begin() + address);
 }

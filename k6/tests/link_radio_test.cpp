@@ -15,6 +15,7 @@
 #include "k6/link/RamTransfer.h"
 #include "k6/service/frmMain.h"
 #include "k6/state/ProgramState.h"
+#include "k6/tests/ImageBytes.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/texts/SoftFaceText.h"
@@ -24,17 +25,11 @@
 namespace k6 {
 namespace {
 
+using test::ImagePage;
+using test::RandomBytes;
+
 constexpr int kPort = 16;
 const std::vector<int> kUserPages{50, 51, 52, 53, 54, 55, 56, 57, 59};
-
-QByteArray RandomBytes(int n) {
-    QByteArray b(n, '\0');
-    for (char& c : b) c = static_cast<char>(QRandomGenerator::global()->bounded(256));
-    return b;
-}
-QByteArray ImagePage(int p) {
-    return QByteArray(reinterpret_cast<const char*>(FlashImage().data()) + p * 1024, 1024);
-}
 
 // The link against the radio emulator over a pty, through the real serial control.
 class RadioLink : public ::testing::Test {

@@ -19,6 +19,7 @@
 #include "k6/service/SoftConvert.h"
 #include "k6/service/frmFlashSoft.h"
 #include "k6/state/ProgramState.h"
+#include "k6/tests/ImageBytes.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/tests/soft_fixtures.h"
@@ -26,14 +27,9 @@
 namespace k6 {
 namespace {
 
-QByteArray RandomBytes(int n) {
-    QByteArray b(n, '\0');
-    for (char& c : b) c = static_cast<char>(QRandomGenerator::global()->bounded(256));
-    return b;
-}
-QByteArray Flash(int first, int count) {
-    return QByteArray(reinterpret_cast<const char*>(FlashImage().data()) + first, count);
-}
+using test::ImageBytes;
+using test::RandomBytes;
+
 QByteArray ReadAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -115,7 +111,7 @@ TEST_F(FlashSoftWindow, FirstStartSelectsEntryZeroAndLoadsNothing) {
     EXPECT_EQ(w.cboModelSelect->itemText(101), QString());
     EXPECT_EQ(w.cboModelSelect->itemText(102), QStringLiteral("K6"));
     EXPECT_EQ(w.cboSoftVer->count(), 0);
-    EXPECT_EQ(Flash(0, kFlashSize), prior);
+    EXPECT_EQ(ImageBytes(0, kFlashSize), prior);
     EXPECT_EQ(soft("ModelSelect"), QStringLiteral("<none>"));
 }
 
@@ -125,22 +121,22 @@ TEST_F(FlashSoftWindow, StoredModelLoadsItsNewestVersionIntoTheSoftwareAreaOnly)
     EXPECT_EQ(versions(w), QStringList{QStringLiteral("10")});
     EXPECT_EQ(w.cboSoftVer->currentText(), QStringLiteral("10"));
     EXPECT_EQ(w.txtSoftSpecial->text(), QStringLiteral("1036066866"));
-    EXPECT_EQ(Flash(0, 0xC800), standInCodeArea());
-    EXPECT_EQ(Flash(0xC800, 0x3800), prior.mid(0xC800)) << "unsaved data pages stay";
+    EXPECT_EQ(ImageBytes(0, 0xC800), standInCodeArea());
+    EXPECT_EQ(ImageBytes(0xC800, 0x3800), prior.mid(0xC800)) << "unsaved data pages stay";
     EXPECT_EQ(HexLines().size(), 3735);
 }
 
 TEST_F(FlashSoftWindow, ModelEntriesWithoutSoftwareChangeNothing) {
     setSoft("ModelSelect", "102");
     frmFlashSoft& w = FrmFlashSoft();
-    const QByteArray loaded = Flash(0, kFlashSize);
+    const QByteArray loaded = ImageBytes(0, kFlashSize);
     for (int entry : {101, 5}) {
         SCOPED_TRACE(entry);
         w.cboModelSelect->setCurrentIndex(entry);
         emit w.cboModelSelect->activated(entry);
         EXPECT_EQ(soft("ModelSelect"), QStringLiteral("102"));
         EXPECT_EQ(versions(w), QStringList{QStringLiteral("10")});
-        EXPECT_EQ(Flash(0, kFlashSize), loaded);
+        EXPECT_EQ(ImageBytes(0, kFlashSize), loaded);
     }
 }
 
@@ -150,7 +146,7 @@ TEST_F(FlashSoftWindow, StoredIndexBeyondTheListsLeavesThemWithoutSelection) {
     frmFlashSoft& w = FrmFlashSoft();
     EXPECT_EQ(w.cboModelSelect->currentIndex(), -1);
     EXPECT_EQ(w.cboSoftFileAddr->currentIndex(), -1);
-    EXPECT_EQ(Flash(0, kFlashSize), prior);
+    EXPECT_EQ(ImageBytes(0, kFlashSize), prior);
 }
 
 TEST_F(FlashSoftWindow, WriteSelectedVersionBoxMakesTheSelectionTheNewest) {
@@ -170,12 +166,12 @@ TEST_F(FlashSoftWindow, WriteSelectedVersionBoxMakesTheSelectionTheNewest) {
     EXPECT_TRUE(InstalledSoftVersionWindow()->wrSelectSoftVer());
     EXPECT_EQ(versions(w), QStringList{QStringLiteral("10")});
     EXPECT_TRUE(SoftVersionTable(102, 3).isEmpty());
-    EXPECT_EQ(Flash(0, 0xC800), standInCodeArea()) << "reloaded";
+    EXPECT_EQ(ImageBytes(0, 0xC800), standInCodeArea()) << "reloaded";
 
     w.chkWrSelectSoftVer->click();
     EXPECT_EQ(SoftVersionTable(102, 2), QStringLiteral("10")) << "registered rows back";
     EXPECT_EQ(versions(w), QStringList{QStringLiteral("10")});
-    EXPECT_EQ(Flash(0xC800, 0x3800), prior.mid(0xC800));
+    EXPECT_EQ(ImageBytes(0xC800, 0x3800), prior.mid(0xC800));
 }
 
 TEST_F(FlashSoftWindow, IsTheWriteFlowsSoftwareWindowOnlyWhileItLives) {
@@ -188,7 +184,7 @@ TEST_F(FlashSoftWindow, IsTheWriteFlowsSoftwareWindowOnlyWhileItLives) {
     EXPECT_EQ(w.cboModelSelect->currentIndex(), 102);
     EXPECT_EQ(versions(w), (QStringList{QStringLiteral("10"), QStringLiteral("11")}));
     EXPECT_EQ(w.cboSoftVer->currentText(), QStringLiteral("11"));
-    EXPECT_EQ(Flash(0, kFlashSize), prior) << "showing loads nothing";
+    EXPECT_EQ(ImageBytes(0, kFlashSize), prior) << "showing loads nothing";
     EXPECT_EQ(soft("ModelSelect"), QStringLiteral("<none>")) << "nor stores the choice";
 
     ResetFrmFlashSoft();
@@ -226,11 +222,11 @@ TEST_F(FlashSoftWindow, BootAreaCheck) {
         std::copy(prior.begin(), prior.end(), FlashImage().begin());
         w.cmdChkLeadSoftVer->click();
         EXPECT_EQ(w.cmdChkLeadSoftVer->text(), QString::fromUtf8(c.caption));
-        EXPECT_EQ(Flash(0xC800, 0x3800), prior.mid(0xC800)) << "data pages untouched";
+        EXPECT_EQ(ImageBytes(0xC800, 0x3800), prior.mid(0xC800)) << "data pages untouched";
         if (c.second) {
             EXPECT_EQ(w.cboSoftVer->currentText(), QStringLiteral("11"))
                 << "the last version is loaded after";
-            EXPECT_EQ(Flash(0x1C20, 5).toHex(), QByteArray("1136071166"));
+            EXPECT_EQ(ImageBytes(0x1C20, 5).toHex(), QByteArray("1136071166"));
         }
     }
     EXPECT_TRUE(dialogs.shownTexts.isEmpty());
@@ -240,7 +236,7 @@ TEST_F(FlashSoftWindow, VersionThatCannotBeReadIsReportedAndLoadsNothing) {
     RegisterCarriedSoft(102, 10, dir.filePath(QStringLiteral("missing.hex")));
     setSoft("ModelSelect", "102");
     FrmFlashSoft();
-    EXPECT_EQ(Flash(0, kFlashSize), prior);
+    EXPECT_EQ(ImageBytes(0, kFlashSize), prior);
     EXPECT_EQ(dialogs.shownTexts.size(), 1);
 }
 
