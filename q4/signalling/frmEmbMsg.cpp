@@ -9,6 +9,7 @@
 #include "q4/core/RadioImage.h"
 #include "q4/core/StringTable.h"
 #include "q4/signalling/EmbeddedMessage.h"
+#include "q4/signalling/OptionBinder.h"
 
 namespace q4 {
 
@@ -40,7 +41,8 @@ frmEmbMsg::frmEmbMsg(QWidget* parent) : QDialog(parent) {
 
     std::array<uint8_t, kEmbeddedMessageLength> bytes{};
     RadioView().read(kEmbeddedMessageAddress, bytes);
-    txtMsg->setText(EmbeddedMessageText(bytes));
+    // Every stored character shows, control codes included, so OK without an edit keeps the record.
+    SetBoxText(txtMsg, EmbeddedMessageText(bytes));
     txtMsg->selectAll();
 
     connect(CmdOk, &QPushButton::clicked, this, &frmEmbMsg::CmdOk_Click);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string_view>
 
 #include "q4/channels/FloatingCellEditor.h"
 #include "q4/core/RadioImage.h"
@@ -21,6 +22,7 @@
 namespace q4 {
 namespace {
 
+using namespace std::string_view_literals;
 using Bytes = std::vector<uint8_t>;
 using Diff = std::map<int, int>;  // address -> value after
 
@@ -182,7 +184,7 @@ TEST_F(PresetWindowsTest, FmEscBringsTheOldTextBackAndLeavingCommitsIt) {
 TEST_F(PresetWindowsTest, EmbeddedMessage) {
     struct Case {
         Bytes stored;
-        const char* shown;
+        std::string_view shown;
         const char* typed;  // replaces the text; nullptr: left alone
         Bytes saved;
     };
@@ -194,6 +196,12 @@ TEST_F(PresetWindowsTest, EmbeddedMessage) {
     const Case cases[] = {
         {padded({'H', 'E', 'L', 'L', 'O'}), "HELLO", nullptr, padded({'H', 'E', 'L', 'L', 'O'})},
         {padded({0x41, 0xFF, 0x42}), "AB", nullptr, padded({0x41, 0x42})},
+        // Control codes and the codes 0x7F-0x9F cannot be typed but load and store back as they are.
+        {padded({0x41, 0x85, 0x09, 0x42}), "A\x85\tB", nullptr, padded({0x41, 0x85, 0x09, 0x42})},
+        {Bytes{0x00, 0x01, 0x0A, 0x0D, 0x1B, 0x1F, 0x7F, 0x80, 0x9F, 0xA0, 0xFE, 0xFF, 0x20, 0xFF, 0xFF,
+               0xFF},
+         "\0\x01\n\r\x1B\x1F\x7F\x80\x9F\xA0\xFE "sv, nullptr,
+         padded({0x00, 0x01, 0x0A, 0x0D, 0x1B, 0x1F, 0x7F, 0x80, 0x9F, 0xA0, 0xFE, 0x20})},
         {padded({'X'}), "X", "", ff},
         {ff, "", "abcdefghijklmnopq",
          Bytes{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p'}},
@@ -202,7 +210,7 @@ TEST_F(PresetWindowsTest, EmbeddedMessage) {
         std::copy(c.stored.begin(), c.stored.end(), RadioImage().begin() + kEmbeddedMessageAddress);
         frmEmbMsg w;
         w.show();
-        EXPECT_EQ(w.txtMsg->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(w.txtMsg->text(), QString::fromLatin1(c.shown.data(), c.shown.size()));
         if (c.typed) {
             w.txtMsg->selectAll();
             QTest::keyClick(w.txtMsg, Qt::Key_Backspace);
