@@ -1,6 +1,9 @@
 #include "q4/signalling/frmRadio.h"
 
+#include <algorithm>
+
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -24,6 +27,7 @@ namespace {
 constexpr int kRows = 11, kColumns = 6;
 constexpr int kLastRowOfColumn5 = 5;
 constexpr int kEntryLength = 12;
+constexpr int kCellPadding = 12;  // room a cell keeps beside its text
 
 }  // namespace
 
@@ -48,11 +52,16 @@ frmRadio::frmRadio(QWidget* parent) : QDialog(parent) {
     MSRadioGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     MSRadioGrid->verticalHeader()->setDefaultSectionSize(MSRadioGrid->fontMetrics().height() + 6);
     const QColor buttonFace = MSRadioGrid->palette().color(QPalette::Button);
+    const QString numberHeading = Text(1453) + Text(1239);
+    const QString frequencyHeading = Text(1206) + QStringLiteral("(MHz)");
+    // The columns keep their designed widths unless a heading of this language needs more.
+    const QFontMetrics fm = MSRadioGrid->fontMetrics();
+    const int numberWidth = std::max(Twips(1000), fm.horizontalAdvance(numberHeading) + kCellPadding);
+    const int frequencyWidth = std::max(Twips(1450), fm.horizontalAdvance(frequencyHeading) + kCellPadding);
     for (int c = 0; c < kColumns; ++c) {
         const bool number = c % 2 == 0;
-        MSRadioGrid->setColumnWidth(c, Twips(number ? 1000 : 1450));
-        auto* header =
-            new QTableWidgetItem(number ? Text(1453) + Text(1239) : Text(1206) + QStringLiteral("(MHz)"));
+        MSRadioGrid->setColumnWidth(c, number ? numberWidth : frequencyWidth);
+        auto* header = new QTableWidgetItem(number ? numberHeading : frequencyHeading);
         header->setFlags(Qt::ItemIsEnabled);
         header->setBackground(buttonFace);
         header->setTextAlignment(Qt::AlignCenter);

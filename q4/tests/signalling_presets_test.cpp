@@ -17,6 +17,7 @@
 #include "q4/signalling/FmPresets.h"
 #include "q4/signalling/frmEmbMsg.h"
 #include "q4/signalling/frmRadio.h"
+#include "q4/tests/LayoutCheck.h"
 #include "q4/tests/ScriptedDialogs.h"
 
 namespace q4 {
@@ -179,6 +180,23 @@ TEST_F(PresetWindowsTest, FmEscBringsTheOldTextBackAndLeavingCommitsIt) {
     EXPECT_TRUE(w->txtRadio->IsOpen());
     EXPECT_EQ(w->txtRadio->TextBox()->text(), QString());  // preset 1 of a new image is empty
     EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(PresetWindowsTest, FmHeadingsAndCellsFitTheirColumnsInEachLanguage) {
+    const uint8_t widest[] = {0x10, 0x79, 0x75, 0x00};  // 107.97500
+    for (int k = 0; k < kFmPresetCount; ++k)
+        std::copy(std::begin(widest), std::end(widest), RadioImage().begin() + 0x850 + 4 * k);
+    for (int language : {0, 1}) {
+        SetLanguageIndex(language);
+        auto w = OpenRadio();
+        EXPECT_EQ(test::ClippedTexts(w.get()), QStringList{}) << language;
+        EXPECT_EQ(test::ClippedCells(w->MSRadioGrid), QStringList{}) << language;
+        // The grid shows all its columns; nothing scrolls out of sight.
+        int columns = 0;
+        for (int c = 0; c < w->MSRadioGrid->columnCount(); ++c) columns += w->MSRadioGrid->columnWidth(c);
+        EXPECT_LE(columns, w->MSRadioGrid->viewport()->width()) << language;
+        EXPECT_LE(w->width(), 1366) << language;
+    }
 }
 
 TEST_F(PresetWindowsTest, EmbeddedMessage) {

@@ -25,6 +25,7 @@
 #include "q4/core/RadioImage.h"
 #include "q4/core/StringTable.h"
 #include "q4/platform/Twips.h"
+#include "q4/tests/LayoutCheck.h"
 #include "q4/tests/ScriptedDialogs.h"
 #include "q4/tuning/TuningRules.h"
 #include "q4/tuning/TuningWindowHost.h"
@@ -564,6 +565,35 @@ TEST_F(TuningWindow, ABandLimitReadLocksTheWindowAndShowsTheRadiosLimits) {
     EXPECT_TRUE(window->AdvModified);  // a band-limit read leaves the flag as it was
     EXPECT_TRUE(IsImageModified());
     EXPECT_TRUE(window->CmdAdv[2]->isEnabled());
+    qputenv("Q4_COM1", "/dev/q4-no-such-port");
+}
+
+// The status of a running transfer shows whole, in the window's big type, in either language.
+TEST_F(TuningWindow, TransferStatusShowsWholeInEachLanguage) {
+    sim::Q4Radio radio;
+    ASSERT_TRUE(radio.start());
+    qputenv("Q4_COM1", radio.portName().toLocal8Bit());
+    const int read = 10, write = 11;  // band-limit page
+    for (int language : {0, 1}) {
+        SetLanguageIndex(language);
+        Open();
+        for (int button : {read, write}) {
+            window->CmdAdv[button]->click();
+            ASSERT_TRUE(window->Label2->isVisible()) << language << button;
+            EXPECT_EQ(window->Label2->text(), Text(button == read ? 1652 : 1653));
+            EXPECT_EQ(test::ClippedTexts(window.get()), QStringList{}) << language << button;
+            EXPECT_GE(window->Label2->height(), QFontMetrics(window->Label2->font()).height()) << language;
+            EXPECT_TRUE(window->rect().contains(window->Label2->geometry())) << language;
+            for (QPushButton* b : window->CmdAdv) {
+                const QRect place(b->mapTo(window.get(), QPoint(0, 0)), b->size());
+                if (b->isVisible()) {
+                    EXPECT_FALSE(place.intersects(window->Label2->geometry())) << language;
+                }
+            }
+            WaitForTransferEnd();
+        }
+    }
+    EXPECT_TRUE(dialogs.shownTexts.isEmpty());
     qputenv("Q4_COM1", "/dev/q4-no-such-port");
 }
 

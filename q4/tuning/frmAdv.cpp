@@ -1,7 +1,10 @@
 #include "q4/tuning/frmAdv.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -44,6 +47,7 @@ constexpr int kSplitWidth = 120;
 constexpr int kPanelGap = 60;  // panels stand this far right of the splitter
 constexpr int kButtonWidth = 1575;
 constexpr int kButtonHeight = 375;
+constexpr int kStatusPadding = 12;  // pixels the status label keeps beside its text
 
 enum class Action { Read, Write, Apply, Close };
 struct ButtonRole {
@@ -108,13 +112,13 @@ frmAdv::frmAdv(TuningWindowHost* host, QWidget* owner) : QDialog(owner), host_(h
         Frame1[b]->installEventFilter(this);
     }
     Label2 = new QLabel(this);
-    Label2->setGeometry(TwipsRect(5520, 6480, 2295, 375));
     Label2->setAlignment(Qt::AlignCenter);
     Label2->setAutoFillBackground(true);
     Label2->setStyleSheet(QStringLiteral("color: red; background: white;"));
     QFont big = Label2->font();
     big.setPointSize(18);
     Label2->setFont(big);
+    FitStatusLabel();
     Label2->hide();
 
     BuildButtons();
@@ -133,6 +137,18 @@ frmAdv::frmAdv(TuningWindowHost* host, QWidget* owner) : QDialog(owner), host_(h
 }
 
 frmAdv::~frmAdv() = default;
+
+void frmAdv::FitStatusLabel() {
+    // The designed place, grown about its centre where a status text of this language needs more.
+    const QRect designed = TwipsRect(5520, 6480, 2295, 375);
+    const QFontMetrics fm(Label2->font());
+    const int textWidth =
+        std::max(fm.horizontalAdvance(Text(kTxtReading)), fm.horizontalAdvance(Text(kTxtWriting)));
+    QRect place(0, 0, std::max(designed.width(), textWidth + kStatusPadding),
+                std::max(designed.height(), fm.height()));
+    place.moveCenter(designed.center());
+    Label2->setGeometry(place);
+}
 
 void frmAdv::BuildButtons() {
     for (int i = 0; i < 19; ++i) {

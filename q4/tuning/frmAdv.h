@@ -109,6 +109,7 @@ protected:
 private:
     void BuildTree();
     void BuildButtons();
+    void FitStatusLabel();
     void SetupFreqSet();
     void SetupAnalogSet();
     void SetupDevPages();
