@@ -125,6 +125,19 @@ constexpr ToolButtonSpec kToolButtons[] = {
     {"About", 1034, QStyle::SP_MessageBoxInformation, nullptr},
 };
 
+// A caption as a tool tip shows it: the access-key marks dropped, a doubled one kept as "&".
+QString WithoutAccessKeys(const QString& caption) {
+    QString plain;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) plain += caption[++i];
+            continue;
+        }
+        plain += caption[i];
+    }
+    return plain;
+}
+
 QAction* AddItem(QMenu* menu, const QKeySequence& shortcut = {}) {
     QAction* action = menu->addAction(QString());
     if (!shortcut.isEmpty()) action->setShortcut(shortcut);
@@ -509,7 +522,7 @@ void frmMain::ApplyLanguage() {
         if (entry.key[0] == '\0') continue;
         QAction* button = toolButtons_.at(QString::fromLatin1(entry.key));
         button->setText(Text(entry.tipId));
-        button->setToolTip(Text(entry.tipId));
+        button->setToolTip(WithoutAccessKeys(Text(entry.tipId)));
     }
     // Command buttons, panel, in-place editors and grid header belong to the channel editor.
     if (panes_) panes_->ApplyLanguage();
