@@ -42,6 +42,7 @@
 #include "k6/state/ProgramState.h"
 #include "k6/tests/ImageBytes.h"
 #include "k6/tests/ScriptedDialogs.h"
+#include "k6/tests/Waits.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/texts/SoftFaceText.h"
 #include "sim/k6radio/PlausibleRadio.h"
@@ -558,9 +559,9 @@ TEST_F(ChwinWindow, StaysOpenAndMaximisedUntilTheExit) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
 
     sub->showNormal();
-    QTRY_VERIFY(sub->isMaximized());
+    ASSERT_TRUE(test::Eventually([&] { return sub->isMaximized(); }));
     sub->showMinimized();
-    QTRY_VERIFY(sub->isMaximized());
+    ASSERT_TRUE(test::Eventually([&] { return sub->isMaximized(); }));
 
     sub->close();
     EXPECT_TRUE(w->isVisible());

@@ -11,6 +11,7 @@
 #include "k6/link/DatFile.h"
 #include "k6/platform/Twips.h"
 #include "k6/shell/frmSplash.h"
+#include "k6/tests/Waits.h"
 #include "k6/tests/shell_fixture.h"
 
 namespace k6::test {
@@ -127,7 +128,7 @@ TEST_F(StartupTest, TimedStartUpShowsTheMainWindow) {
     ASSERT_TRUE(splash->Form_Load());
     window.reset(splash->mainWindow());
     splash->show();
-    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), 5000);
+    ASSERT_TRUE(Eventually([&] { return alive.isNull(); }));
 
     mdifrmMain& w = *window;
     EXPECT_TRUE(w.isVisible());
@@ -180,7 +181,7 @@ TEST_F(StartupTest, BrokenSettingsFileStillStarts) {
     ASSERT_TRUE(splash->Form_Load());
     window.reset(splash->mainWindow());
     splash->show();
-    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), 5000);
+    ASSERT_TRUE(Eventually([&] { return alive.isNull(); }));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(setting("Setting", "FirRun"), "0");
     EXPECT_EQ(CurrentLanguage(), kLangEnglish);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "q4/core/DeadlineTimer.h"
+#include "q4/tests/Waits.h"
 
 namespace q4 {
 namespace {
@@ -21,7 +22,8 @@ TEST(DeadlineTimer, FiresAtItsDeadlineNeverBefore) {
         const auto deadline = DeadlineTimer::Clock::now() + interval;
         timer.startAt(deadline);
         EXPECT_TRUE(timer.isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(firedAt != DeadlineTimer::Clock::time_point{}, 2000);
+        ASSERT_TRUE(test::Eventually([&] { return firedAt != DeadlineTimer::Clock::time_point{}; }, 2000))
+            << interval.count();
         EXPECT_GE(firedAt, deadline) << interval.count();
         EXPECT_FALSE(timer.isActive());
     }
@@ -36,7 +38,7 @@ TEST(DeadlineTimer, StopAndRestartReplaceThePendingDeadline) {
     EXPECT_EQ(fired.count(), 0);
     timer.start(50ms);
     timer.start(2ms);
-    QTRY_COMPARE_WITH_TIMEOUT(fired.count(), 1, 1000);
+    ASSERT_TRUE(test::Eventually([&] { return fired.count() == 1; }, 1000));
     QTest::qWait(80);
     EXPECT_EQ(fired.count(), 1);
 }

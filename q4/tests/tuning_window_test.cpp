@@ -27,6 +27,7 @@
 #include "q4/platform/Twips.h"
 #include "q4/tests/LayoutCheck.h"
 #include "q4/tests/ScriptedDialogs.h"
+#include "q4/tests/Waits.h"
 #include "q4/tuning/TuningRules.h"
 #include "q4/tuning/TuningWindowHost.h"
 #include "q4/tuning/frmAdv.h"
@@ -202,7 +203,9 @@ protected:
         for (QTreeWidgetItemIterator it(window->TreeAdv); *it; ++it)
             if ((*it)->data(0, Qt::UserRole).toString() == key) window->TreeAdv->setCurrentItem(*it);
     }
-    void WaitForTransferEnd() { QTRY_VERIFY_WITH_TIMEOUT(!window->TransferRunning(), 30000); }
+    void WaitForTransferEnd() {
+        ASSERT_TRUE(test::Eventually([this] { return !window->TransferRunning(); }, 30000));
+    }
 
     QTemporaryDir settingsDir;
     test::ScriptedDialogs dialogs;
@@ -626,8 +629,8 @@ TEST_F(TuningWindow, InDebugModeTheLogWindowStaysOpenAfterTheEndUntilClosed) {
     dialogs.modalAction = [&](QDialog& d) { shown = qobject_cast<frmAdvClone*>(&d); };
     window->CmdAdv[11]->click();
     ASSERT_TRUE(shown);
-    QTRY_VERIFY_WITH_TIMEOUT(shown->Text1->toPlainText().endsWith(QStringLiteral("Complete!! \n\n\n")),
-                             30000);
+    ASSERT_TRUE(test::Eventually(
+        [&] { return shown->Text1->toPlainText().endsWith(QStringLiteral("Complete!! \n\n\n")); }, 30000));
     QTest::qWait(300);
     EXPECT_TRUE(window->TransferRunning());
     shown->close();

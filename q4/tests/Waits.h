@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace q4::test {
+
+// Runs the event loop until done() holds, for at most timeoutMs. Use it under ASSERT_TRUE: QtTest's
+// QTRY_ macros only return from the function on a time-out, which GoogleTest counts as a pass.
+// The loop polls without sleeping between rounds (as QTest::qWaitFor does), which would stretch
+// every frame of a transfer.
+template <typename Done>
+testing::AssertionResult Eventually(Done done, int timeoutMs = 5000) {
+    if (done()) return testing::AssertionSuccess();
+    const auto holds = [&done] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return static_cast<bool>(done());
+    };
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (holds()) loop.quit();
+    });
+    poll.start(5);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (holds()) return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "the awaited condition still did not hold after " << timeoutMs << " ms";
+}
+
+}  // namespace q4::test
