@@ -1,17 +1,16 @@
 #pragma once
 
 #include <QByteArray>
-#include <QRandomGenerator>
-
 #include <cstddef>
 
 #include "k6/link/Images.h"
+#include "k6/tests/TestRandom.h"
 
 namespace k6::test {
 
 inline QByteArray RandomBytes(int n) {
     QByteArray b(n, '\0');
-    for (char& c : b) c = static_cast<char>(QRandomGenerator::global()->bounded(256));
+    for (char& c : b) c = static_cast<char>(Random().bounded(256));
     return b;
 }
 

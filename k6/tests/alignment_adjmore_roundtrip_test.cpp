@@ -18,6 +18,7 @@
 #include "k6/link/LinkState.h"
 #include "k6/platform/MSComm.h"
 #include "k6/service/CarriedSoft.h"
+#include "k6/tests/TestRandom.h"
 #include "k6/tests/link_fakes.h"
 
 namespace k6 {
@@ -66,7 +67,7 @@ protected:
     }
     // An image holding a random value for every value control, over random bytes.
     static std::map<Key, int> StoreRandomValues() {
-        QRandomGenerator* rng = QRandomGenerator::global();
+        QRandomGenerator* rng = &test::Random();
         for (uint8_t& b : FlashImage()) b = static_cast<uint8_t>(rng->bounded(256));
         std::map<Key, int> values;
         for (const AdjField& f : AdjMoreFields())

@@ -6,6 +6,7 @@
 #include "k6/channels/BandLimits.h"
 #include "k6/service/CarriedSoft.h"
 #include "k6/service/IntelHex.h"
+#include "k6/tests/TestRandom.h"
 #include "tools/k6softgen/StandInSoft.h"
 
 namespace k6 {
@@ -67,7 +68,7 @@ TEST(CarriedSoft, CodeAreaIsTheGeneratorsOutput) {
 
 TEST(CarriedSoft, StagedImageKeepsUncoveredDataAndHoldsAFreshRadiosDefaults) {
     FlashBytes base;
-    for (uint8_t& b : base) b = static_cast<uint8_t>(QRandomGenerator::global()->bounded(256));
+    for (uint8_t& b : base) b = static_cast<uint8_t>(test::Random().bounded(256));
     QString why;
     const std::optional<FlashBytes> staged = StageSoftVersion(102, 10, base, &why);
     ASSERT_TRUE(staged) << why.toStdString();

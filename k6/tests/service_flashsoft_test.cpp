@@ -21,6 +21,7 @@
 #include "k6/state/ProgramState.h"
 #include "k6/tests/ImageBytes.h"
 #include "k6/tests/ScriptedDialogs.h"
+#include "k6/tests/TestRandom.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/tests/soft_fixtures.h"
 
@@ -357,7 +358,7 @@ TEST_F(FlashSoftWindow, ConverterSurvivesDamagedFiles) {
     const QString hex = dir.filePath(QStringLiteral("in.hex"));
     const QString out = dir.filePath(QStringLiteral("out.txt"));
     const QByteArray before = "[Other]\r\nkept=1\r\n";
-    auto* rng = QRandomGenerator::global();
+    QRandomGenerator* rng = &test::Random();
     for (int run = 0; run < 300; ++run) {
         QByteArray damaged = good;
         for (int k = 0, n = 1 + rng->bounded(4); k < n; ++k) {

@@ -24,11 +24,14 @@
 #include "k6/shell/DefaultFiles.h"
 #include "k6/shell/ShellState.h"
 #include "k6/state/ProgramState.h"
+#include "k6/tests/ImageDiff.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {
+
+using test::diff;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -38,12 +41,6 @@ Bytes bytesAt(const FlashBytes& image, std::size_t addr, std::size_t n) {
 }
 void put(FlashBytes& image, std::size_t addr, const Bytes& b) {
     std::copy(b.begin(), b.end(), image.begin() + static_cast<std::ptrdiff_t>(addr));
-}
-std::map<int, int> diff(const FlashBytes& before, const FlashBytes& after) {
-    std::map<int, int> d;
-    for (std::size_t a = 0; a < before.size(); ++a)
-        if (before[a] != after[a]) d[static_cast<int>(a)] = after[a];
-    return d;
 }
 
 class ListRules : public ::testing::Test {

@@ -48,8 +48,10 @@
 #include "k6/shell/ShellState.h"
 #include "k6/shell/frmCommun.h"
 #include "k6/state/ProgramState.h"
+#include "k6/tests/ImageDiff.h"
 #include "k6/tests/LayoutCheck.h"
 #include "k6/tests/ScriptedDialogs.h"
+#include "k6/tests/TestRandom.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/tests/shell_fixture.h"
 #include "k6/texts/SoftFaceText.h"
@@ -59,21 +61,11 @@
 namespace k6 {
 namespace {
 
-using Diff = std::map<int, int>;  // address -> new byte
+using test::Diff;
+using test::diff;
+using test::show;
 
 constexpr int kVoxDefaultsForTest[10] = {170, 160, 150, 140, 130, 120, 110, 100, 90, 80};
-
-Diff diff(const FlashBytes& before, const FlashBytes& after) {
-    Diff d;
-    for (std::size_t a = 0; a < before.size(); ++a)
-        if (before[a] != after[a]) d[static_cast<int>(a)] = after[a];
-    return d;
-}
-std::string show(const Diff& d) {
-    std::string s;
-    for (const auto& [a, v] : d) s += QStringLiteral("%1=%2 ").arg(a, 4, 16).arg(v).toStdString();
-    return s;
-}
 
 class TestUplinks : public SettingsUplinks {
 public:
@@ -866,7 +858,7 @@ void ClampModel(FlashBytes& image) {
 TEST_F(SettingsProgram, OpenThenSaveAsChangesOnlyWhatTheLoadClamps) {
     writeTemplate();
     mdifrmMain& m = startMainWindow();
-    auto* rng = QRandomGenerator::global();
+    QRandomGenerator* rng = &test::Random();
     const FlashBytes base = FlashImage();
     for (int round = 0; round < 12; ++round) {
         FlashBytes random = base;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
+#include <string>
 
 #include "k6/settings/OptionTables.h"
 #include "k6/settings/VolumeSeq.h"
@@ -15,14 +17,15 @@ protected:
         CurrentLanguage() = kLangEnglish;
         InitSoftFaceTexts();
     }
+    // A row the table lacks ends the one case with a failure, not the whole run with a crash.
     static const ComboField& combo(int index) {
         const ComboField* f = FindComboField(index);
-        EXPECT_NE(f, nullptr) << "cboPc" << index;
+        if (!f) throw std::invalid_argument("no table row for cboPc" + std::to_string(index));
         return *f;
     }
     static const CheckField& check(int index) {
         const CheckField* f = FindCheckField(index);
-        EXPECT_NE(f, nullptr) << "chkPc" << index;
+        if (!f) throw std::invalid_argument("no table row for chkPc" + std::to_string(index));
         return *f;
     }
 };

@@ -15,6 +15,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "k6/channels/ChInfoDef.h"
@@ -31,18 +33,26 @@
 #include "k6/shell/DefaultFiles.h"
 #include "k6/shell/ShellState.h"
 #include "k6/state/ProgramState.h"
+#include "k6/tests/ImageDiff.h"
 #include "k6/tests/ScriptedDialogs.h"
+#include "k6/tests/TestRandom.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {
 
-using Bytes = std::vector<int>;
-using Diff = std::map<int, int>;  // address -> new byte
+using test::Diff;
+using test::diff;
+using test::show;
 
+using Bytes = std::vector<int>;
+
+// A row the table lacks ends the one case with a failure, not the whole run with a crash.
 const TextField& field(TextBoxKind kind, int index) {
     const TextField* f = FindTextField(kind, index);
-    EXPECT_NE(f, nullptr);
+    if (!f)
+        throw std::invalid_argument("no text field " + std::to_string(static_cast<int>(kind)) + "/" +
+                                    std::to_string(index));
     return *f;
 }
 const TextField& pc(int index) {
@@ -59,17 +69,6 @@ Bytes repeat(Bytes head, int value, int total) {
 Bytes operator+(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
-}
-std::string show(const Diff& d) {
-    std::string s;
-    for (const auto& [a, v] : d) s += QStringLiteral("%1=%2 ").arg(a, 4, 16).arg(v, 2, 16).toStdString();
-    return s;
-}
-Diff diff(const FlashBytes& before, const FlashBytes& after) {
-    Diff d;
-    for (std::size_t a = 0; a < before.size(); ++a)
-        if (before[a] != after[a]) d[static_cast<int>(a)] = after[a];
-    return d;
 }
 
 // The address ranges the text fields own, [first, last].
@@ -226,7 +225,7 @@ TEST_F(TextCodecs, LoadsShowTheStoredText) {
 // Whatever bytes a field holds, the load shows a text the box can hold, and storing that text
 // and loading again shows it unchanged.
 TEST_F(TextCodecs, AnyBytesDecode) {
-    auto* rng = QRandomGenerator::global();
+    QRandomGenerator* rng = &test::Random();
     for (int round = 0; round < 300; ++round) {
         for (int a = 0xE000; a < 0xE800; ++a)
             image[static_cast<std::size_t>(a)] = static_cast<uint8_t>(rng->bounded(256));
@@ -455,7 +454,7 @@ TEST_F(TextWindow, PowerOnMessagesShowTheDesignTextUntilTheFirstLoad) {
 }
 
 TEST_F(TextWindow, LoadsWriteNothing) {
-    auto* rng = QRandomGenerator::global();
+    QRandomGenerator* rng = &test::Random();
     std::vector<std::function<void()>> images = {[] { fillTextRanges(0xFF); }, [] { fillTextRanges(0x00); }};
     for (int round = 0; round < 8; ++round)
         images.push_back([rng] {

@@ -17,25 +17,16 @@
 #include "k6/settings/VolumeSeq.h"
 #include "k6/settings/frmSetVolume.h"
 #include "k6/state/ProgramState.h"
+#include "k6/tests/ImageDiff.h"
 #include "k6/tests/LayoutCheck.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {
 
-using Diff = std::map<int, int>;  // address -> new byte
-
-Diff diff(const FlashBytes& before) {
-    Diff d;
-    for (std::size_t a = 0; a < before.size(); ++a)
-        if (before[a] != FlashImage()[a]) d[static_cast<int>(a)] = FlashImage()[a];
-    return d;
-}
-std::string show(const Diff& d) {
-    std::string s;
-    for (const auto& [a, v] : d) s += QStringLiteral("%1=%2 ").arg(a, 4, 16).arg(v).toStdString();
-    return s;
-}
+using test::Diff;
+using test::diff;
+using test::show;
 
 uint8_t& at(int addr) {
     return FlashImage()[static_cast<std::size_t>(addr)];

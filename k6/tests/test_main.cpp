@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "k6/state/ProgramState.h"
+#include "k6/tests/TestRandom.h"
 
 namespace {
 
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetProgramState);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new k6::test::RandomSeedListener);
     return RUN_ALL_TESTS();
 }
