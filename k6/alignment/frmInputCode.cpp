@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "k6/alignment/AccessCodes.h"
+#include "k6/platform/Dialogs.h"
 #include "k6/platform/Twips.h"
 
 namespace k6 {
@@ -51,8 +52,10 @@ void frmInputCode::keyPressEvent(QKeyEvent* event) {
 }
 
 void ShowInputCodePrompt(QWidget* owner) {
-    auto* prompt = new frmInputCode(owner);
-    prompt->exec();
+    // Owned here, so a prompt that a test answers without showing it does not outlive the call.
+    frmInputCode prompt(owner);
+    prompt.setAttribute(Qt::WA_DeleteOnClose, false);
+    ShowModal(prompt);
 }
 
 }  // namespace k6

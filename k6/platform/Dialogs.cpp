@@ -1,5 +1,6 @@
 #include "k6/platform/Dialogs.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -91,6 +92,10 @@ public:
 DialogHandler* installed = nullptr;
 
 }  // namespace
+
+int DialogHandler::showModal(QDialog& dialog) {
+    return dialog.exec();
+}
 
 void SetDialogHandler(DialogHandler* handler) {
     installed = handler;

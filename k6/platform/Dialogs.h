@@ -4,6 +4,7 @@
 
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 namespace k6 {
@@ -27,6 +28,8 @@ public:
                                  const QString& filter) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& dir,
                                  const QString& filter, const QString& defaultSuffix) = 0;
+    // Shows one of the program's own windows modally; returns its result code.
+    virtual int showModal(QDialog& dialog);
 };
 
 // Installs a handler (not owned); nullptr restores the real dialogs.
@@ -49,6 +52,10 @@ inline QString GetOpenFileName(const QString& title, const QString& dir, const Q
 inline QString GetSaveFileName(const QString& title, const QString& dir, const QString& filter,
                                const QString& defaultSuffix, QWidget* parent = nullptr) {
     return Dialogs().saveFileName(parent, title, dir, filter, defaultSuffix);
+}
+
+inline int ShowModal(QDialog& dialog) {
+    return Dialogs().showModal(dialog);
 }
 
 }  // namespace k6

@@ -8,6 +8,7 @@
 
 #include "k6/link/LinkState.h"
 #include "k6/link/PortChoice.h"
+#include "k6/platform/Dialogs.h"
 #include "k6/platform/Twips.h"
 #include "k6/service/frmMain.h"
 #include "k6/texts/SoftFaceText.h"
@@ -104,7 +105,7 @@ void frmToolCom::reject() {
 void ShowToolComDialog(QWidget* owner) {
     if (!owner && FrmMainLoaded()) owner = &FrmMain();
     frmToolCom dialog(owner);
-    dialog.exec();
+    ShowModal(dialog);
 }
 
 }  // namespace k6

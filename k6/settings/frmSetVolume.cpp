@@ -8,6 +8,7 @@
 
 #include "k6/link/Images.h"
 #include "k6/link/Profile.h"
+#include "k6/platform/Dialogs.h"
 #include "k6/platform/Twips.h"
 #include "k6/settings/OptionTables.h"
 #include "k6/settings/SettingsState.h"
@@ -147,7 +148,7 @@ void frmSetVolume::cmdDefault_Click() {
 
 void ShowSetVolume(QWidget* owner) {
     frmSetVolume dialog(owner);
-    dialog.exec();
+    ShowModal(dialog);
 }
 
 }  // namespace k6

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDialog>
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 #include "k6/platform/Dialogs.h"
 
@@ -23,6 +25,11 @@ public:
     QStringList shownTitles;
     QStringList fileDirs;  // folders the file dialogs opened in
     QStringList fileFilters;
+    // The program's own modal windows are never exec'd: each is recorded by its title and handed to
+    // the next action (which may inspect it, fill it in and close it); the result is the dialog's
+    // result afterwards. Without an action left the window is only recorded and answers Rejected.
+    QStringList shownWindows;
+    std::deque<std::function<void(QDialog&)>> modalActions;
 
     MsgResult msgBox(QWidget*, const QString& text, MsgButtons buttons, MsgIcon,
                      const QString& title) override {
@@ -58,6 +65,17 @@ public:
     }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
         return nextFile();
+    }
+
+    int showModal(QDialog& dialog) override {
+        shownWindows << dialog.windowTitle();
+        dialog.setResult(QDialog::Rejected);
+        if (!modalActions.empty()) {
+            const std::function<void(QDialog&)> action = std::move(modalActions.front());
+            modalActions.pop_front();
+            action(dialog);
+        }
+        return dialog.result();
     }
 
 private:

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -12,6 +11,7 @@
 #include "k6/alignment/frmInputCode.h"
 #include "k6/link/Profile.h"
 #include "k6/state/ProgramState.h"
+#include "k6/tests/ScriptedDialogs.h"
 
 namespace k6 {
 namespace {
@@ -100,16 +100,30 @@ TEST_F(AccessCodes, PromptTimesOutAndUpperCases) {
     prompt->close();
 }
 
+// One time-out of the timer, delivered now instead of after its interval.
+void Tick(QTimer* timer) {
+    QTimerEvent timeout(timer->timerId());
+    QCoreApplication::sendEvent(timer, &timeout);
+}
+
 TEST_F(AccessCodes, ModalPromptClosesItselfAfterItsWait) {
-    QElapsedTimer t;
-    t.start();
-    QTimer::singleShot(100, [] {
-        if (auto* p = qobject_cast<frmInputCode*>(QApplication::activeModalWidget()))
-            QTest::keyClicks(p->txtInputCode, QStringLiteral("5"));
+    test::ScriptedDialogs dialogs;
+    bool waited = false;
+    bool closed = false;
+    dialogs.modalActions.push_back([&](QDialog& d) {
+        auto* p = qobject_cast<frmInputCode*>(&d);
+        ASSERT_NE(p, nullptr);
+        p->show();
+        QTest::keyClicks(p->txtInputCode, QStringLiteral("5"));
+        waited = p->isVisible() && p->tmrAutoExit->isActive() &&
+                 p->tmrAutoExit->interval() == frmInputCode::kNextWaitMs;
+        Tick(p->tmrAutoExit);
+        closed = !p->isVisible();
     });
     ShowInputCodePrompt(nullptr);
-    EXPECT_GE(t.elapsed(), frmInputCode::kNextWaitMs);
-    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_EQ(dialogs.shownWindows, QStringList{QStringLiteral("输入密码")});
+    EXPECT_TRUE(waited) << "after a key the prompt stays open for its next wait";
+    EXPECT_TRUE(closed) << "the prompt closes itself when its timer runs out";
     EXPECT_FALSE(TakeInputCodeMatch(AccessCode::Factory));
 }
 

@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -48,12 +47,12 @@ void tick(QCheckBox* box, bool ticked) {
     emit box->clicked(ticked);
 }
 // Answers the next access prompt with `code`.
-void Answer(const QString& code) {
-    QTimer::singleShot(0, [code] {
-        if (auto* p = qobject_cast<frmInputCode*>(QApplication::activeModalWidget())) {
-            p->txtInputCode->setText(code);
-            p->close();
-        }
+void Answer(test::ScriptedDialogs& dialogs, const QString& code) {
+    dialogs.modalActions.push_back([code](QDialog& d) {
+        auto* p = qobject_cast<frmInputCode*>(&d);
+        ASSERT_NE(p, nullptr) << "the next modal window is not the access prompt";
+        p->txtInputCode->setText(code);
+        p->close();
     });
 }
 
@@ -436,53 +435,45 @@ TEST_F(AdjModeWindow_, CodeButtonsOpenTheirWindows) {
     ASSERT_EQ(devSql->text(), QStringLiteral("调静噪"));
     ASSERT_EQ(soft->text(), QStringLiteral("S"));
 
-    Answer(QStringLiteral("50948859"));  // the default no longer opens anything
+    Answer(dialogs, QStringLiteral("50948859"));  // the default no longer opens anything
     devSql->click();
     EXPECT_FALSE(AdjMoreWindow().isVisible());
-    Answer(QStringLiteral("13572468"));
+    Answer(dialogs, QStringLiteral("13572468"));
     devSql->click();
     EXPECT_TRUE(AdjMoreWindow().isVisible());
 
-    Answer(QStringLiteral("13572468"));
+    Answer(dialogs, QStringLiteral("13572468"));
     flash->click();
     EXPECT_FALSE(FrmMainLoaded() && FrmMain().isVisible());
-    Answer(QStringLiteral("13572468flash"));
+    Answer(dialogs, QStringLiteral("13572468flash"));
     flash->click();
     ASSERT_TRUE(FrmMainLoaded());
     EXPECT_TRUE(FrmMain().isVisible());
 
-    Answer(QStringLiteral("13572468"));
+    Answer(dialogs, QStringLiteral("13572468"));
     key->click();
     EXPECT_EQ(VirtualKeypadWindow(), nullptr);
-    Answer(QStringLiteral("13572468Key"));  // the prompt upper-cases what is typed
+    Answer(dialogs, QStringLiteral("13572468Key"));  // the prompt upper-cases what is typed
     key->click();
     ASSERT_NE(VirtualKeypadWindow(), nullptr);
     EXPECT_TRUE(VirtualKeypadWindow()->isVisible());
     VirtualKeypadWindow()->close();
 
-    int prompts = 0;
-    QTimer::singleShot(0, [&prompts] {
-        if (auto* p = qobject_cast<frmInputCode*>(QApplication::activeModalWidget())) {
-            ++prompts;
-            p->close();
-        }
-    });
+    EXPECT_EQ(dialogs.shownWindows.size(), 6);  // one prompt for each click above
+    EXPECT_TRUE(dialogs.modalActions.empty());
+
+    dialogs.shownWindows.clear();
     soft->click();
-    EXPECT_EQ(prompts, 0);
+    EXPECT_TRUE(dialogs.shownWindows.isEmpty()) << "no prompt before the software window";
     ASSERT_TRUE(FrmFlashSoftLoaded());
     EXPECT_TRUE(FrmFlashSoft().isVisible());
 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const int before = static_cast<int>(QApplication::topLevelWidgets().size());
-    QTimer::singleShot(0, [&prompts] {
-        if (auto* p = qobject_cast<frmInputCode*>(QApplication::activeModalWidget())) {
-            ++prompts;
-            p->txtInputCode->setText(QStringLiteral("13572468"));
-            p->close();
-        }
-    });
+    Answer(dialogs, QStringLiteral("13572468"));
     autoTest->click();
-    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(dialogs.shownWindows, QStringList{QStringLiteral("输入密码")});
+    EXPECT_TRUE(dialogs.modalActions.empty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(static_cast<int>(QApplication::topLevelWidgets().size()), before);
     EXPECT_TRUE(InputCode().isEmpty());
@@ -516,14 +507,16 @@ TEST_F(FactoryRoad, ChannelWindowButtonOpensTheAlignmentWindowOnTheCode) {
     };
     for (const Case& c : {Case{"", false}, Case{"50948859", false}, Case{"2468135", false},
                           Case{"24681357 ", false}, Case{"24681357", true}}) {
-        Answer(QString::fromLatin1(c.typed));
+        Answer(dialogs, QString::fromLatin1(c.typed));
         hidden->click();
         EXPECT_EQ(AdjModeWindowExists() && AdjModeWindow().isVisible(), c.opens) << c.typed;
         EXPECT_TRUE(InputCode().isEmpty()) << c.typed;
+        EXPECT_TRUE(dialogs.modalActions.empty()) << c.typed;
     }
     frmAdjMode* first = &AdjModeWindow();
-    Answer(QStringLiteral("24681357"));
+    Answer(dialogs, QStringLiteral("24681357"));
     hidden->click();
+    EXPECT_TRUE(dialogs.modalActions.empty());
     EXPECT_EQ(&AdjModeWindow(), first);  // the open window comes forward, no second one
 }
 

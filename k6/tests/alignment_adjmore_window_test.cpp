@@ -14,25 +14,31 @@
 #include "k6/alignment/frmInputCode.h"
 #include "k6/link/Images.h"
 #include "k6/state/ProgramState.h"
+#include "k6/tests/ScriptedDialogs.h"
 
 namespace k6 {
 namespace {
 
 class AdjMoreWindowTest : public ::testing::Test {
 protected:
-    void TearDown() override { State().reset(); }
+    void TearDown() override {
+        EXPECT_TRUE(dialogs.modalActions.empty()) << "an answer was left for a prompt that never came";
+        State().reset();
+    }
     // Answers the next access prompt with `code`.
-    static void Answer(const QString& code) {
-        QTimer::singleShot(0, [code] {
-            if (auto* p = qobject_cast<frmInputCode*>(QApplication::activeModalWidget())) {
-                p->txtInputCode->setText(code);
-                p->close();
-            }
+    void Answer(const QString& code) {
+        dialogs.modalActions.push_back([code](QDialog& d) {
+            auto* p = qobject_cast<frmInputCode*>(&d);
+            ASSERT_NE(p, nullptr) << "the next modal window is not the access prompt";
+            p->txtInputCode->setText(code);
+            p->close();
         });
     }
     static QComboBox* combo(frmAdjMore& w, const char* name, int i = 0) {
         return qobject_cast<QComboBox*>(w.control(name, i));
     }
+
+    test::ScriptedDialogs dialogs;
 };
 
 TEST_F(AdjMoreWindowTest, OpensWithItsFramesAndLists) {

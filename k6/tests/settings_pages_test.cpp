@@ -17,7 +17,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -499,18 +498,14 @@ TEST_F(SettingsWindow, SideKeyClickLeavesOnlyTheClickedEntryChecked) {
 
 TEST_F(SettingsWindow, VolumeButtonOpensTheVolumeDialogModally) {
     QString opened;
-    bool modal = false;
-    QTimer::singleShot(0, [&] {
-        if (QWidget* m = QApplication::activeModalWidget()) {
-            opened = m->objectName();
-            modal = m->isModal();
-            static_cast<QDialog*>(m)->accept();
-        }
+    dialogs.modalActions.push_back([&](QDialog& d) {
+        opened = d.objectName();
+        d.accept();
     });
     const FlashBytes before = load();
     pages->cmdPc_Click(3);
     EXPECT_EQ(opened, "frmSetVolume");
-    EXPECT_TRUE(modal);
+    EXPECT_EQ(dialogs.shownWindows.size(), 1);
     EXPECT_EQ(show(diff(before, FlashImage())), "");
 }
 

@@ -138,10 +138,9 @@ TEST_F(MainWindowTest, ReadAndWriteOpenTheProgressWindow) {
 TEST_F(MainWindowTest, PortDialogCancelledRewritesPanel) {
     mdifrmMain& w = start();
     Link().CurrentPort = 7;
-    QTimer::singleShot(0, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) static_cast<QDialog*>(modal)->reject();
-    });
+    dialogs.modalActions.push_back([](QDialog& d) { d.reject(); });
     w.tlbMdiFrmMain_ButtonClick("Com");
+    EXPECT_EQ(dialogs.shownWindows, QStringList{QStringLiteral("Communication Port")});
     EXPECT_EQ(w.statusComText(), QStringLiteral("COM7"));
 }
 
