@@ -2,7 +2,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -27,27 +26,20 @@
 #include "q4/core/StringTable.h"
 #include "q4/shell/frmClone.h"
 #include "q4/shell/frmMain.h"
+#include "q4/tests/EmulatorFixture.h"
 #include "q4/tests/ScriptedDialogs.h"
 #include "q4/tests/StubPanes.h"
+#include "q4/tests/Waits.h"
 #include "sim/q4radio/Q4Radio.h"
 
 namespace q4 {
 namespace {
 
-using Frame = sim::Q4Radio::Frame;
-using Fault = sim::Q4Radio::Fault;
-using FaultRule = sim::Q4Radio::FaultRule;
+// The emulator fixture, its frames and faults, the radio's band record.
+using namespace test;
 
-constexpr int kPort = 3;
 constexpr int kTransferTimeoutMs = 20000;
 constexpr int kReadArea = kCloneReadRecordCount * kRecordSize;
-
-// Band record of the radio: UHF 400-470, VHF 136-174 (2-byte BCD of MHz x 10).
-const QByteArray kRadioBands = QByteArray::fromHex("40004700400047001360174013601740");
-
-QByteArray ImageBytesAt(int address, int length) {
-    return QByteArray(reinterpret_cast<const char*>(RadioImage().data()) + address, length);
-}
 
 std::set<int> WrittenAddresses() {
     std::set<int> out;
@@ -64,43 +56,22 @@ QStringList ProgressLines(const QString& log) {
     return out;
 }
 
-class CloneTransfer : public ::testing::Test {
+class CloneTransfer : public test::EmulatorFixture {
 protected:
     void SetUp() override {
-        // A settings folder of its own: tests run in parallel processes.
-        ASSERT_TRUE(settingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        ASSERT_TRUE(radio.start());
-        qputenv("Q4_COM3", radio.portName().toLocal8Bit());
-        ComPortNumber() = kPort;
-        DebugMode() = 0;
-        SetLanguageIndex(0);
-
-        QByteArray memory(sim::Q4Radio::kMemorySize, '\0');
-        for (int a = 0; a < memory.size(); ++a) memory[a] = static_cast<char>((a * 7 + a / 251) & 0xFF);
-        memory.replace(kBandLimitRecord, kRadioBands.size(), kRadioBands);
-        radio.setMemory(0, memory);
+        EmulatorFixture::SetUp();
+        FillRadio(0);
         radio.setModel('0');
-
-        for (int a = 0; a < kImageSize; ++a) RadioImage()[a] = static_cast<uint8_t>((a * 13 + 5) & 0xFF);
+        FillImage();
         // The UHF limits agree with the radio, the VHF ones do not: a write compares only the former.
         for (int i = 0; i < 8; ++i) RadioImage()[kBandLimitRecord + i] = static_cast<uint8_t>(kRadioBands[i]);
         ModelCode() = kModelSimple;
         SaveImageSnapshot();
     }
     void TearDown() override {
-        qunsetenv("Q4_COM3");
-        DebugMode() = 0;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-        if (HasFailure()) {
-            // What crossed the line, for a failure that only shows on a busy machine.
-            for (const auto& f : radio.frameLog())
-                std::fprintf(stderr, "radio: %-15s %s -> %s %s\n", sim::FrameName(f.kind),
-                             f.received.left(8).toHex(' ').constData(),
-                             f.reply.left(8).toHex(' ').constData(), qPrintable(f.note));
-            if (machine) std::fprintf(stderr, "program log:\n%s\n", qPrintable(machine->cloneLog()));
-        }
+        EmulatorFixture::TearDown();
+        if (HasFailure() && machine)
+            std::fprintf(stderr, "program log:\n%s\n", qPrintable(machine->cloneLog()));
     }
 
     // Runs one Read or Write command's transfer to its unload; true on success.
@@ -115,35 +86,12 @@ protected:
         return !done.isEmpty() && done.first().first().toBool();
     }
 
-    std::vector<sim::Q4Radio::LoggedFrame> Frames(Frame kind) const {
-        std::vector<sim::Q4Radio::LoggedFrame> out;
-        for (const auto& f : radio.frameLog())
-            if (f.kind == kind) out.push_back(f);
-        return out;
-    }
-    int Count(Frame kind, int address = -1) const {
-        int n = 0;
-        for (const auto& f : Frames(kind)) {
-            if (address < 0) {
-                ++n;
-                continue;
-            }
-            // Only 'R' and 'W' frames carry an address; the one-byte 'E' frame has none to read.
-            if (f.received.size() < 3) continue;
-            const int a = (static_cast<uint8_t>(f.received[1]) << 8) | static_cast<uint8_t>(f.received[2]);
-            if (a == address) ++n;
-        }
-        return n;
-    }
     std::vector<Frame> Kinds() const {
         std::vector<Frame> out;
         for (const auto& f : radio.frameLog()) out.push_back(f.kind);
         return out;
     }
 
-    QTemporaryDir settingsDir;
-    sim::Q4Radio radio;
-    test::ScriptedDialogs dialogs;
     std::unique_ptr<CloneMachine> machine;
     QString panel;
 };
@@ -512,21 +460,6 @@ TEST(ClonePercent, RoundsHalvesToEvenThenCutsToTens) {
 namespace q4 {
 namespace {
 
-// Runs the event loop until `done` holds (QTest::qWaitFor sleeps between its rounds, which
-// would stretch every frame of a transfer).
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kTransferTimeoutMs) {
-    if (done()) return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    poll.start(5);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
-
 // The Transfer menu of a started main window, against the radio on port 3.
 class CloneFromMainWindow : public CloneTransfer {
 protected:
@@ -556,8 +489,8 @@ protected:
         for (int n : {1, 2, 4}) qunsetenv(QStringLiteral("Q4_COM%1").arg(n).toLatin1().constData());
         CloneTransfer::TearDown();
     }
-    bool WaitEnabled() {
-        return WaitUntil([this] { return window->isEnabled(); });
+    testing::AssertionResult WaitEnabled() {
+        return test::Eventually([this] { return window->isEnabled(); }, kTransferTimeoutMs);
     }
 
     test::StubPanes panes;
@@ -583,11 +516,13 @@ TEST_F(CloneFromMainWindow, ReadFromTheMenuFillsTheImageAndRefreshesTheWindow) {
     EXPECT_TRUE(window->TxtStatus->toPlainText().contains(QStringLiteral("Reading completed!")));
     EXPECT_EQ(Count(Frame::End), 2);
     QTest::qWait(50);
-    EXPECT_TRUE(WaitUntil([] {
-        for (QWidget* w : QApplication::allWidgets())
-            if (qobject_cast<frmClone*>(w)) return false;
-        return true;
-    }));
+    EXPECT_TRUE(test::Eventually(
+        [] {
+            for (QWidget* w : QApplication::allWidgets())
+                if (qobject_cast<frmClone*>(w)) return false;
+            return true;
+        },
+        kTransferTimeoutMs));
 }
 
 TEST_F(CloneFromMainWindow, CancelAtTheWriteQuestionSendsNothing) {
@@ -614,9 +549,9 @@ TEST_F(CloneFromMainWindow, InDebugModeTheWindowStaysOpenUntilClosedAndItsUnload
     EXPECT_TRUE(clone->isVisible());
     EXPECT_TRUE(clone->Text1->isVisible());
     QPointer<frmClone> alive(clone);
-    ASSERT_TRUE(
-        WaitUntil([clone] { return clone->Text1->toPlainText().contains(QStringLiteral("Complete!!")); },
-                  kTransferTimeoutMs));
+    ASSERT_TRUE(test::Eventually(
+        [clone] { return clone->Text1->toPlainText().contains(QStringLiteral("Complete!!")); },
+        kTransferTimeoutMs));
     QTest::qWait(400);
     EXPECT_FALSE(window->isEnabled());
     EXPECT_EQ(Count(Frame::End), 1);
@@ -626,7 +561,7 @@ TEST_F(CloneFromMainWindow, InDebugModeTheWindowStaysOpenUntilClosedAndItsUnload
     clone->close();
     ASSERT_TRUE(WaitEnabled());
     EXPECT_EQ(Count(Frame::End), 2);
-    EXPECT_TRUE(WaitUntil([&alive] { return alive.isNull(); }));
+    EXPECT_TRUE(test::Eventually([&alive] { return alive.isNull(); }, kTransferTimeoutMs));
 }
 
 }  // namespace

@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 
 #include "q4/channels/FloatingCellEditor.h"
 #include "q4/core/RadioImage.h"
@@ -65,6 +68,27 @@ public:
     }
     void Poke(int addr, std::initializer_list<int> bytes) {
         for (int b : bytes) RadioImage()[addr++] = static_cast<uint8_t>(b);
+    }
+
+    struct EditCase {
+        const char* name;
+        std::function<void(OptionsDialogTest&, FrmOpSign&)> edit;
+        Diff expected;
+    };
+    // Each edit, made on the default image after one Save, changes exactly its bytes at the next
+    // Save. `model`, where given, is the model the dialog opens for.
+    void ExpectEditsChangeExactly(std::span<const EditCase> cases, std::optional<uint8_t> model = {}) {
+        for (const EditCase& c : cases) {
+            LoadDefaultImage();
+            if (model) ModelCode() = *model;
+            Open();
+            Save();
+            before = RadioImage();
+            c.edit(*this, *dialog);
+            Save();
+            EXPECT_EQ(Changed(), c.expected) << c.name;
+            Close();
+        }
     }
 
     test::ScriptedDialogs dialogs;
@@ -268,12 +292,7 @@ TEST_F(OptionsDialogTest, FunctionSettingLoads) {
 }
 
 TEST_F(OptionsDialogTest, FunctionSettingEditsChangeExactlyTheirBytes) {
-    struct Case {
-        const char* name;
-        std::function<void(OptionsDialogTest&, FrmOpSign&)> edit;
-        Diff expected;
-    };
-    const Case cases[] = {
+    const EditCase cases[] = {
         {"vox 8 / 4sec",
          [](OptionsDialogTest& t, FrmOpSign& d) {
              t.Choose(d.cboVoxLevel, 7);
@@ -315,16 +334,7 @@ TEST_F(OptionsDialogTest, FunctionSettingEditsChangeExactlyTheirBytes) {
          [](OptionsDialogTest&, FrmOpSign& d) { d.ChkManual->click(); },
          {{0x831, {0x17, 0x07}}}},
     };
-    for (const Case& c : cases) {
-        LoadDefaultImage();
-        Open();
-        Save();
-        before = RadioImage();
-        c.edit(*this, *dialog);
-        Save();
-        EXPECT_EQ(Changed(), c.expected) << c.name;
-        Close();
-    }
+    ExpectEditsChangeExactly(cases);
     EXPECT_EQ(dialogs.shownTexts.size(), 0);
 }
 
@@ -421,12 +431,7 @@ TEST_F(OptionsDialogTest, DtmfPageLoads) {
 }
 
 TEST_F(OptionsDialogTest, DtmfPageEditsChangeExactlyTheirBytes) {
-    struct Case {
-        const char* name;
-        std::function<void(OptionsDialogTest&, FrmOpSign&)> edit;
-        Diff expected;
-    };
-    const Case cases[] = {
+    const EditCase cases[] = {
         {"group #",
          [](OptionsDialogTest& t, FrmOpSign& d) { t.Choose(d.CboDTMFd[2], 6); },
          {{0xD25, {0x00, 0x0F}}}},
@@ -477,17 +482,7 @@ TEST_F(OptionsDialogTest, DtmfPageEditsChangeExactlyTheirBytes) {
          },
          {}},
     };
-    for (const Case& c : cases) {
-        LoadDefaultImage();
-        ModelCode() = kModelDtmf;
-        Open();
-        Save();
-        before = RadioImage();
-        c.edit(*this, *dialog);
-        Save();
-        EXPECT_EQ(Changed(), c.expected) << c.name;
-        Close();
-    }
+    ExpectEditsChangeExactly(cases, kModelDtmf);
 }
 
 TEST_F(OptionsDialogTest, DtmfCodesClearedAndEmptyInhibitStoresZeroLength) {

@@ -15,6 +15,7 @@
 #include "q4/core/CloneProtocol.h"
 #include "q4/core/RadioImage.h"
 #include "q4/core/StringTable.h"
+#include "q4/tests/EmulatorFixture.h"
 #include "q4/tests/ScriptedDialogs.h"
 #include "q4/tuning/AdvCloneMachine.h"
 #include "q4/tuning/TuningBlocks.h"
@@ -23,21 +24,13 @@
 namespace q4 {
 namespace {
 
-using Frame = sim::Q4Radio::Frame;
-using Fault = sim::Q4Radio::Fault;
-using FaultRule = sim::Q4Radio::FaultRule;
+// The emulator fixture, its frames and faults, the radio's band record.
+using namespace test;
 
-constexpr int kPort = 3;
 constexpr int kTransferTimeoutMs = 30000;
 
-// The radio's band-limit record: UHF 400-470, VHF 136-174.
-const QByteArray kRadioBands = QByteArray::fromHex("40004700400047001360174013601740");
 const QString kRetryQuestion = QStringLiteral("Check Connection. Retry or Cancel?");
 const QString kBandQuestion = QStringLiteral("FrequencyRange has been changed!Go on?");
-
-QByteArray ImageBytesAt(int address, int length) {
-    return QByteArray(reinterpret_cast<const char*>(RadioImage().data()) + address, length);
-}
 
 std::set<int> JobAddresses(uint8_t job) {
     std::set<int> out;
@@ -64,23 +57,12 @@ TEST(TuningBlocks, ListsPerJob) {
     EXPECT_EQ(NextTuningBlock(kJobWriteTuning, 0xFF), kCloneEndState);
 }
 
-class TuningTransfer : public ::testing::Test {
+class TuningTransfer : public test::EmulatorFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(settingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        ASSERT_TRUE(radio.start());
-        qputenv("Q4_COM3", radio.portName().toLocal8Bit());
-        ComPortNumber() = kPort;
-        DebugMode() = 0;
-        SetLanguageIndex(0);
-
-        QByteArray memory(sim::Q4Radio::kMemorySize, '\0');
-        for (int a = 0; a < memory.size(); ++a) memory[a] = static_cast<char>((a * 7 + a / 251 + 1) & 0xFF);
-        memory.replace(kBandLimitRecord, kRadioBands.size(), kRadioBands);
-        radio.setMemory(0, memory);
-
-        for (int a = 0; a < kImageSize; ++a) RadioImage()[a] = static_cast<uint8_t>((a * 13 + 5) & 0xFF);
+        EmulatorFixture::SetUp();
+        FillRadio(1);
+        FillImage();
         // The image's band limits are the radio's, in the 12 bytes a write compares.
         for (int i = 0; i < 12; ++i)
             RadioImage()[kBandLimitRecord + i] = static_cast<uint8_t>(kRadioBands[i]);
@@ -88,18 +70,6 @@ protected:
         BandMin() = {410, 410, 140, 140};
         BandMax() = {480, 480, 170, 170};
         SaveImageSnapshot();
-    }
-    void TearDown() override {
-        qunsetenv("Q4_COM3");
-        DebugMode() = 0;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-        if (HasFailure()) {
-            for (const auto& f : radio.frameLog())
-                std::fprintf(stderr, "radio: %-15s %s -> %s %s\n", sim::FrameName(f.kind),
-                             f.received.left(8).toHex(' ').constData(),
-                             f.reply.left(8).toHex(' ').constData(), qPrintable(f.note));
-        }
     }
 
     // Runs one job to its unload; true on success.
@@ -119,13 +89,6 @@ protected:
         return !done.isEmpty() && done.first().first().toBool();
     }
 
-    std::vector<sim::Q4Radio::LoggedFrame> Frames(Frame kind) const {
-        std::vector<sim::Q4Radio::LoggedFrame> out;
-        for (const auto& f : radio.frameLog())
-            if (f.kind == kind) out.push_back(f);
-        return out;
-    }
-    int Count(Frame kind) const { return static_cast<int>(Frames(kind).size()); }
     // The wire as frame kinds, read and write frames with their address.
     QStringList Wire() const {
         QStringList out;
@@ -145,9 +108,6 @@ protected:
             ASSERT_EQ(uint8_t(after[a]), written.count(a) ? RadioImage()[a] : uint8_t(radioBefore[a])) << a;
     }
 
-    QTemporaryDir settingsDir;
-    sim::Q4Radio radio;
-    test::ScriptedDialogs dialogs;
     std::unique_ptr<AdvCloneMachine> machine;
     std::unique_ptr<QSignalSpy> committed;
     QString shownLog;
