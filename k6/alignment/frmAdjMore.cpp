@@ -1,7 +1,9 @@
 #include "k6/alignment/frmAdjMore.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +25,7 @@
 #include "k6/alignment/frmInputCode.h"
 #include "k6/link/Images.h"
 #include "k6/link/LinkHost.h"
+#include "k6/platform/GridEditors.h"
 #include "k6/state/OneWindow.h"
 #include "k6/state/ProgramState.h"
 #include "k6/texts/SoftFaceText.h"
@@ -124,16 +127,17 @@ struct Frame {
 };
 
 // The drop-down list of the menu grid's column 1: "无" and the menu names. Only an entry the
-// user picks is handed on; opening and leaving a cell without a pick writes nothing.
+// user chose is handed on (picked from the list, or moved to with the keys and confirmed by
+// Return, Tab or leaving the cell); opening and leaving a cell without a choice writes nothing.
 class MenuCellDelegate : public QStyledItemDelegate {
 public:
     MenuCellDelegate(frmAdjMore* page, QObject* parent) : QStyledItemDelegate(parent), page_(page) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-        auto* box = new QComboBox(parent);
+        auto* box = new GridListEditor(parent);
         box->addItems(MenuGridList());
         auto* self = const_cast<MenuCellDelegate*>(this);
-        connect(box, &QComboBox::activated, self, [self, box] {
+        connect(box, &GridListEditor::picked, self, [self, box] {
             emit self->commitData(box);
             emit self->closeEditor(box);
         });
@@ -149,6 +153,26 @@ public:
         if (box->currentIndex() < 0) return;
         model->setData(index, box->currentText());
         page_->vsfgGridMenu_AfterEdit(index.row() + 1, box->currentIndex());
+    }
+
+    void giveUp(QWidget* editor) { emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (auto* editor = qobject_cast<QWidget*>(watched)) {
+            switch (EditorLeavingBy(editor, event)) {
+                case EditorLeaving::GiveUp:
+                    emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+                    return false;
+                case EditorLeaving::Keep:
+                    emit commitData(editor);
+                    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                    return false;
+                case EditorLeaving::None:
+                    break;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
     }
 
 private:
@@ -399,6 +423,12 @@ void frmAdjMore::store(const AdjField& f, int v) {
     const QString name = f.name;
     if (StoreAdjMore(f, v, [this, name](int i) { return value(name, i); }) && name == "cboBatVoltPara")
         TheLinkHost().ShowFlashBytes(kBatteryFirst, kBatteryLast);
+}
+
+void frmAdjMore::closeEvent(QCloseEvent* event) {
+    if (QWidget* editor = vsfgGridMenu->indexWidget(vsfgGridMenu->currentIndex()))
+        static_cast<MenuCellDelegate*>(vsfgGridMenu->itemDelegateForColumn(1))->giveUp(editor);
+    QDialog::closeEvent(event);
 }
 
 void frmAdjMore::vsfgGridMenu_AfterEdit(int row, int picked) {

@@ -48,6 +48,10 @@ public:
     void cmdSqlPara_Click();
     void cmdRespDevSql_Click();
 
+protected:
+    // Closing the page gives up a menu entry still open in the grid; it is never stored.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     QWidget* makeControl(const AdjField& f, QWidget* parent);
     void store(const AdjField& f, int v);

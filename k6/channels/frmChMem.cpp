@@ -30,6 +30,7 @@
 #include "k6/channels/ToneLists.h"
 #include "k6/link/Images.h"
 #include "k6/link/ReportError.h"
+#include "k6/platform/GridEditors.h"
 #include "k6/platform/Twips.h"
 #include "k6/state/SharedState.h"
 #include "k6/texts/SoftFaceText.h"
@@ -69,11 +70,12 @@ bool isLocked() {
     return Shell().ChLockState == kShowLock;
 }
 
-// Focus changes the user makes; a popup opening or another program's window taking over
-// are no leaving of the control.
+// Focus changes the user makes; a popup opening, the menu bar taking the keys (Alt) or another
+// program's window taking over are no leaving of the control, nor is the focus coming back.
 bool isUserFocusChange(const QEvent* event) {
     const auto reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+           reason != Qt::MenuBarFocusReason;
 }
 
 // The grid's in-place editor: asks BeforeEdit whether the cell may be edited, offers the
@@ -94,8 +96,13 @@ public:
             line->setAlignment(Qt::AlignCenter);
             editor = line;
         } else {
-            auto* list = new QComboBox(parent);
+            auto* list = new GridListEditor(parent);
             list->addItems(window_->editComboList());
+            auto* self = const_cast<ChGridEditDelegate*>(this);
+            connect(list, &GridListEditor::picked, self, [self, list] {
+                emit self->commitData(list);
+                emit self->closeEditor(list, QAbstractItemDelegate::NoHint);
+            });
             editor = list;
         }
         editor->installEventFilter(const_cast<ChGridEditDelegate*>(this));
@@ -142,6 +149,21 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const auto type = event->type();
+        if (auto* editor = qobject_cast<QWidget*>(watched)) {
+            switch (EditorLeavingBy(editor, event)) {
+                case EditorLeaving::GiveUp:
+                    editor_ = nullptr;
+                    emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+                    return false;
+                case EditorLeaving::Keep:
+                    editor_ = nullptr;
+                    emit commitData(editor);
+                    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                    return false;
+                case EditorLeaving::None:
+                    break;
+            }
+        }
         if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
             window_->pressIsDoubleClick()) {
             cancelEdit();
@@ -276,7 +298,10 @@ void frmChMem::buildChannelPage(QWidget* page) {
         QPalette p = box->palette();
         p.setColor(QPalette::Text, i < 2 ? kVhfBoxColor : kUhfBoxColor);
         box->setPalette(p);
-        connect(box, &QLineEdit::textEdited, this, [this, i] { txtFreBand_Change(i); });
+        connect(box, &QLineEdit::textEdited, this, [this, i] {
+            bandEdited_[static_cast<std::size_t>(i)] = true;
+            txtFreBand_Change(i);
+        });
         box->installEventFilter(this);
         txtFreBand[static_cast<std::size_t>(i)] = box;
     }
@@ -432,6 +457,7 @@ void frmChMem::txtFreBand_Change(int i) {
 }
 
 void frmChMem::txtFreBand_LostFocus(int i) {
+    bandEdited_.fill(false);
     for (std::size_t k = 0; k < BandBoxes().size(); ++k) BandBoxes()[k] = txtFreBand[k]->text();
     FreBandSol(i);
     SoftDisplay();
@@ -491,6 +517,18 @@ void frmChMem::queueAfterEdit(int r, int c) {
 void frmChMem::CommitGridEntry() {
     editDelegateOf(vsfgGridCh)->commitOpenEditor();
     flushAfterEdit();
+}
+
+void frmChMem::CommitBandEntry() {
+    for (int i = 0; i < kBandBoxes; ++i)
+        if (bandEdited_[static_cast<std::size_t>(i)]) txtFreBand_LostFocus(i);
+}
+
+void frmChMem::CommitPendingEntries() {
+    // The band boxes last: applying them redraws the grid from the image.
+    CommitGridEntry();
+    cboGridChCtdcs_LostFocus();
+    CommitBandEntry();
 }
 
 void frmChMem::flushAfterEdit() {
@@ -745,6 +783,9 @@ void frmChMem::vsfgGridCh_DblClick() {
             break;
         }
     }
+    // The change reaches the image at once, like every other edit: the save question compares
+    // the image, and a redraw of the grid decodes it.
+    ChInfoToIicDat();
 }
 
 // ---- Floating tone box
@@ -755,18 +796,25 @@ void frmChMem::openToneBox(int r, int c) {
     cboGridChCtdcs->setGeometry(cell.left(), cell.top(), cell.width(), cell.height());
     toneEditRow_ = r;
     toneEditCol_ = c;
-    cboGridChCtdcs->setEditText(c == kColRxTone ? ChannelMemory().rxTone(r) : ChannelMemory().txTone(r));
+    showToneInBox(c == kColRxTone ? ChannelMemory().rxTone(r) : ChannelMemory().txTone(r));
     cboGridChCtdcs->show();
     cboGridChCtdcs->raise();
     clickOpenedEditor_.start();
     cboGridChCtdcs->setFocus(Qt::MouseFocusReason);
 }
 
+void frmChMem::showToneInBox(const QString& tone) {
+    // The list's arrow keys and drop-down start from the entry shown, not from the tone the box
+    // last held for another channel.
+    cboGridChCtdcs->setCurrentIndex(cboGridChCtdcs->findText(tone));
+    cboGridChCtdcs->setEditText(tone);
+}
+
 void frmChMem::cboGridChCtdcs_GotFocus() {
     const int r = vsfgGridCh->currentRow() + 1;
     const int c = vsfgGridCh->currentColumn() + 1;
-    if (r >= 1 && c == kColRxTone) cboGridChCtdcs->setEditText(ChannelMemory().rxTone(r));
-    if (r >= 1 && c == kColTxTone) cboGridChCtdcs->setEditText(ChannelMemory().txTone(r));
+    if (r >= 1 && c == kColRxTone) showToneInBox(ChannelMemory().rxTone(r));
+    if (r >= 1 && c == kColTxTone) showToneInBox(ChannelMemory().txTone(r));
     resetRowColors();
     setSelectionColor(kClickSelectionColor);
     if (r < 1) return;

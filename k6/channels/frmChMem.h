@@ -61,6 +61,11 @@ public:
     // Stores what is still being typed in a grid cell, so commands that save or send the
     // channels (toolbar, shortcuts) never leave an entry behind in an open editor.
     void CommitGridEntry();
+    // Applies a band box whose typed value has not been applied yet, as leaving it does.
+    void CommitBandEntry();
+    // Every entry still pending in the window (grid cell, tone box, band box), stored before a
+    // command uses the image.
+    void CommitPendingEntries();
     void cboGridChCtdcs_GotFocus();
     int ToneEditRow() const { return toneEditRow_; }
     int ToneEditCol() const { return toneEditCol_; }
@@ -119,6 +124,7 @@ private:
     void openToneBox(int r, int c);
     // Hides the box and forgets a pending entry, so that nothing old is stored later.
     void dropToneBox();
+    void showToneInBox(const QString& tone);
     void gridScrolled();
     void emptyChannelRow(int r);
     void removeTxSide(int r);
@@ -134,6 +140,7 @@ private:
     std::optional<std::pair<int, int>> pendingAfterEdit_;
     QElapsedTimer clickOpenedEditor_;
     bool committingTone_ = false;
+    std::array<bool, kBandBoxes> bandEdited_{};
 };
 
 }  // namespace k6

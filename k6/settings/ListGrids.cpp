@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -12,6 +13,7 @@
 
 #include "k6/channels/NameCodec.h"
 #include "k6/link/Images.h"
+#include "k6/platform/GridEditors.h"
 #include "k6/platform/Twips.h"
 #include "k6/settings/SettingsState.h"
 #include "k6/texts/SoftFaceText.h"
@@ -38,23 +40,26 @@ bool loading() {
     return SettingsData().OptLoading == -1;
 }
 
-// Opens a list or a text box over the cell by the column's editor; a choice from a list ends
-// the edit at once, as the grid's drop-down does.
+// Opens a list or a text box over the cell by the column's editor. A pick from the opened list
+// ends the edit at once, as the grid's drop-down does; arrow keys and typing only move in it.
+// The committed entry goes to AfterEdit with the cell the editor was opened for: by the time
+// the view has handled Tab or a click, its current cell is another one.
 class CellDelegate : public QStyledItemDelegate {
 public:
-    CellDelegate(std::span<const ListGridColumn> columns, QObject* parent)
-        : QStyledItemDelegate(parent), columns_(columns) {}
+    CellDelegate(std::span<const ListGridColumn> columns, SettingsListGrid* grid)
+        : QStyledItemDelegate(grid), columns_(columns), grid_(grid) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         const ListGridColumn& column = columns_[static_cast<std::size_t>(index.column())];
         if (column.editor != CellEditor::List)
             return QStyledItemDelegate::createEditor(parent, option, index);
-        auto* list = new QComboBox(parent);
+        auto* list = new GridListEditor(parent);
         list->addItems(column.list());
-        connect(list, &QComboBox::activated, this, [this, list] {
-            emit const_cast<CellDelegate*>(this)->commitData(list);
-            emit const_cast<CellDelegate*>(this)->closeEditor(list, QAbstractItemDelegate::SubmitModelCache);
+        auto* self = const_cast<CellDelegate*>(this);
+        connect(list, &GridListEditor::picked, self, [self, list] {
+            emit self->commitData(list);
+            emit self->closeEditor(list, QAbstractItemDelegate::NoHint);
         });
         return list;
     }
@@ -67,14 +72,35 @@ public:
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         if (auto* list = qobject_cast<QComboBox*>(editor)) {
-            if (list->currentIndex() >= 0) model->setData(index, list->currentText());
-            return;
+            if (list->currentIndex() < 0) return;  // nothing chosen: no edit
+            model->setData(index, list->currentText());
+        } else {
+            QStyledItemDelegate::setModelData(editor, model, index);
         }
-        QStyledItemDelegate::setModelData(editor, model, index);
+        emit grid_->AfterEdit(index.row() + 1, index.column());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (auto* editor = qobject_cast<QWidget*>(watched)) {
+            switch (EditorLeavingBy(editor, event)) {
+                case EditorLeaving::GiveUp:
+                    emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+                    return false;
+                case EditorLeaving::Keep:
+                    emit commitData(editor);
+                    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                    return false;
+                case EditorLeaving::None:
+                    break;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
     }
 
 private:
     std::span<const ListGridColumn> columns_;
+    SettingsListGrid* grid_;
 };
 
 void putIntoFrame(QGroupBox* frame, QWidget* grid, int row, int col) {
@@ -129,11 +155,6 @@ SettingsListGrid::SettingsListGrid(const GridHeadTable& head, int entries, int r
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setCurrentCell(0, 1);
-    connect(itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-                if (hint == QAbstractItemDelegate::RevertModelCache) return;
-                emit AfterEdit(currentRow() + 1, currentColumn());
-            });
 }
 
 QString SettingsListGrid::cellText(int r, int c) const {
@@ -149,6 +170,27 @@ int SettingsListGrid::naturalWidth() const {
     int w = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < columnCount(); ++c) w += columnWidth(c);
     return w;
+}
+
+void SettingsListGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // Tab and Shift+Tab end the entry and move to the next cell without opening its editor:
+    // an editor the user has not typed into must not store its cell when a command commits it.
+    if (hint != QAbstractItemDelegate::EditNextItem && hint != QAbstractItemDelegate::EditPreviousItem) {
+        QTableWidget::closeEditor(editor, hint);
+        return;
+    }
+    QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    const QModelIndex next =
+        moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (next.isValid()) setCurrentIndex(next);
+}
+
+void SettingsListGrid::CommitOpenEditor() {
+    if (state() != QAbstractItemView::EditingState) return;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor) return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 // ---- SettingsListGrids
@@ -182,6 +224,11 @@ SettingsListGrids::SettingsListGrids(QGroupBox* radioFrame, QGroupBox* phoneBook
             &SettingsListGrids::vsfgGridPhoneBook_AfterEdit);
     connect(vsfgGridTwoTone[0], &SettingsListGrid::AfterEdit, this,
             &SettingsListGrids::vsfgGridTwoTone_AfterEdit);
+}
+
+void SettingsListGrids::CommitOpenEditors() {
+    for (SettingsListGrid* grid : {vsfgGridRadio, vsfgGridPhoneBook, vsfgGridTwoTone[0]})
+        grid->CommitOpenEditor();
 }
 
 void SettingsListGrids::ShowPhoneBook() {

@@ -19,8 +19,9 @@ struct ListGridColumn {
 
 // A settings list in the manner of the channel grid: a header row and a label column of entry
 // numbers, centred cells, titles and widths from the grid's header table in the language of
-// the start-up, and in-place editors by column. AfterEdit follows a finished edit, once the
-// editor has closed; an edit given up with Esc is no edit.
+// the start-up, and in-place editors by column. AfterEdit follows an entry the user confirmed
+// (Return, Tab, a pick from a list, leaving the cell) and names the cell that was edited; an
+// edit given up with Esc, or a list left without a choice, is no edit.
 class SettingsListGrid : public QTableWidget {
     Q_OBJECT
 public:
@@ -32,9 +33,14 @@ public:
     void setCellText(int r, int c, const QString& text);
     // The width the grid needs to show every column whole.
     int naturalWidth() const;
+    // Stores the entry of a cell still being edited and closes its editor, as Return does.
+    void CommitOpenEditor();
 
 signals:
     void AfterEdit(int r, int c);
+
+protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     std::span<const ListGridColumn> columns_;
@@ -55,6 +61,9 @@ public:
     void ShowPhoneBook();
     void ShowTwoTone();
     void ShowRadioCh();
+
+    // Entries still open in any of the grids, stored before a command uses the image.
+    void CommitOpenEditors();
 
     // The write-backs.
     void vsfgGridRadio_AfterEdit(int r, int c);

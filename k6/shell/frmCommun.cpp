@@ -251,6 +251,8 @@ void frmCommun::run(CommunMode mode) {
         if (mode == CommunMode::Read) {
             ok = ReadFlow();
             SoftDisplay();
+            // What the views' load rewrites in the read image is no change of the user's.
+            if (ok) SaveFlashSnapshot();
         } else {
             ChInfoToIicDat();
             ForceUserWriteBytes(FlashView());

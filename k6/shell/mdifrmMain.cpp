@@ -41,6 +41,7 @@
 #include "k6/service/MemEditorData.h"
 #include "k6/service/frmMain.h"
 #include "k6/service/frmToolCom.h"
+#include "k6/settings/ListGrids.h"
 #include "k6/settings/SettingsPages.h"
 #include "k6/settings/SettingsState.h"
 #include "k6/settings/SettingsUplinks.h"
@@ -168,7 +169,7 @@ void resizeAroundCentre(QWidget* w, const QSize& size) {
 class ShellSettingsUplinks : public SettingsUplinks {
 public:
     explicit ShellSettingsUplinks(mdifrmMain& main) : main_(main) {}
-    void OpenFile(const QString& path) override { main_.OpenFile(path); }
+    void OpenFile(const QString& path) override { main_.RestoreDefaultFile(path); }
     QString ProgramFile(const QString& name) override { return k6::ProgramFile(name); }
     // What was typed leaves InputCode with this answer, so it stays for the one comparison only.
     QString PromptAccessCode() override {
@@ -317,11 +318,11 @@ void mdifrmMain::buildMenus() {
     connect(mnuFileNew, &QAction::triggered, this, &mdifrmMain::NewFile);
     connect(mnuFileOpen, &QAction::triggered, this, [this] { OpenFile(QString()); });
     connect(mnuFileSave, &QAction::triggered, this, [this] {
-        commitToneEdit();
+        commitPendingEdits();
         SaveFile();
     });
     connect(mnuFileSaveAs, &QAction::triggered, this, [this] {
-        commitToneEdit();
+        commitPendingEdits();
         SaveAsFile();
     });
     connect(mnuExit, &QAction::triggered, this, [this] { ExitSoft(true); });
@@ -590,7 +591,7 @@ void mdifrmMain::tlbMdiFrmMain_ButtonClick(const QString& key) {
     } else if (key == QLatin1String("FileOpen")) {
         OpenFile(QString());
     } else if (key == QLatin1String("FileSave")) {
-        commitToneEdit();
+        commitPendingEdits();
         SaveFile();
     } else if (key == QLatin1String("Read")) {
         ReadCommand();
@@ -605,10 +606,11 @@ void mdifrmMain::tlbMdiFrmMain_ButtonClick(const QString& key) {
     }
 }
 
-void mdifrmMain::commitToneEdit() {
+void mdifrmMain::commitPendingEdits() {
     if (!channelWindow_) return;
-    channelWindow_->CommitGridEntry();
-    channelWindow_->cboGridChCtdcs_LostFocus();
+    // The settings lists first: applying a band box redraws every view from the image.
+    if (settingsPages_) settingsPages_->listGrids().CommitOpenEditors();
+    channelWindow_->CommitPendingEntries();
 }
 
 void mdifrmMain::ReadCommand() {
@@ -616,7 +618,7 @@ void mdifrmMain::ReadCommand() {
 }
 
 void mdifrmMain::WriteCommand() {
-    commitToneEdit();
+    commitPendingEdits();
     ShowCommun(CommunMode::Write, this);
 }
 
@@ -701,6 +703,13 @@ void mdifrmMain::OpenFile(const QString& path) {
     setStatusAddress(file);
 }
 
+void mdifrmMain::RestoreDefaultFile(const QString& path) {
+    // It replaces every channel and setting as Open does: unsaved changes get Open's question.
+    commitPendingEdits();
+    if (FlashChangedSinceSnapshot() && !askYesNo(kTextClearQuestion)) return;
+    OpenFile(path);
+}
+
 void mdifrmMain::SaveFile() {
     activateWindow();
     ShellState& S = Shell();
@@ -725,7 +734,7 @@ void mdifrmMain::SaveAsFile() {
 }
 
 bool mdifrmMain::SaveChangesFirst() {
-    commitToneEdit();
+    commitPendingEdits();
     if (!FlashChangedSinceSnapshot()) return true;
     if (!askYesNo(kTextSaveQuestion)) return true;
     SaveAsFile();

@@ -50,6 +50,8 @@ public:
     void NewFileSol();
     // An empty path asks for the file in the Open dialog.
     void OpenFile(const QString& path);
+    // The settings page's Restore Default Setting: opens the defaults file at `path`.
+    void RestoreDefaultFile(const QString& path);
     void SaveFile();
     void SaveAsFile();
     // Offers to save an image changed since it was last new, opened, saved, read or written.
@@ -149,7 +151,7 @@ private:
     void buildStatusBar();
     void lockItemClicked(QAction* item);
     void languageItemClicked(int language);
-    void commitToneEdit();
+    void commitPendingEdits();
     void saveDatFile();
     QString dialogFolder() const;
     void closeProgramWindows();

@@ -792,17 +792,20 @@ TEST_F(SettingsProgram, RestoreDefaultsOpensTheDefaultsFileOrChangesNothing) {
     SoftDisplay();
     const FlashBytes before = FlashImage();
     const QString currentFile = Shell().CurrentFilePath;
+    // The changed option is unsaved: Open's question comes first.
     dialogs.shownTexts.clear();
+    dialogs.msgAnswers = {MsgResult::Yes};
     m.channelWindow().cmdPc[0]->click();
-    EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(83)});
+    EXPECT_EQ(dialogs.shownTexts, (QStringList{SoftFaceText(74), SoftFaceText(83)}));
     EXPECT_EQ(show(diff(before, FlashImage())), "");
     EXPECT_EQ(Shell().CurrentFilePath, currentFile);
     EXPECT_FALSE(QFile::exists(defaults));
 
     ASSERT_TRUE(WriteDefaultDataFiles(dir.path()));
     dialogs.shownTexts.clear();
+    dialogs.msgAnswers = {MsgResult::Yes};
     m.channelWindow().cmdPc[0]->click();
-    EXPECT_TRUE(dialogs.shownTexts.isEmpty());
+    EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(74)});
     EXPECT_EQ(Shell().CurrentFilePath, defaults);
     EXPECT_NE(FlashImage()[0xEC0C], 9);
     EXPECT_EQ(p.cboPc[4]->currentIndex(), FlashImage()[0xEC0C]);
