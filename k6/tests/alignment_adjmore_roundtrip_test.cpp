@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -198,8 +199,10 @@ TEST_F(AdjMoreRoundTrip, MenuCellsShowNamedBytesAndWriteOnlyTheUsersPick) {
         EXPECT_EQ(editor->count(), c.names.size() + 1) << c.what;
         EXPECT_EQ(editor->itemText(0), QStringLiteral("无")) << c.what;
         if (c.pick >= 0) {
+            // The user moves to the entry with the keys and takes it with Return.
             editor->setCurrentIndex(c.pick);
-            emit editor->activated(c.pick);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();  // the delegate commits on a queued call
         } else {
             // The user leaves the cell: what the editor holds is committed.
             QAbstractItemDelegate* d = w.vsfgGridMenu->itemDelegateForColumn(1);

@@ -286,7 +286,7 @@ protected:
         QTest::keyClick(box, Qt::Key_Return);
         QApplication::processEvents();  // the editor commits on a queued call
     }
-    // Chooses an entry of a list cell's drop-down.
+    // Chooses an entry of a list cell's drop-down: moved to with the keys, taken with Return.
     static void choose(SettingsListGrid* grid, int r, int c, const QString& entry) {
         reveal(grid);
         grid->setFocus();
@@ -297,7 +297,8 @@ protected:
         const int at = list->findText(entry);
         ASSERT_GE(at, 0);
         list->setCurrentIndex(at);
-        emit list->activated(at);
+        QTest::keyClick(list, Qt::Key_Return);
+        QApplication::processEvents();  // the editor commits on a queued call
     }
 
     QTemporaryDir dir;
