@@ -15,7 +15,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <functional>
 #include <map>
 #include <sstream>
 
