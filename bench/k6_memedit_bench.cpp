@@ -1,6 +1,7 @@
 // Timed run, not a test: the memory editor's work that must never make the window stutter
 // (the alignment window refreshes once a second). Prints each time in ms against a 50 ms aim,
-// and the resident memory the open editor adds against a 20 MB aim.
+// and the resident memory the open editor adds against a 20 MB aim; then the refusal of a 30 MB
+// HEX file of blank lines, against a second and 5 MB of peak memory.
 //
 //   QT_QPA_PLATFORM=offscreen bench_k6_memedit_bench
 
@@ -18,6 +19,7 @@
 #include "k6/service/HexGridModel.h"
 #include "k6/service/IntelHex.h"
 #include "k6/service/MemEditorData.h"
+#include "k6/service/SoftConvert.h"
 #include "k6/service/frmMain.h"
 
 namespace {
@@ -31,6 +33,15 @@ double residentMb() {
     if (!statm.open(QIODevice::ReadOnly)) return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toDouble() * sysconf(_SC_PAGESIZE) / (1024.0 * 1024.0) : 0;
+}
+
+// The most the process has held resident so far.
+double peakMb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
 }
 
 template <typename F>
@@ -92,6 +103,38 @@ int main(int argc, char** argv) {
     report("HEX load of the carried image size (0-C7FF)",
            timedMs([&] { loaded = w.LoadHexLines(kCarriedImageLast).ok(); }));
     if (!loaded) std::printf("  the HEX load was refused\n");
+
+    // A file no HEX reader should take long to refuse: 30 MB of blank lines.
+    {
+        const QString blank = dir.filePath(QStringLiteral("blank.Hex"));
+        QFile f(blank);
+        if (f.open(QIODevice::WriteOnly)) {
+            const QByteArray block(1024 * 1024, '\n');
+            for (int i = 0; i < 30; ++i) f.write(block);
+            f.close();
+        }
+        const double peakBefore = peakMb();
+        bool refused = false;
+        QElapsedTimer t;
+        t.start();
+        refused = k6::ReadHexFile(blank).ok() && !k6::LoadHexLines(0xFFFF).ok();
+        const double ms = t.nsecsElapsed() / 1e6;
+        const double grown = peakMb() - peakBefore;
+        std::printf("%-48s %8.2f ms  (aim <= 1000 ms)%s%s\n", "30 MB file of blank lines refused", ms,
+                    ms <= 1000 ? "" : "  OVER", refused ? "" : "  NOT REFUSED");
+        std::printf("%-48s %8.2f MB  (aim <= 5 MB)%s\n", "peak memory added refusing it", grown,
+                    grown <= 5 ? "" : "  OVER");
+
+        const double convertPeakBefore = peakMb();
+        t.restart();
+        refused = !k6::ConvertSoftFile(blank, dir.filePath(QStringLiteral("out.txt"))).ok();
+        const double convertMs = t.nsecsElapsed() / 1e6;
+        const double convertGrown = peakMb() - convertPeakBefore;
+        std::printf("%-48s %8.2f ms  (aim <= 1000 ms)%s%s\n", "the converter refusing it", convertMs,
+                    convertMs <= 1000 ? "" : "  OVER", refused ? "" : "  NOT REFUSED");
+        std::printf("%-48s %8.2f MB  (aim <= 5 MB)%s\n", "peak memory added converting it", convertGrown,
+                    convertGrown <= 5 ? "" : "  OVER");
+    }
 
     const double added = idle - before;
     std::printf("%-48s %8.2f MB  (aim <= %.0f MB)%s\n", "memory the open editor adds", added, kAimMb,

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
@@ -21,6 +22,7 @@
 #include "k6/link/Images.h"
 #include "k6/link/LinkHost.h"
 #include "k6/link/LinkState.h"
+#include "k6/link/Profile.h"
 #include "k6/link/RdWrFlows.h"
 #include "k6/link/SoftVersionTable.h"
 #include "k6/platform/MSComm.h"
@@ -118,6 +120,11 @@ int main(int argc, char** argv) {
     k6::ResetLinkState();
     k6::ResetFlowState();
     k6::SetSoftLoader(&k6::CarriedSoftLoader());
+    // A test bench: the carried stand-in software may reach the emulator.
+    QTemporaryDir settingsDir;
+    k6::SettingsFilePath() = settingsDir.filePath(QStringLiteral("tovrand.def"));
+    k6::WriteProfileString(QStringLiteral("Soft"), QStringLiteral("AllowStandInSoft"), QStringLiteral("1"),
+                           k6::SettingsFilePath());
     k6::Link().CurrentPort = 1;
     host.selectBaudEntry(k6::kBaudEntry9600);
     k6::InitComCode();

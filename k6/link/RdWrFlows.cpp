@@ -9,10 +9,12 @@
 #include "k6/link/Images.h"
 #include "k6/link/LinkHost.h"
 #include "k6/link/LinkState.h"
+#include "k6/link/LinkTexts.h"
 #include "k6/link/ReportError.h"
 #include "k6/link/SoftUpdate.h"
 #include "k6/link/SoftVersionTable.h"
 #include "k6/link/modCommun.h"
+#include "k6/platform/Dialogs.h"
 #include "k6/state/ProgramState.h"
 #include "k6/texts/SoftFaceText.h"
 
@@ -53,7 +55,10 @@ void PutBack(FlashBytes& image, const FlashBytes& saved, Area a) {
 // Marks a flow as running for its whole length, also when it leaves early.
 class FlowRun {
 public:
-    FlowRun() { Flows().flowRunning = true; }
+    FlowRun() {
+        Flows().flowRunning = true;
+        Flows().failureToldOwn = false;
+    }
     ~FlowRun() { Flows().flowRunning = false; }
     FlowRun(const FlowRun&) = delete;
     FlowRun& operator=(const FlowRun&) = delete;
@@ -149,14 +154,19 @@ std::optional<bool> DecideSoftUpdate() {
     SoftVersionWindow* window = InstalledSoftVersionWindow();
     if (window && window->wrSelectSoftVer()) update = true;
     if (update) {
-        if (window) window->showNewestVersion(code);
-        QString why;
+        QString why, message;
         SoftLoader* loader = Flows().Loader;
         if (!loader) why = QStringLiteral("no radio software to load");
-        if (!loader || !loader->loadNewestSoftForWrite(code, &why)) {
+        if (!loader || !loader->loadNewestSoftForWrite(code, &why, &message)) {
             ReportError(QStringLiteral("modCommun->LoadSoft: ") + why);
+            if (!message.isEmpty()) {
+                MsgBox(message, MsgButtons::Ok, MsgIcon::Exclamation, SoftFaceText(kTextNotice));
+                Flows().failureToldOwn = true;
+            }
             return std::nullopt;
         }
+        // Shown once loaded, so the window never names a version the image does not hold.
+        if (window) window->showNewestVersion(code);
     }
     return update;
 }

@@ -34,6 +34,7 @@ struct FlowState {
     qint16 ComBusy = 0;            // the progress window runs a transfer
     qint16 AutoUpdateSoft = 0;     // the write may update the radio's firmware ([Soft] Update)
     bool flowRunning = false;      // a read or write flow is under way
+    bool failureToldOwn = false;   // the last flow's failure had its own message box
     SoftLoader* Loader = nullptr;  // see SetSoftLoader
 };
 FlowState& Flows();
@@ -44,9 +45,9 @@ void ResetFlowState();
 bool TransferBusy();
 
 // What the write flow needs of the radio-software window, when it is open: whether its "write
-// the selected version" box is ticked, and showing a software code with its newest version.
-// The flow loads that version itself, afresh, whatever the window shows. Without a window the
-// box counts as unticked and nothing is shown.
+// the selected version" box is ticked, and showing a software code with its newest version
+// once the flow has loaded it (the flow loads it itself, afresh, whatever the window showed). Without a
+// window the box counts as unticked and nothing is shown.
 class SoftVersionWindow {
 public:
     virtual ~SoftVersionWindow() = default;
@@ -64,8 +65,10 @@ SoftVersionWindow* InstalledSoftVersionWindow();
 class SoftLoader {
 public:
     virtual ~SoftLoader() = default;
-    // Stages the code's newest version over FlashImage; false, the image unchanged, on failure.
-    virtual bool loadNewestSoftForWrite(int code, QString* why) = 0;
+    // Stages the code's newest version over FlashImage; false, the image unchanged, on failure,
+    // with the reason for the error log in *why. A refusal the user must hear of also sets
+    // *message, in the interface's language; the write flow shows it.
+    virtual bool loadNewestSoftForWrite(int code, QString* why, QString* message) = 0;
 };
 // Installs the loader (not owned); nullptr removes it.
 void SetSoftLoader(SoftLoader* loader);

@@ -234,6 +234,14 @@ bool ValidEntry(const QString& section, const QString& key, const QString& value
     return !section.contains(QLatin1Char(']')) && !key.contains(QLatin1Char('='));
 }
 
+// `name` with the blanks that stand before and after the text of `given`.
+QString WithBlanksOf(const QString& given, const QString& name) {
+    qsizetype lead = 0, trail = 0;
+    while (lead < given.size() && given[lead].isSpace()) ++lead;
+    while (trail < given.size() - lead && given[given.size() - 1 - trail].isSpace()) ++trail;
+    return given.left(lead) + name + given.right(trail);
+}
+
 // The file's lines with writes applied in memory, saved once. Keys of the section written last
 // are remembered, so a long run of writes into one section stays linear.
 class IniDocument {
@@ -247,9 +255,11 @@ public:
         }
     }
 
-    void write(const QString& section, const QString& key, const QString& value) {
+    void write(const QString& section, const QString& key, const QString& value, IniBlanks blanks) {
         const QString name = key.trimmed();
-        const QString text = name + QLatin1Char('=') + value.trimmed();
+        const bool keep = blanks == IniBlanks::Keep;
+        const QString shownValue = keep ? value : value.trimmed();
+        const QString text = (keep ? key : name) + QLatin1Char('=') + shownValue;
         QList<Line>& lines = loaded_.lines;
         if (!cached_ || !SameName(cachedName_, section.trimmed())) cacheSection(section.trimmed());
         if (!cached_) {
@@ -260,9 +270,9 @@ public:
             return;
         }
         if (const auto it = keys_.constFind(name.toCaseFolded()); it != keys_.constEnd()) {
-            // The key keeps the spelling the file gives it.
-            lines[*it] =
-                MakeLine(lines[*it].parsed.name + QLatin1Char('=') + value.trimmed(), lines[*it].eol);
+            // The key keeps the spelling the file gives it (and, kept, the blanks given around it).
+            const QString spelled = keep ? WithBlanksOf(key, lines[*it].parsed.name) : lines[*it].parsed.name;
+            lines[*it] = MakeLine(spelled + QLatin1Char('=') + shownValue, lines[*it].eol);
             return;
         }
         // After the section's last non-blank line, so the blank line before the next section stays.
@@ -319,14 +329,15 @@ bool IniWriteString(const QString& file, const QString& section, const QString& 
     return IniWriteStrings(file, section, {{key, value}});
 }
 
-bool IniWriteStrings(const QString& file, const QString& section, const QList<IniEntry>& entries) {
+bool IniWriteStrings(const QString& file, const QString& section, const QList<IniEntry>& entries,
+                     IniBlanks blanks) {
     for (const IniEntry& e : entries)
         if (!ValidEntry(section, e.key, e.value)) return false;
     const QMutexLocker locker(&CacheLock());
     std::optional<LoadedFile> loaded = CurrentContent(file);
     if (!loaded) return false;
     IniDocument doc(std::move(*loaded));
-    for (const IniEntry& e : entries) doc.write(section, e.key, e.value);
+    for (const IniEntry& e : entries) doc.write(section, e.key, e.value, blanks);
     return doc.save(file);
 }
 

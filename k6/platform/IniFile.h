@@ -31,6 +31,11 @@ struct IniEntry {
     QString key;
     QString value;
 };
-bool IniWriteStrings(const QString& file, const QString& section, const QList<IniEntry>& entries);
+// Trim writes "key=value" without the blanks around either, as the settings expect; Keep writes
+// the blanks given around the key and the value as they are (keys still match without them), for
+// text files in INI form whose lines are read by people.
+enum class IniBlanks { Trim, Keep };
+bool IniWriteStrings(const QString& file, const QString& section, const QList<IniEntry>& entries,
+                     IniBlanks blanks = IniBlanks::Trim);
 
 }  // namespace k6

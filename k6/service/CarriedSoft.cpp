@@ -1,8 +1,8 @@
 #include "k6/service/CarriedSoft.h"
 
-#include <QFile>
 #include <QMap>
 
+#include "k6/link/Profile.h"
 #include "k6/service/IntelHex.h"
 #include "k6/service/MemEditorData.h"
 #include "k6/state/ProgramState.h"
@@ -20,37 +20,53 @@ struct Key {
     bool operator<(const Key& o) const { return code != o.code ? code < o.code : version < o.version; }
 };
 
-QMap<Key, QString> ProgramsOwn() {
-    return {{{102, 10}, QStringLiteral(":/soft/K6_102_10.hex")}};
+struct Entry {
+    QString path;
+    CarriedKind kind;
+};
+
+// The one version the program carries is the stand-in that tools/k6softgen writes.
+QMap<Key, Entry> ProgramsOwn() {
+    return {{{102, 10}, {QStringLiteral(":/soft/K6_102_10.hex"), CarriedKind::StandIn}}};
 }
 
 struct CarriedRegistry {
-    QMap<Key, QString> registry = ProgramsOwn();
+    QMap<Key, Entry> registry = ProgramsOwn();
 };
 
-QMap<Key, QString>& Registry() {
+QMap<Key, Entry>& Registry() {
     return State().part<CarriedRegistry>().registry;
 }
 
 }  // namespace
 
-void RegisterCarriedSoft(int code, int version, const QString& path) {
-    Registry().insert({code, version}, path);
+void RegisterCarriedSoft(int code, int version, const QString& path, CarriedKind kind) {
+    Registry().insert({code, version}, {path, kind});
+}
+
+bool IsStandInSoft(int code, int version) {
+    const auto it = Registry().constFind({code, version});
+    return it != Registry().constEnd() && it->kind == CarriedKind::StandIn;
+}
+
+bool StandInSoftAllowed() {
+    return ReadProfileNumber(QStringLiteral("Soft"), QStringLiteral("AllowStandInSoft"), QStringLiteral("0"),
+                             5, SettingsFilePath()) == 1;
 }
 
 void ResetCarriedSoft() {
     Registry() = ProgramsOwn();
 }
 
-std::optional<QStringList> CarriedSoftLines(int code, int version) {
+void InitCarriedSoftResources() {
     InitCarriedSoftResource();
+}
+
+std::optional<QStringList> CarriedSoftLines(int code, int version) {
+    InitCarriedSoftResources();
     const auto it = Registry().constFind({code, version});
     if (it == Registry().constEnd()) return std::nullopt;
-    QFile file(*it);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
-    return SplitHexText(text);
+    return ReadHexLines(it->path, kHexLinesMax);
 }
 
 bool LoadSoftLines(int code, int version) {

@@ -13,10 +13,25 @@ namespace k6 {
 // Intel-HEX record lines are read from where they are kept every time that version is loaded;
 // nothing of them is held in between.
 
+// What a carried version is: the radio's own software, or a stand-in of filler code with the
+// real layout and ID, which must not reach a real radio. A property of the entry: the bytes of
+// a stand-in cannot tell it apart.
+enum class CarriedKind { Real, StandIn };
+
 // Where the lines of a version are kept (a resource path or a file); tests add versions.
-void RegisterCarriedSoft(int code, int version, const QString& path);
+void RegisterCarriedSoft(int code, int version, const QString& path, CarriedKind kind = CarriedKind::Real);
 // Back to the program's own versions; for tests.
 void ResetCarriedSoft();
+
+// True when the carried version is a stand-in.
+bool IsStandInSoft(int code, int version);
+
+// Whether a write may send stand-in software to the radio: [Soft] AllowStandInSoft is 1 (a test
+// bench with an emulator). Absent or any other value: not allowed.
+bool StandInSoftAllowed();
+
+// Makes the program's carried files reachable under ":/soft/"; every reader calls it first.
+void InitCarriedSoftResources();
 
 // The record lines of a version, or nullopt when it is not carried or cannot be read.
 std::optional<QStringList> CarriedSoftLines(int code, int version);

@@ -5,15 +5,16 @@
 
 #include "k6/link/Images.h"
 #include "k6/link/LinkHost.h"
+#include "k6/link/LinkTexts.h"
 #include "k6/link/SoftVersionTable.h"
 #include "k6/service/CarriedSoft.h"
 #include "k6/service/IntelHex.h"
 #include "k6/service/MemEditorData.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {
 
-constexpr int kSpecialSearchLastLine = 3500;
 constexpr int kBootAreaBytes = 0x1800;  // pages 0-5
 
 void RepaintSoftArea(int limit) {
@@ -68,6 +69,11 @@ SoftLoadResult LoadSoftCodeArea(int code, int version) {
     return r;
 }
 
+std::optional<QString> SoftSpecialText(int code, int version) {
+    const std::optional<QStringList> lines = CarriedSoftLines(code, version);
+    return lines ? SoftIdLineText(*lines, kSpecialSearchLastLine) : std::nullopt;
+}
+
 std::optional<QString> BootAreaCheck(int code, const QStringList& versionNames, QString* why) {
     if (versionNames.size() <= 1) return QStringLiteral("版本唯一,无法校验");
     std::vector<std::vector<uint8_t>> boot;
@@ -89,12 +95,19 @@ std::optional<QString> BootAreaCheck(int code, const QStringList& versionNames, 
     return QStringLiteral("校验成功");
 }
 
-bool LoadNewestSoftForWrite(int code, QString* why) {
+bool LoadNewestSoftForWrite(int code, QString* why, QString* message) {
     const int row = NewestSoftRow(code);
     bool isNumber = false;
     const int version = SoftVersionTable(code, row).toInt(&isNumber);
     if (row < kSoftFirstVersionRow || !isNumber) {
         if (why) *why = QStringLiteral("software %1 has no version to write").arg(code);
+        return false;
+    }
+    // Filler code in a real radio leaves it unusable: only a bench that says so takes it.
+    if (IsStandInSoft(code, version) && !StandInSoftAllowed()) {
+        if (why)
+            *why = QStringLiteral("software %1 version %2 is a stand-in, not allowed").arg(code).arg(version);
+        if (message) *message = SoftFaceText(kTextStandInSoftRefused);
         return false;
     }
     const std::optional<FlashBytes> staged = StageSoftVersion(code, version, FlashImage(), why);
@@ -114,8 +127,8 @@ bool LoadNewestSoftForWrite(int code, QString* why) {
 
 SoftLoader& CarriedSoftLoader() {
     struct Carried final : SoftLoader {
-        bool loadNewestSoftForWrite(int code, QString* why) override {
-            return LoadNewestSoftForWrite(code, why);
+        bool loadNewestSoftForWrite(int code, QString* why, QString* message) override {
+            return LoadNewestSoftForWrite(code, why, message);
         }
     };
     static Carried loader;

@@ -32,6 +32,13 @@ struct SoftLoadResult {
 // FlashImage is unchanged.
 SoftLoadResult LoadSoftCodeArea(int code, int version);
 
+// The window's software ID box searches a version's lines 0..this for the ID record.
+constexpr int kSpecialSearchLastLine = 3500;
+
+// What the software ID box shows for a version (as a load of it would), without loading it;
+// nullopt when the version cannot be read or has no ID record within the searched lines.
+std::optional<QString> SoftSpecialText(int code, int version);
+
 // Compares the boot areas (0x0000-0x17FF) of the listed versions of a code, neighbour by
 // neighbour, on scratch images; FlashImage is not touched. The caption the window shows, or
 // nullopt with the reason when a version cannot be loaded.
@@ -40,8 +47,9 @@ std::optional<QString> BootAreaCheck(int code, const QStringList& versionNames, 
 // The write flow's software load: the newest version of the code (as the tables now stand)
 // staged afresh over FlashImage, data pages included, and its software ID checked against the
 // version table before anything is sent. False, FlashImage unchanged, when it cannot be loaded
-// or its ID disagrees.
-bool LoadNewestSoftForWrite(int code, QString* why);
+// or its ID disagrees, or when it is a stand-in the settings do not allow (then *message says
+// so to the user).
+bool LoadNewestSoftForWrite(int code, QString* why, QString* message);
 
 // The write flow's loader over the carried software (installed by InstallLinkServices).
 SoftLoader& CarriedSoftLoader();

@@ -129,6 +129,33 @@ QStringList SplitHexText(const QByteArray& text) {
     return lines;
 }
 
+std::optional<QStringList> ReadHexLines(QIODevice& device, qsizetype maxLines) {
+    constexpr qint64 kKeep = kHexLineMaxChars + 2;  // a cut line, its CR and one more: still too long
+    constexpr qint64 kSkipChunk = 64 * 1024;
+    if (!device.isReadable()) return std::nullopt;
+    QStringList lines;
+    while (lines.size() < maxLines && !device.atEnd()) {
+        QByteArray line = device.readLine(kKeep);
+        if (line.endsWith('\n')) {
+            line.chop(1);
+        } else {
+            while (!device.atEnd() && !device.readLine(kSkipChunk).endsWith('\n')) {
+            }
+        }
+        if (line.endsWith('\r')) line.chop(1);
+        lines.append(QString::fromLatin1(line));
+    }
+    return lines;
+}
+
+std::optional<QStringList> ReadHexLines(const QString& path, qsizetype maxLines) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    std::optional<QStringList> lines = ReadHexLines(file, maxLines);
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return lines;
+}
+
 HexCheck StageHexLines(const QStringList& lines, ImageView target, long limit) {
     std::vector<uint8_t> scratch(target.size());
     const ImageView stage(scratch);
@@ -174,13 +201,9 @@ HexCheck LoadHexLines(long limit) {
 }
 
 HexCheck ReadHexFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {HexFault::Unreadable, 0};
-    const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError) return {HexFault::Unreadable, 0};
-    QStringList lines = SplitHexText(text);
-    if (lines.size() > kHexLinesMax) lines.resize(kHexLinesMax);
-    HexLines() = lines;
+    std::optional<QStringList> lines = ReadHexLines(path, kHexLinesMax);
+    if (!lines) return {HexFault::Unreadable, 0};
+    HexLines() = std::move(*lines);
     return {};
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 #include "k6/link/ImageView.h"
 
@@ -39,6 +42,16 @@ QString HexFaultText(const HexCheck& check);
 
 // The lines of a file's text; CR LF and LF both end a line.
 QStringList SplitHexText(const QByteArray& text);
+
+// The longest record line: colon, count, address, type, 255 data bytes and the check byte.
+constexpr int kHexLineMaxChars = 1 + 2 * (1 + 2 + 1 + 255 + 1);
+
+// The first maxLines lines of a device, split as SplitHexText splits; reading stops there, so a
+// huge file costs no more than its first lines. A line longer than any record is cut short
+// after kHexLineMaxChars + 1 characters (it stays too long to pass) and the rest of it skipped.
+// nullopt when the file cannot be opened or read.
+std::optional<QStringList> ReadHexLines(QIODevice& device, qsizetype maxLines);
+std::optional<QStringList> ReadHexLines(const QString& path, qsizetype maxLines);
 
 // Checks lines from the first up to the end record and stages them into a scratch copy of the
 // target: bytes 0..limit get kHexFillByte, then every data record is stored. The target is

@@ -11,6 +11,7 @@
 #include "k6/platform/IniFile.h"
 #include "k6/service/CarriedSoft.h"
 #include "k6/service/IntelHex.h"
+#include "k6/state/SharedState.h"
 
 namespace k6 {
 namespace {
@@ -59,17 +60,13 @@ QList<IniEntry> RoutineEntries(const QStringList& lines, qsizetype endLine, cons
 
 SoftConvertResult ConvertSoftFile(const QString& hexPath, const QString& outPath) {
     SoftConvertResult result;
-    QFile file(hexPath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // The searches reach no further than the software ID line's; nothing beyond is read.
+    const std::optional<QStringList> read = ReadHexLines(hexPath, kIdSearchLastLine + 1);
+    if (!read) {
         result.error = QStringLiteral("无法读取文件: %1").arg(QDir::toNativeSeparators(hexPath));
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = QStringLiteral("无法读取文件: %1").arg(QDir::toNativeSeparators(hexPath));
-        return result;
-    }
-    const QStringList lines = SplitHexText(bytes);
+    const QStringList& lines = *read;
 
     // A scratch image of its own, so that converting never touches FlashImage.
     FlashBytes ConvertImage;
@@ -100,18 +97,35 @@ SoftConvertResult ConvertSoftFile(const QString& hexPath, const QString& outPath
 
     const QFileInfo out(outPath);
     if (!QDir().mkpath(out.absolutePath()) ||
-        !IniWriteStrings(outPath, kSection, RoutineEntries(lines, EndLineIndex(lines), id, model))) {
+        !IniWriteStrings(outPath, kSection, RoutineEntries(lines, EndLineIndex(lines), id, model),
+                         IniBlanks::Keep)) {
         result.error = QStringLiteral("无法写入文件: %1").arg(QDir::toNativeSeparators(outPath));
     }
     return result;
 }
 
+QStringList ResolveSoftConvertFiles(const QStringList& configured, const QString& programFolder) {
+    InitCarriedSoftResources();
+    QStringList files;
+    for (const QString& name : configured) {
+        if (!QDir::isRelativePath(name)) {
+            files << QDir::toNativeSeparators(name);
+            continue;
+        }
+        const QString beside = QDir(programFolder).filePath(name);
+        const QString resource = QStringLiteral(":/soft/") + name;
+        files << (QFileInfo::exists(beside) || !QFileInfo::exists(resource) ? QDir::toNativeSeparators(beside)
+                                                                            : resource);
+    }
+    return files;
+}
+
 QStringList SoftConvertFiles() {
-#ifdef K6_SOFT_HEX_FILES
-    return QString::fromUtf8(K6_SOFT_HEX_FILES).split(QLatin1Char('|'), Qt::SkipEmptyParts);
-#else
-    return {};
+    QStringList configured;
+#ifdef K6_SOFT_CONVERT_FILES
+    configured = QString::fromUtf8(K6_SOFT_CONVERT_FILES).split(QLatin1Char('|'), Qt::SkipEmptyParts);
 #endif
+    return ResolveSoftConvertFiles(configured, ProgramFolder());
 }
 
 QString SoftConvertSavePath() {

@@ -28,8 +28,11 @@ struct SoftConvertResult {
 // stands within lines 0-5000 and the code has a model name; otherwise it is not touched.
 SoftConvertResult ConvertSoftFile(const QString& hexPath, const QString& outPath);
 
-// The HEX files the converter offers, fixed when the program is built.
+// The HEX files the converter offers, fixed when the program is built: absolute paths as
+// given; a relative name beside the program when it is there, else among the program's
+// resources (":/soft/<name>") when it is there, else beside the program.
 QStringList SoftConvertFiles();
+QStringList ResolveSoftConvertFiles(const QStringList& configured, const QString& programFolder);
 
 // The first output path: [Soft] ConvertSavePath, or the default of the platform.
 QString SoftConvertSavePath();

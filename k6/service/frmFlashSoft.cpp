@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -211,7 +212,9 @@ void frmFlashSoft::cmdSoftConvert_Click() {
         MsgBox(r.error, MsgButtons::Ok, MsgIcon::Exclamation, SoftFaceText(kTextNotice), this);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(out));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(out)))
+        MsgBox(QStringLiteral("已写入, 但没有程序可以打开文件: %1").arg(QDir::toNativeSeparators(out)),
+               MsgButtons::Ok, MsgIcon::Exclamation, SoftFaceText(kTextNotice), this);
 }
 
 bool frmFlashSoft::wrSelectSoftVer() const {
@@ -223,10 +226,17 @@ void frmFlashSoft::showNewestVersion(int code) {
         const QSignalBlocker block(cboModelSelect);
         cboModelSelect->setCurrentIndex(code);
     }
-    if (cboModelSelect->currentIndex() != code) return;
+    if (cboModelSelect->currentIndex() != code || cboModelSelect->currentText().isEmpty()) return;
+    // What the model handler records, short of loading: the flow has loaded the version itself.
+    WriteSoftIndex(kModelSelectKey, code);
     fillVersionList(code);
-    const QSignalBlocker block(cboSoftVer);
-    cboSoftVer->setCurrentIndex(cboSoftVer->count() - 1);
+    {
+        const QSignalBlocker block(cboSoftVer);
+        cboSoftVer->setCurrentIndex(cboSoftVer->count() - 1);
+    }
+    if (cboSoftVer->currentIndex() < 0) return;
+    if (const std::optional<QString> special = SoftSpecialText(code, cboSoftVer->currentText().toInt()))
+        txtSoftSpecial->setText(*special);
 }
 
 void frmFlashSoft::reportLoadFailure(const QString& why) {

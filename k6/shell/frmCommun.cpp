@@ -227,6 +227,7 @@ void frmCommun::tmrLigGrint_Timer() {
 QString frmCommun::failureText(CommunMode mode) const {
     const QString shown = lblComStatus->text();
     if (shown == SoftFaceText(kTextRefused)) return {};  // the refusal had its own message box
+    if (Flows().failureToldOwn) return {};
     if (shown == SoftFaceText(kTextComFailed)) return shown;
     return SoftFaceText(mode == CommunMode::Read ? kTextReadFail : kTextWriteFail);
 }

@@ -1,6 +1,9 @@
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -16,6 +19,7 @@
 #include "k6/link/ComFrames.h"
 #include "k6/link/FlashTransfer.h"
 #include "k6/link/Images.h"
+#include "k6/link/LinkTexts.h"
 #include "k6/link/Profile.h"
 #include "k6/link/RdWrFlows.h"
 #include "k6/link/SoftUpdate.h"
@@ -24,6 +28,7 @@
 #include "k6/service/CarriedSoft.h"
 #include "k6/service/FlashSoft.h"
 #include "k6/service/IntelHex.h"
+#include "k6/service/frmFlashSoft.h"
 #include "k6/shell/ShellState.h"
 #include "k6/shell/frmCommun.h"
 #include "k6/state/ProgramState.h"
@@ -82,6 +87,9 @@ protected:
         ClearSoftVersionTables();
         InitSoftVersionTable();
         SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
+        // A test bench: the carried stand-in software may reach the emulator.
+        WriteProfileString(QStringLiteral("Soft"), QStringLiteral("AllowStandInSoft"), QStringLiteral("1"),
+                           SettingsFilePath());
         ASSERT_TRUE(radio.start());
         emu::FillPlausibleRadio(radio);
         qputenv("K6_COM15", radio.slaveName().toLocal8Bit());
@@ -607,6 +615,114 @@ TEST_F(FlowsRadio, FirmwareUpdateFromTheCarriedSoftware) {
     radio.clearLog();
     ASSERT_TRUE(WriteFlow());
     EXPECT_TRUE(framesOf(emu::kWriteCodePage).empty()) << "the radio has the newest software now";
+}
+
+// The stand-in reaches a radio only where [Soft] AllowStandInSoft says so; a refused write
+// sends nothing, leaves the image as it was and tells the user why in one message.
+TEST_F(FlowsRadio, StandInSoftwareReachesTheRadioOnlyWhereAllowed) {
+    struct Case {
+        const char* what;
+        const char* allow;  // nullptr: the key is absent
+        bool realEntry;     // the newest version registered as real software instead
+        bool forced;        // the window's "write the selected version" box ticked
+        const char* radioId;
+        bool updated;
+    };
+    const Case cases[] = {
+        {"key absent, radio older", nullptr, false, false, "09350501666666666666", false},
+        {"key 0, radio older", "0", false, false, "09350501666666666666", false},
+        {"key 2, radio older", "2", false, false, "09350501666666666666", false},
+        {"key absent, version forced", nullptr, false, true, "10360668660000000066", false},
+        {"key 1, radio older", "1", false, false, "09350501666666666666", true},
+        {"key absent, real software", nullptr, true, false, "09350501666666666666", true},
+    };
+    FlashBytes carried{};
+    ASSERT_TRUE(StageHexLines(CarriedSoftLines(102, 10).value(), ImageView(carried), 0xFFFF).ok());
+    const QByteArray carriedBytes(reinterpret_cast<const char*>(carried.data()), kFlashSize);
+    const QString realPath = dir.filePath(QStringLiteral("real.hex"));
+    ASSERT_TRUE(test::WriteHexFile(realPath, test::HexRecordsOf(carriedBytes, {{0, kFlashSize - 1}})));
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetCarriedSoft();
+        if (c.realEntry) RegisterCarriedSoft(102, 10, realPath, CarriedKind::Real);
+        QFile::remove(SettingsFilePath());
+        WriteProfileString(QStringLiteral("Soft"), QStringLiteral("Update"), QStringLiteral("1"),
+                           SettingsFilePath());
+        if (c.allow)
+            WriteProfileString(QStringLiteral("Soft"), QStringLiteral("AllowStandInSoft"),
+                               QLatin1String(c.allow), SettingsFilePath());
+        radio.setRadioId(QByteArray::fromHex(c.radioId));
+        radio.setFirmFlag(0x00);
+        radio.clearLog();
+        dialogs.shownTexts.clear();
+        SetImage(0, RandomBytes(kFlashSize));
+        IicDatToChInfo();
+        const QByteArray softAreaBefore = ImageBytes(0, 0xC800);
+        FakeSoftVersionWindow window(c.forced);
+
+        frmCommun& w = runCommun(CommunMode::Write);
+        expectClosedAfterRun(w);
+
+        if (c.updated) {
+            EXPECT_TRUE(dialogs.shownTexts.isEmpty())
+                << dialogs.shownTexts.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(framesOf(emu::kWriteCodePage).size(), 43u);
+            EXPECT_EQ(radio.flash(0x1C00, 0xC800 - 0x1C00), carriedBytes.mid(0x1C00, 0xC800 - 0x1C00));
+            EXPECT_EQ(window.shown, QList<int>{102});
+        } else {
+            EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(kTextStandInSoftRefused)});
+            EXPECT_TRUE(dialogs.shownTexts[0].contains(QLatin1String("AllowStandInSoft")));
+            EXPECT_TRUE(pagesWritten().empty()) << "not a page, software or data";
+            EXPECT_TRUE(framesOf(emu::kControl).empty()) << "no session that writes was begun";
+            EXPECT_EQ(ImageBytes(0, 0xC800), softAreaBefore) << "the image keeps its software area";
+            EXPECT_TRUE(window.shown.isEmpty()) << "the window names no version that was not loaded";
+        }
+    }
+}
+
+// An update the write flow loads leaves the software window showing it, as choosing the model
+// there would: the model, its newest version, the software ID and [Soft] ModelSelect. A refused
+// update leaves the window as it was.
+TEST_F(FlowsRadio, FirmwareUpdateLeavesTheSoftwareWindowShowingIt) {
+    struct Case {
+        const char* what;
+        bool allowed;
+    };
+    const Case cases[] = {{"update loaded", true}, {"update refused", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetFrmFlashSoft();
+        QFile::remove(SettingsFilePath());
+        if (c.allowed)
+            WriteProfileString(QStringLiteral("Soft"), QStringLiteral("AllowStandInSoft"),
+                               QStringLiteral("1"), SettingsFilePath());
+        frmFlashSoft& w = FrmFlashSoft();  // first start: entry 0, nothing loaded
+        ASSERT_EQ(w.cboModelSelect->currentIndex(), 0);
+        radio.setRadioId(QByteArray::fromHex("09350501666666666666"));
+        radio.setFirmFlag(0x00);
+        radio.clearLog();
+        dialogs.shownTexts.clear();
+        Flows().AutoUpdateSoft = kTrue;
+
+        EXPECT_EQ(WriteFlow(), c.allowed);
+        const QString modelSelect = IniReadString(SettingsFilePath(), QStringLiteral("Soft"),
+                                                  QStringLiteral("ModelSelect"), QStringLiteral("<none>"));
+        if (c.allowed) {
+            EXPECT_EQ(w.cboModelSelect->currentIndex(), 102);
+            EXPECT_EQ(w.cboSoftVer->count(), 1);
+            EXPECT_EQ(w.cboSoftVer->currentText(), QStringLiteral("10"));
+            EXPECT_EQ(w.txtSoftSpecial->text(), QStringLiteral("1036066866"));
+            EXPECT_EQ(modelSelect, QStringLiteral("102"));
+            EXPECT_TRUE(dialogs.shownTexts.isEmpty());
+        } else {
+            EXPECT_EQ(w.cboModelSelect->currentIndex(), 0);
+            EXPECT_EQ(w.cboSoftVer->count(), 0);
+            EXPECT_TRUE(w.txtSoftSpecial->text().isEmpty());
+            EXPECT_EQ(modelSelect, QStringLiteral("<none>"));
+        }
+    }
+    ResetFrmFlashSoft();
 }
 
 }  // namespace

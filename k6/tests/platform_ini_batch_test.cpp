@@ -60,6 +60,41 @@ TEST(IniBatchWrite, EndsAsTheWritesOneByOne) {
     }
 }
 
+// Kept blanks: new lines read "key = value" as given; an existing key, matched without its
+// blanks and case, is rewritten in place with the file's spelling and the blanks given.
+TEST(IniBatchWrite, KeptBlanksStayAroundTheKeyAndTheValue) {
+    const QList<IniEntry> entries{
+        {QStringLiteral("a(1, 2, 0) "), QStringLiteral(" \":10000000\"")},
+        {QStringLiteral("Function F()"), QStringLiteral("###")},
+        {QStringLiteral("OLD "), QStringLiteral(" new")},
+    };
+    struct Case {
+        const char* what;
+        const char* before;  // nullptr: no file
+        const char* after;
+    };
+    const Case cases[] = {
+        {"no file", nullptr,
+         "[SoftConvert]\r\na(1, 2, 0) = \":10000000\"\r\nFunction F()=###\r\nOLD = new\r\n"},
+        {"keys present, trimmed or not", "[SoftConvert]\r\nold=1\r\na(1, 2, 0)=\"x\"\r\n\r\n[B]\r\ny = 2\r\n",
+         "[SoftConvert]\r\nold = new\r\na(1, 2, 0) = \":10000000\"\r\nFunction F()=###\r\n\r\n[B]\r\ny = "
+         "2\r\n"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("out.txt"));
+        QFile::remove(path);
+        if (c.before) WriteAll(path, c.before);
+        ASSERT_TRUE(IniWriteStrings(path, QStringLiteral("SoftConvert"), entries, IniBlanks::Keep));
+        EXPECT_EQ(ReadAll(path), QByteArray(c.after));
+        ASSERT_TRUE(IniWriteStrings(path, QStringLiteral("SoftConvert"), entries, IniBlanks::Keep));
+        EXPECT_EQ(ReadAll(path), QByteArray(c.after)) << "written again: the same lines, in place";
+        EXPECT_EQ(IniReadValue(path, QStringLiteral("SoftConvert"), QStringLiteral("a(1, 2, 0)")),
+                  QStringLiteral("\":10000000\""));
+    }
+}
+
 TEST(IniBatchWrite, AnEntryThatWouldBreakTheFileWritesNothing) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("s.txt"));

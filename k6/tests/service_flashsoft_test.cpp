@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "k6/service/SoftConvert.h"
 #include "k6/service/frmFlashSoft.h"
 #include "k6/state/ProgramState.h"
+#include "k6/state/SharedState.h"
 #include "k6/tests/ImageBytes.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/TestRandom.h"
@@ -185,8 +187,10 @@ TEST_F(FlashSoftWindow, IsTheWriteFlowsSoftwareWindowOnlyWhileItLives) {
     EXPECT_EQ(w.cboModelSelect->currentIndex(), 102);
     EXPECT_EQ(versions(w), (QStringList{QStringLiteral("10"), QStringLiteral("11")}));
     EXPECT_EQ(w.cboSoftVer->currentText(), QStringLiteral("11"));
-    EXPECT_EQ(ImageBytes(0, kFlashSize), prior) << "showing loads nothing";
-    EXPECT_EQ(soft("ModelSelect"), QStringLiteral("<none>")) << "nor stores the choice";
+    EXPECT_EQ(ImageBytes(0, kFlashSize), prior) << "showing loads nothing: the flow has loaded it";
+    EXPECT_EQ(soft("ModelSelect"), QStringLiteral("102"))
+        << "the choice is stored as the model list stores it";
+    EXPECT_EQ(w.txtSoftSpecial->text(), QStringLiteral("1136071166")) << "the shown version's software ID";
 
     ResetFrmFlashSoft();
     EXPECT_EQ(InstalledSoftVersionWindow(), nullptr);
@@ -264,13 +268,73 @@ TEST_F(FlashSoftWindow, ConverterWritesTheRoutinesOfTheStandIn) {
     ASSERT_EQ(lines.size(), 1 + 3735 + 4);
     EXPECT_EQ(lines[0], QStringLiteral("[SoftConvert]"));
     EXPECT_EQ(lines[1], QStringLiteral("Function FlashSoft_K6_102_10H_1000()=###"));
-    EXPECT_EQ(lines[2], QStringLiteral("gstrFlashSoft(102, 10, 0)=\"%1\"").arg(carried[0]));
-    EXPECT_EQ(lines[2002], QStringLiteral("gstrFlashSoft(102, 10, 2000)=\"%1\"").arg(carried[2000]));
+    EXPECT_EQ(lines[2], QStringLiteral("gstrFlashSoft(102, 10, 0) = \"%1\"").arg(carried[0]));
+    EXPECT_EQ(lines[2002], QStringLiteral("gstrFlashSoft(102, 10, 2000) = \"%1\"").arg(carried[2000]));
     EXPECT_EQ(lines[2003], QStringLiteral("End Function=###"));
     EXPECT_EQ(lines[2004], QStringLiteral("Function FlashSoft_K6_102_10H_1001()=###"));
-    EXPECT_EQ(lines[2005], QStringLiteral("gstrFlashSoft(102, 10, 2001)=\"%1\"").arg(carried[2001]));
+    EXPECT_EQ(lines[2005], QStringLiteral("gstrFlashSoft(102, 10, 2001) = \"%1\"").arg(carried[2001]));
     EXPECT_EQ(lines[3739], QStringLiteral("End Function###=###"));
-    EXPECT_EQ(lines[3738], QStringLiteral("gstrFlashSoft(102, 10, 3734)=\":00000001FF\""));
+    EXPECT_EQ(lines[3738], QStringLiteral("gstrFlashSoft(102, 10, 3734) = \":00000001FF\""));
+}
+
+// Without a program that opens it, the written output is named in a message.
+TEST_F(FlashSoftWindow, ConverterSaysSoWhenNothingOpensTheOutput) {
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    frmFlashSoft& w = FrmFlashSoft();
+    const QString out = dir.filePath(QStringLiteral("SoftConvert.txt"));
+    w.cboSaveAddr->setEditText(out);
+    w.cmdSoftConvert->click();
+    ASSERT_EQ(dialogs.shownTexts.size(), 1);
+    EXPECT_TRUE(dialogs.shownTexts[0].contains(QDir::toNativeSeparators(out)))
+        << dialogs.shownTexts[0].toStdString();
+    EXPECT_TRUE(ReadAll(out).contains("gstrFlashSoft(102, 10, 0) = \":")) << "written all the same";
+}
+
+// The converter's list: names found beside the running program, else in its resources; paths
+// a site gives stay as given. Never a folder of the machine that built the program.
+TEST_F(FlashSoftWindow, ConverterFilesAreFoundBesideTheProgramOrInItsResources) {
+    InitCarriedSoftResources();
+    QTemporaryDir program;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(":/soft/K6_102_10.hex"),
+                            program.filePath(QStringLiteral("K6_102_10.hex"))));
+    QTemporaryDir bare;
+    const QString site = QDir::toNativeSeparators(QDir::rootPath() + QStringLiteral("site/soft/K9.hex"));
+    struct Case {
+        const char* what;
+        QString folder;
+        QStringList configured;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"beside the program",
+         program.path(),
+         {QStringLiteral("K6_102_10.hex")},
+         {QDir::toNativeSeparators(program.filePath(QStringLiteral("K6_102_10.hex")))}},
+        {"in the resources",
+         bare.path(),
+         {QStringLiteral("K6_102_10.hex")},
+         {QStringLiteral(":/soft/K6_102_10.hex")}},
+        {"nowhere: beside the program",
+         bare.path(),
+         {QStringLiteral("K7.hex")},
+         {QDir::toNativeSeparators(bare.filePath(QStringLiteral("K7.hex")))}},
+        {"a site's path", bare.path(), {site}, {site}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ResolveSoftConvertFiles(c.configured, c.folder), c.expected);
+    }
+
+    // The window as an installed program shows it, and the entry converts.
+    ProgramFolder() = bare.path();
+    frmFlashSoft& w = FrmFlashSoft();
+    ASSERT_EQ(w.cboSoftFileAddr->count(), 1);
+    EXPECT_EQ(w.cboSoftFileAddr->itemText(0), QStringLiteral(":/soft/K6_102_10.hex"));
+    const QString out = dir.filePath(QStringLiteral("SoftConvert.txt"));
+    w.cboSaveAddr->setEditText(out);
+    w.cmdSoftConvert->click();
+    EXPECT_TRUE(dialogs.shownTexts.isEmpty()) << dialogs.shownTexts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w.txtSoftSpe->text(), QStringLiteral("1036066866"));
 }
 
 TEST_F(FlashSoftWindow, ConverterFileEndingAtLine2000WritesOneRoutine) {
@@ -284,7 +348,7 @@ TEST_F(FlashSoftWindow, ConverterFileEndingAtLine2000WritesOneRoutine) {
     const QStringList lines =
         QString::fromUtf8(ReadAll(out)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1 + 1 + 2001 + 2);
-    EXPECT_EQ(lines[2002], QStringLiteral("gstrFlashSoft(102, 10, 2000)=\":00000001FF\""));
+    EXPECT_EQ(lines[2002], QStringLiteral("gstrFlashSoft(102, 10, 2000) = \":00000001FF\""));
     EXPECT_EQ(lines[2003], QStringLiteral("End Function=###"));
     EXPECT_EQ(lines[2004], QStringLiteral("End Function###=###"));
 }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "k6/link/Images.h"
@@ -151,6 +153,90 @@ TEST(IntelHex, SplitsOnCrLfAndLf) {
     EXPECT_EQ(SplitHexText(":00\r\n:01\n\n:02\r\n"), (QStringList{":00", ":01", "", ":02"}));
     EXPECT_EQ(SplitHexText(":00"), QStringList{":00"});
     EXPECT_TRUE(SplitHexText("").isEmpty());
+}
+
+// A file of `size` bytes made up on demand (byte i is at(i)), counting what the reader took.
+class MadeUpFile : public QIODevice {
+public:
+    MadeUpFile(qint64 size, std::function<char(qint64)> at) : size_(size), at_(std::move(at)) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return size_ - served + QIODevice::bytesAvailable(); }
+    qint64 served = 0;
+
+protected:
+    qint64 readData(char* data, qint64 max) override {
+        const qint64 n = std::min(max, size_ - served);
+        for (qint64 i = 0; i < n; ++i) data[i] = at_(served + i);
+        served += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qint64 size_;
+    std::function<char(qint64)> at_;
+};
+
+TEST(IntelHex, ReadingSplitsAsTheTextSplits) {
+    const QByteArray texts[] = {"",         ":00",   ":00\r\n:01\n\n:02\r\n",
+                                "\r\n\r\n", ":01\r", "a\rb\n:00000001FF\r\n"};
+    for (const QByteArray& text : texts) {
+        QBuffer buffer;
+        buffer.setData(text);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        EXPECT_EQ(ReadHexLines(buffer, kHexLinesMax), SplitHexText(text)) << text.toStdString();
+    }
+    QBuffer closed;
+    EXPECT_EQ(ReadHexLines(closed, kHexLinesMax), std::nullopt);
+}
+
+// A 30 MB file is read no further than the lines the limit lets through, and a line longer than
+// any record is kept only as far as it takes to refuse it.
+TEST(IntelHex, ReadingStopsAtTheLineLimit) {
+    constexpr qint64 kBig = 30 * 1024 * 1024;
+    constexpr qint64 kReadAhead = 1024 * 1024;  // the device's buffering, generously
+    struct Case {
+        const char* what;
+        std::function<char(qint64)> at;
+        qsizetype lines;
+    };
+    const QByteArray tail = "\r\n:00000001FF\r\n";
+    const Case cases[] = {
+        {"blank lines (CR LF)", [](qint64 i) { return i % 2 ? '\n' : '\r'; }, kHexLinesMax},
+        {"blank lines (LF)", [](qint64) { return '\n'; }, kHexLinesMax},
+        {"short records", [](qint64 i) { return i % 4 == 3 ? '\n' : ':'; }, kHexLinesMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MadeUpFile file(kBig, c.at);
+        const std::optional<QStringList> lines = ReadHexLines(file, kHexLinesMax);
+        ASSERT_TRUE(lines);
+        EXPECT_EQ(lines->size(), c.lines);
+        EXPECT_LT(file.served, kHexLinesMax * 4 + kReadAhead) << "read past the limit";
+        FlashBytes image = patterned();
+        EXPECT_FALSE(StageHexLines(*lines, ImageView(image), 0xFFFF).ok());
+    }
+
+    // One line of 30 MB, then the end record: cut short, skipped, the next line read.
+    MadeUpFile oneLine(kBig + tail.size(), [&](qint64 i) { return i < kBig ? 'A' : tail[i - kBig]; });
+    const std::optional<QStringList> lines = ReadHexLines(oneLine, kHexLinesMax);
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->size(), 2);
+    EXPECT_GT((*lines)[0].size(), kHexLineMaxChars);
+    EXPECT_LE((*lines)[0].size(), kHexLineMaxChars + 2);
+    EXPECT_EQ((*lines)[1], kHexEndLine);
+    FlashBytes image = patterned();
+    EXPECT_EQ(StageHexLines(*lines, ImageView(image), 0xFFFF).fault, HexFault::MissingColon);
+
+    // The longest record there can be is read whole.
+    const QString longest = rec(0, 0x1000, std::vector<uint8_t>(255, 0x5A));
+    ASSERT_EQ(longest.size(), kHexLineMaxChars);
+    QBuffer buffer;
+    buffer.setData((longest + "\r\n" + kHexEndLine + "\r\n").toLatin1());
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ReadHexLines(buffer, kHexLinesMax), (QStringList{longest, kHexEndLine}));
 }
 
 TEST(IntelHex, FilesLoadThroughTheSharedLineTable) {

@@ -27,6 +27,9 @@ int main() {
     const QByteArray name = radio.slaveName().toLocal8Bit();
     std::printf("K6 radio on %s\n", name.constData());
     std::printf("Point the programmer at it (port 1):  K6_COM1=%s scripts/run k6\n", name.constData());
+    std::printf(
+        "To let an automatic software update send the carried stand-in software here, put\n"
+        "AllowStandInSoft=1 in section [Soft] of the programmer's tovrand.def.\n");
     std::printf("Ctrl-C ends the radio.\n");
     std::fflush(stdout);
 
