@@ -35,7 +35,13 @@ double residentMb() {
     return fields.size() > 1 ? fields[1].toDouble() * sysconf(_SC_PAGESIZE) / (1024.0 * 1024.0) : 0;
 }
 
-// The most the process has held resident so far.
+// Starts the process's peak resident memory afresh from what it holds now (Linux).
+void resetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
+// The most the process has held resident since the last resetPeak.
 double peakMb() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return 0;
@@ -113,7 +119,8 @@ int main(int argc, char** argv) {
             for (int i = 0; i < 30; ++i) f.write(block);
             f.close();
         }
-        const double peakBefore = peakMb();
+        resetPeak();
+        const double peakBefore = residentMb();
         bool refused = false;
         QElapsedTimer t;
         t.start();
@@ -125,7 +132,8 @@ int main(int argc, char** argv) {
         std::printf("%-48s %8.2f MB  (aim <= 5 MB)%s\n", "peak memory added refusing it", grown,
                     grown <= 5 ? "" : "  OVER");
 
-        const double convertPeakBefore = peakMb();
+        resetPeak();
+        const double convertPeakBefore = residentMb();
         t.restart();
         refused = !k6::ConvertSoftFile(blank, dir.filePath(QStringLiteral("out.txt"))).ok();
         const double convertMs = t.nsecsElapsed() / 1e6;

@@ -19,6 +19,6 @@ constexpr int kTextWriteOk = 169;
 constexpr int kTextWriteFail = 173;
 constexpr int kTextTryRead = 174;
 constexpr int kTextTryTimes = 177;
-constexpr int kTextStandInSoftRefused = 900;  // carried stand-in software kept from a radio
+constexpr int kTextStandInSoftRefused = 890;  // carried stand-in software kept from a radio
 
 }  // namespace k6

@@ -393,6 +393,9 @@ const Listed kEnglish[] = {
     {883, "Use This Set"},
     {884, "OK"},
     {885, "Volume Mode 2"},
+    {890,
+     "The radio software this program carries is a stand-in and is not written to a radio! On a test bench, "
+     "set AllowStandInSoft=1 in section [Soft] of the settings file."},
 };
 
 struct ThreeLanguages {
@@ -472,6 +475,11 @@ const ThreeLanguages kChineseSamples[] = {
     {828, "18--1750Hz", "18--1750Hz", "18--1750Hz"},
     {879, "音量设置", "音量設定", "Set Volume"},
     {885, "音量模式2", "音量模式2", "Volume Mode 2"},
+    {890,
+     "程序自带的对讲机软件只是替代品,不能写入对讲机!在测试台上可于设置文件的[Soft]中设AllowStandInSoft=1。",
+     "程式自帶的對講機軟體只是替代品,不能寫入對講機!在測試台上可於設定檔的[Soft]中設AllowStandInSoft=1。",
+     "The radio software this program carries is a stand-in and is not written to a radio! On a test bench, "
+     "set AllowStandInSoft=1 in section [Soft] of the settings file."},
 };
 
 constexpr int kLanguages[] = {kLangSimplifiedChinese, kLangTraditionalChinese, kLangEnglish};
