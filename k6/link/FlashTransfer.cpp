@@ -13,7 +13,9 @@
 #include "k6/link/LinkState.h"
 #include "k6/link/LinkTexts.h"
 #include "k6/link/RadioConstants.h"
+#include "k6/link/RdWrFlows.h"
 #include "k6/link/modCommun.h"
+#include "k6/platform/Dialogs.h"
 #include "k6/state/ProgramState.h"
 #include "k6/texts/SoftFaceText.h"
 
@@ -124,6 +126,21 @@ int ProgressPercent(int done, int total) {
 void ComWriteFlash() {
     LinkState& L = Link();
     LinkHost& host = TheLinkHost();
+    // Software the radio must not get goes out from no page write: not from the flows, not
+    // from the memory editor's page boxes.
+    if (SoftLoader* loader = InstalledSoftLoader()) {
+        std::vector<int> softPages;
+        for (int p = kSoftPageFirst; p <= kSoftPageLast; ++p)
+            if (host.pageTicked(p)) softPages.push_back(p);
+        const QString refusal = softPages.empty() ? QString() : loader->refuseSoftPages(softPages);
+        if (!refusal.isEmpty()) {
+            MsgBox(refusal, MsgButtons::Ok, MsgIcon::Exclamation, SoftFaceText(kTextNotice));
+            Flows().failureToldOwn = true;
+            L.ComErr = kTrue;
+            ShowComStatus(SoftFaceText(kTextWriteFail));
+            return;
+        }
+    }
     L.ComPercent = kWriteStartPercent;
     ShowComStatus(PercentText(kTextReading, kWriteStartPercent));
     if (L.ComErr == kTrue) ApplyBaudIndex();

@@ -98,6 +98,10 @@ void SetSoftLoader(SoftLoader* loader) {
     Flows().Loader = loader;
 }
 
+SoftLoader* InstalledSoftLoader() {
+    return Flows().Loader;
+}
+
 void SetSoftVersionWindow(SoftVersionWindow* window) {
     State().part<SoftVersionWindowSlot>().window = window;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include <QtGlobal>
 
@@ -69,9 +70,14 @@ public:
     // with the reason for the error log in *why. A refusal the user must hear of also sets
     // *message, in the interface's language; the write flow shows it.
     virtual bool loadNewestSoftForWrite(int code, QString* why, QString* message) = 0;
+    // Before any page write: the user's message when software pages about to go out hold
+    // software the radio must not get (a stand-in the settings do not allow); empty to go on.
+    virtual QString refuseSoftPages(const std::vector<int>& pages) = 0;
 };
 // Installs the loader (not owned); nullptr removes it.
 void SetSoftLoader(SoftLoader* loader);
+// The installed loader, or nullptr.
+SoftLoader* InstalledSoftLoader();
 
 // Unticks every page box and ticks the set of the running mode (and the software pages).
 void SelectFlowPages(bool userMode, bool withSoftware);

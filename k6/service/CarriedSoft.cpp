@@ -2,6 +2,9 @@
 
 #include <QMap>
 
+#include <algorithm>
+#include <memory>
+
 #include "k6/link/Profile.h"
 #include "k6/service/IntelHex.h"
 #include "k6/service/MemEditorData.h"
@@ -74,6 +77,40 @@ bool LoadSoftLines(int code, int version) {
     HexLines() = lines.value_or(QStringList());
     if (HexLines().size() > kHexLinesMax) HexLines().resize(kHexLinesMax);
     return lines.has_value();
+}
+
+std::vector<int> StandInPagesIn(const FlashBytes& image, const std::vector<int>& pages) {
+    std::vector<int> found;
+    const auto loaded = std::make_unique<FlashBytes>();
+    const auto low = std::make_unique<FlashBytes>();
+    const auto high = std::make_unique<FlashBytes>();
+    for (auto it = Registry().cbegin(); it != Registry().cend(); ++it) {
+        if (it->kind != CarriedKind::StandIn) continue;
+        const std::optional<QStringList> lines = CarriedSoftLines(it.key().code, it.key().version);
+        if (!lines) continue;
+        loaded->fill(0);
+        low->fill(0x00);
+        high->fill(0xFF);
+        // Staged over two bases without the fill: where they agree, a record lies.
+        if (!StageHexLines(*lines, ImageView(*loaded), EditorLimits().SoftEndAddr).ok() ||
+            !StageHexLines(*lines, ImageView(*low), -1).ok() ||
+            !StageHexLines(*lines, ImageView(*high), -1).ok())
+            continue;
+        for (int p : pages) {
+            const std::size_t first = static_cast<std::size_t>(p) * kPageSize;
+            if (p < 0 || first + kPageSize > image.size()) continue;
+            bool recorded = false;
+            for (std::size_t a = first; a < first + kPageSize && !recorded; ++a)
+                recorded = (*low)[a] == (*high)[a];
+            if (recorded &&
+                std::equal(image.begin() + first, image.begin() + first + kPageSize,
+                           loaded->begin() + first) &&
+                std::find(found.begin(), found.end(), p) == found.end())
+                found.push_back(p);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 std::optional<QString> SoftIdLineText(const QStringList& lines, int lastLine) {

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 #include "k6/link/Images.h"
 
@@ -32,6 +33,10 @@ bool StandInSoftAllowed();
 
 // Makes the program's carried files reachable under ":/soft/"; every reader calls it first.
 void InitCarriedSoftResources();
+
+// The pages among `pages` that a stand-in version has records in and that hold, in `image`,
+// exactly what loading that version leaves there.
+std::vector<int> StandInPagesIn(const FlashBytes& image, const std::vector<int>& pages);
 
 // The record lines of a version, or nullopt when it is not carried or cannot be read.
 std::optional<QStringList> CarriedSoftLines(int code, int version);

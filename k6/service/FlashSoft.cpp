@@ -130,6 +130,10 @@ SoftLoader& CarriedSoftLoader() {
         bool loadNewestSoftForWrite(int code, QString* why, QString* message) override {
             return LoadNewestSoftForWrite(code, why, message);
         }
+        QString refuseSoftPages(const std::vector<int>& pages) override {
+            if (StandInSoftAllowed() || StandInPagesIn(FlashImage(), pages).empty()) return {};
+            return SoftFaceText(kTextStandInSoftRefused);
+        }
     };
     static Carried loader;
     return loader;

@@ -19,7 +19,10 @@
 #include "k6/link/ComFrames.h"
 #include "k6/link/Images.h"
 #include "k6/link/LinkState.h"
+#include "k6/link/LinkTexts.h"
 #include "k6/link/Profile.h"
+#include "k6/link/RdWrFlows.h"
+#include "k6/service/FlashSoft.h"
 #include "k6/service/HexGridModel.h"
 #include "k6/service/HexGridText.h"
 #include "k6/service/MemEditorData.h"
@@ -29,6 +32,7 @@
 #include "k6/service/frmPartFill.h"
 #include "k6/state/ProgramState.h"
 #include "k6/tests/ScriptedDialogs.h"
+#include "k6/texts/SoftFaceText.h"
 #include "sim/k6radio/RadioEmulator.h"
 
 namespace k6 {
@@ -186,6 +190,70 @@ TEST_F(MemEditor, PageReadColoursByTheColourBox) {
     w.cmdReadFlash->click();  // the start resets, the unticked box colours nothing
     ASSERT_EQ(Link().ComErr, kFalse);
     for (std::size_t a = 3 * 1024; a < 4 * 1024; ++a) ASSERT_EQ(flash().colour(a), CellColour::Black);
+    radio.stop();
+    qunsetenv("K6_COM13");
+}
+
+// Software pages the editor's page write sends: those the carried stand-in's load left in the
+// image go out only where the settings allow it; other software, an edited page included, as ever.
+TEST_F(MemEditor, StandInSoftwarePagesGoOutOnlyWhereAllowed) {
+    emu::RadioEmulator radio;
+    ASSERT_TRUE(radio.start());
+    qputenv("K6_COM13", radio.slaveName().toLocal8Bit());
+    struct Case {
+        const char* what;
+        const char* allow;  // nullptr: the key is absent
+        std::vector<int> pages;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"stand-in pages, key absent", nullptr, {7, 8, 9}, false},
+        {"stand-in pages, key 0", "0", {7, 8, 9}, false},
+        {"an edited page and a stand-in page", nullptr, {8, 9}, false},
+        {"the edited page alone", nullptr, {8}, true},
+        {"stand-in pages, key 1", "1", {7, 8, 9}, true},
+        {"no software page", nullptr, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(SettingsFilePath());
+        WriteProfileString(QStringLiteral("Config"), QStringLiteral("COM"), QStringLiteral("13"),
+                           SettingsFilePath());
+        if (c.allow)
+            WriteProfileString(QStringLiteral("Soft"), QStringLiteral("AllowStandInSoft"),
+                               QLatin1String(c.allow), SettingsFilePath());
+        frmMain& w = FrmMain();
+        SetSoftLoader(&CarriedSoftLoader());
+        ASSERT_TRUE(LoadSoftCodeArea(102, 10).ok);  // as the software window loads it
+        FlashImage()[0x2010] ^= 0xFF;               // page 8 edited in the grid
+        for (int p = 0; p < kPageCount; ++p) w.setPageTicked(p, false);
+        for (int p : c.pages) w.setPageTicked(p, true);
+        w.setPageTicked(50, true);
+        radio.clearLog();
+        dialogs.shownTexts.clear();
+
+        w.cmdWriteFlash->click();
+
+        int codePages = 0, dataPages = 0;
+        for (const emu::RadioFrame& f : radio.log()) {
+            if (!f.rejected.isEmpty()) continue;
+            codePages += f.command == emu::kWriteCodePage;
+            dataPages += f.command == emu::kWriteDataPage;
+        }
+        if (c.sent) {
+            EXPECT_EQ(Link().ComErr, kFalse);
+            EXPECT_EQ(codePages, static_cast<int>(c.pages.size()));
+            EXPECT_EQ(dataPages, 1);
+            EXPECT_TRUE(dialogs.shownTexts.isEmpty());
+        } else {
+            EXPECT_EQ(Link().ComErr, kTrue);
+            EXPECT_TRUE(radio.log().empty()) << "nothing at all reaches the radio";
+            EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(kTextStandInSoftRefused)});
+        }
+        EXPECT_TRUE(w.cmdWriteFlash->isEnabled());
+        EXPECT_FALSE(TransferBusy());
+    }
+    SetSoftLoader(nullptr);
     radio.stop();
     qunsetenv("K6_COM13");
 }
