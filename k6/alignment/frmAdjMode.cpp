@@ -32,6 +32,7 @@
 #include "k6/link/RdWrFlows.h"
 #include "k6/platform/Dialogs.h"
 #include "k6/platform/Twips.h"
+#include "k6/platform/WindowPlace.h"
 #include "k6/service/ProductionRoot.h"
 #include "k6/service/frmFlashSoft.h"
 #include "k6/service/frmMain.h"
@@ -55,14 +56,23 @@ void BringForward(QWidget& w) {
     w.activateWindow();
 }
 
-void OpenParameterPage(QWidget*) {
-    BringForward(AdjMoreWindow());
+// A tool window that is not on show opens centred on the window that asked for it; one on show
+// stays where the user put it.
+void BringForward(QWidget& w, QWidget* owner) {
+    if (!w.isVisible()) CentreOnOwner(w, owner);
+    BringForward(w);
 }
-void OpenMemoryEditor(QWidget*) {
-    BringForward(FrmMain());
+
+void OpenParameterPage(QWidget* owner) {
+    frmAdjMore& page = AdjMoreWindow();
+    if (!page.isVisible()) page.SizeToContent();
+    BringForward(page, owner);
 }
-void OpenSoftWindow(QWidget*) {
-    BringForward(FrmFlashSoft());
+void OpenMemoryEditor(QWidget* owner) {
+    BringForward(FrmMain(), owner);
+}
+void OpenSoftWindow(QWidget* owner) {
+    BringForward(FrmFlashSoft(), owner);
 }
 
 // The buttons that open the other factory tools: the factory code, with its suffix, unlocks
@@ -247,7 +257,13 @@ QWidget* frmAdjMode::buildReadWriteArea() {
     grid->addWidget(fraInfo, 0, 5, 4, 1);
     grid->addWidget(new QLabel(area), 4, 5);
     grid->setColumnStretch(2, 1);
-    grid->setRowStretch(5, 1);
+    // The marquee runs in the free band under the tool buttons; under the options it looked like
+    // a stray label and took a row the power frames need.
+    lblShowCompanyTag = new QLabel(area);
+    lblShowCompanyTag->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblShowCompanyTag->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(lblShowCompanyTag, 5, 0, 1, 5);
+    grid->setRowStretch(6, 1);
 
     connect(optRwSort[2], &QRadioButton::clicked, this, [this] {
         cmdRead->setEnabled(true);
@@ -321,10 +337,6 @@ QWidget* frmAdjMode::buildOptionArea() {
     cboMenuSort = new QComboBox(fraOption);
     cboMenuSort->setMinimumContentsLength(4);
     grid->addWidget(cboMenuSort, 1, 10);
-    lblShowCompanyTag = new QLabel(fraOption);
-    lblShowCompanyTag->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    lblShowCompanyTag->setAlignment(Qt::AlignCenter);
-    grid->addWidget(lblShowCompanyTag, 2, 0, 1, 11);
 
     for (int row = 0; row < static_cast<int>(codeButtons.size()); ++row)
         connect(codeButtons[row], &QPushButton::clicked, this, [this, row] { codeButton_Click(row); });
@@ -342,7 +354,8 @@ QWidget* frmAdjMode::buildOptionArea() {
 QWidget* frmAdjMode::buildPowerArea() {
     fraPwrAdj = new QGroupBox(QStringLiteral("功率调节"), body_);
     auto* grid = new QGridLayout(fraPwrAdj);
-    grid->setContentsMargins(4, 0, 4, 0);
+    // A bottom margin, so the frame's lower edge shows under its last row of bands.
+    grid->setContentsMargins(4, 0, 4, 4);
     grid->setSpacing(1);
     int frameRow = 0, frameCol = 0;
     for (const PwrBand& band : kPwrBands) {

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -26,6 +27,7 @@
 #include "k6/link/Images.h"
 #include "k6/link/LinkHost.h"
 #include "k6/platform/GridEditors.h"
+#include "k6/platform/WindowPlace.h"
 #include "k6/state/OneWindow.h"
 #include "k6/state/ProgramState.h"
 #include "k6/texts/SoftFaceText.h"
@@ -179,6 +181,19 @@ private:
     frmAdjMore* page_;
 };
 
+// A page's scroll area asks for room to show the whole page; Qt's own hint stops at 36 × 24
+// lines, which cut the frames and the menu grid off on a screen that has room for them.
+class WholePageArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        if (!widget()) return QScrollArea::sizeHint();
+        // Room for the vertical scroll bar too, so a screen too low for the page costs no width.
+        const int frame = 2 * frameWidth();
+        return widget()->sizeHint() + QSize(frame + verticalScrollBar()->sizeHint().width(), frame);
+    }
+};
+
 }  // namespace
 
 QStringList MenuGridList() {
@@ -195,7 +210,7 @@ frmAdjMore::frmAdjMore(QWidget* owner) : QDialog(owner) {
     top->addWidget(tabs);
 
     auto page = [tabs](const QString& title) {
-        auto* area = new QScrollArea;
+        auto* area = new WholePageArea;
         auto* w = new QWidget;
         area->setWidget(w);
         area->setWidgetResizable(true);
@@ -223,9 +238,11 @@ frmAdjMore::frmAdjMore(QWidget* owner) : QDialog(owner) {
     auto dev = frame("频偏", "fra134174", 1);
     const char* const kBandTitles[3] = {"VHF-- 134-174MHz", "VHF-- 200-260MHz", "UHF-- 400-520MHz"};
     std::shared_ptr<Frame> devBand[3];
+    // Two bands side by side and the third under them: all three in a row would make the page
+    // wider than a screen.
     for (int b = 0; b < 3; ++b) {
         devBand[b] = frame(kBandTitles[b], "fraDevBand", 3);
-        dev->grid->addWidget(devBand[b]->box, 0, b);
+        dev->grid->addWidget(devBand[b]->box, b / 2, b % 2);
     }
     tab0->addWidget(dev->box, 3, 0, 1, 2);
     auto sqlPara = frame("SQL参数", "fraSqlPara", 9);
@@ -383,6 +400,8 @@ frmAdjMore::frmAdjMore(QWidget* owner) : QDialog(owner) {
 void frmAdjMore::setList(QComboBox* box, int first, int count) {
     box->clear();
     for (int i = 0; i < count; ++i) box->addItem(QString::number(first + i));
+    // No entry shows until a load picks the radio's value: an entry of its own would pass for one.
+    box->setCurrentIndex(-1);
 }
 
 QWidget* frmAdjMore::makeControl(const AdjField& f, QWidget* parent) {
@@ -466,8 +485,12 @@ void frmAdjMore::InitPwrOutputList() {
     for (int j = 0; j < 3; ++j) {
         auto* box = qobject_cast<QComboBox*>(control("cboRda1846SPwrOutput", j));
         if (!box) continue;
+        // The alignment window refills these lists when it opens, perhaps after a load has
+        // picked the radio's levels; the refill keeps that pick, or no selection before any load.
+        const int picked = box->currentIndex();
         box->clear();
         for (const char* level : kPwrLevels) box->addItem(level);
+        box->setCurrentIndex(picked);
     }
 }
 
@@ -485,6 +508,10 @@ void frmAdjMore::InitMenuGrid() {
     vsfgGridMenu->verticalHeader()->setVisible(false);
     vsfgGridMenu->setColumnWidth(0, QString(block[1]).toInt() / 15);
     vsfgGridMenu->setColumnWidth(1, QString(block[2]).toInt() / 15);
+    // Both columns in view side by side, with room for the rows' scroll bar.
+    vsfgGridMenu->setMinimumWidth(vsfgGridMenu->columnWidth(0) + vsfgGridMenu->columnWidth(1) +
+                                  vsfgGridMenu->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                                  2 * vsfgGridMenu->frameWidth());
     for (int r = 1; r <= 99; ++r) {
         auto* num = new QTableWidgetItem(QString::number(r));
         num->setTextAlignment(Qt::AlignCenter);
@@ -499,6 +526,11 @@ void frmAdjMore::InitMenuGrid() {
     font.setPointSize(10);
     vsfgGridMenu->setFont(font);
     vsfgGridMenu->setCurrentCell(0, 1);
+}
+
+void frmAdjMore::SizeToContent() {
+    resize(sizeHint());
+    FitIntoScreen(*this);
 }
 
 void frmAdjMore::ShowAdjMoreData() {

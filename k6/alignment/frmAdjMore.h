@@ -32,6 +32,8 @@ public:
     // The level lists of the three output combos, rebuilt each time.
     void InitPwrOutputList();
     void InitMenuGrid();
+    // Takes the size its pages need to show without scrolling, within the screen.
+    void SizeToContent();
 
     QGroupBox* fraSqlPara = nullptr;
     QGroupBox* fraRxRespDev = nullptr;

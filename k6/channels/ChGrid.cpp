@@ -8,6 +8,7 @@
 #include "k6/channels/ChannelMemory.h"
 #include "k6/channels/NameCodec.h"
 #include "k6/link/Images.h"
+#include "k6/link/LinkHost.h"
 #include "k6/link/ReportError.h"
 #include "k6/platform/Twips.h"
 #include "k6/state/ProgramState.h"
@@ -265,6 +266,10 @@ void DelOneChannel(int ch) {
 
     FlashView().fill(ChRecordAddr(ch), kChRecordSize, ImageView::kErased);
     FlashView().fill(ChNameSlotAddr(ch), kChNameSlotSize, ImageView::kErased);
+    ShowFlashEdits(static_cast<int>(ChRecordAddr(ch)),
+                   static_cast<int>(ChRecordAddr(ch) + kChRecordSize - 1));
+    ShowFlashEdits(static_cast<int>(ChNameSlotAddr(ch)),
+                   static_cast<int>(ChNameSlotAddr(ch) + kChNameSlotSize - 1));
 
     if (ChGrid* g = ChannelGrid()) {
         for (int i = 1; i <= ChInfo().colCount; ++i) {

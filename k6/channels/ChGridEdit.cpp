@@ -7,6 +7,7 @@
 #include "k6/channels/DecimalText.h"
 #include "k6/channels/NameCodec.h"
 #include "k6/link/Images.h"
+#include "k6/link/LinkHost.h"
 #include "k6/state/ProgramState.h"
 
 #include <algorithm>
@@ -102,6 +103,7 @@ void StoreChannelName(int ch, const QString& text) {
         FlashView().setU8(slot + i, code);
         codes[i] = code;
     }
+    ShowFlashEdits(static_cast<int>(slot), static_cast<int>(slot + kChNameSlotSize - 1));
 }
 
 CustomFreRangeValues& CustomFreRange() {

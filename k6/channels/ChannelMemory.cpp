@@ -3,6 +3,7 @@
 #include "k6/channels/ChInfoDef.h"
 #include "k6/channels/ToneLists.h"
 #include "k6/link/Images.h"
+#include "k6/link/LinkHost.h"
 #include "k6/state/ProgramState.h"
 
 namespace k6 {
@@ -28,6 +29,12 @@ void IicDatToChInfo() {
 
 void ChInfoToIicDat() {
     EncodeChannels(FlashView(), ChannelMemory(), ChInfo().rowCount, NoneText());
+    ShowChannelBytes();
+}
+
+void ShowChannelBytes() {
+    ShowFlashEdits(static_cast<int>(kChRecordBase),
+                   static_cast<int>(ChNameSlotAddr(kChannelCount) + kChNameSlotSize - 1));
 }
 
 }  // namespace k6

@@ -21,7 +21,10 @@ void ResetChannelMemory();
 // FlashImage → tables for channels 1..ChInfo().rowCount, with the band limits in effect and
 // the option defaults of the grid definition.
 void IicDatToChInfo();
-// Tables → FlashImage for channels 1..ChInfo().rowCount.
+// Tables → FlashImage for channels 1..ChInfo().rowCount; the memory editor repaints the
+// channel records and names.
 void ChInfoToIicDat();
+// Repaints the channel records and names (0xC800-0xDFFF) in the memory editor.
+void ShowChannelBytes();
 
 }  // namespace k6

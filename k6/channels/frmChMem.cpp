@@ -343,8 +343,11 @@ void frmChMem::buildChannelPage(QWidget* page) {
     fraNoVisiable->hide();
     lblFrequency = new QLabel(fraNoVisiable);
     cboFrequency = new QComboBox(fraNoVisiable);
+    // Designed below the window's visible part, where only a maximised window would bring it
+    // into view: it does nothing and stays out of sight at any size.
     cmdPrintChannel = new QPushButton(page);
     cmdPrintChannel->setGeometry(TwipsRect(4260, 11790, 1000, 400));
+    cmdPrintChannel->hide();
 }
 
 void frmChMem::InitFace() {

@@ -8,6 +8,7 @@
 #include <numeric>
 #include <random>
 
+#include "k6/link/LinkHost.h"
 #include "k6/link/LinkTexts.h"
 #include "k6/platform/Dialogs.h"
 #include "k6/state/ProgramState.h"
@@ -171,6 +172,8 @@ DatFileResult ReadDatFile(const QString& path) {
     const std::optional<DatData> data = DecodeDatFile(file.read(kDatFileBytes + 1));
     if (!data) return DatFileResult::WrongFileType;
     StoreDatData(FlashImage(), *data);
+    // The grid shows the whole span the file covers, the bytes between its two areas too.
+    ShowFlashEdits(kDatArea1First, kDatArea2First + kDatArea2Bytes - 1);
     if (AfterReadListener()) AfterReadListener()->DatFileRead();
     return DatFileResult::Ok;
 }

@@ -64,9 +64,9 @@ enum class DatFileResult { Ok, WrongFileType, SaveFailed };
 // Writes the file for the current FlashImage with new permutations. The file is replaced as a
 // whole or not at all: on failure the old file stays as it was and SaveFailed is returned.
 DatFileResult WriteDatFile(const QString& path);
-// Replaces FlashImage 0xC800-0xEFFF and 0xF800-0xFBFF by the file's data, then runs the
-// after-read step (ShowAdjData). A missing, unreadable or malformed file gives WrongFileType
-// and leaves the image untouched; reading never creates a file.
+// Replaces FlashImage 0xC800-0xEFFF and 0xF800-0xFBFF by the file's data, repaints
+// 0xC800-0xFBFF in the memory editor, then runs the after-read step (ShowAdjData). A missing, unreadable or
+// malformed file gives WrongFileType and leaves the image untouched; reading never creates a file.
 DatFileResult ReadDatFile(const QString& path);
 
 // Shows the failure to the user: text 83 ("Wrong file type!") or 86 ("Save file failed!"),

@@ -17,6 +17,12 @@ LinkHost& TheLinkHost() {
     return host ? *host : DefaultLinkHost();
 }
 
+void ShowFlashEdits(int first, int last) {
+    LinkHost* host = installed().host;
+    if (!host) host = LoadedDefaultLinkHost();
+    if (host) host->ShowFlashBytes(first, last);
+}
+
 void SetLinkHost(LinkHost* host) {
     installed().host = host;
 }

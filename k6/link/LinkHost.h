@@ -80,6 +80,12 @@ LinkHost& DefaultLinkHost();
 
 // The host the link uses: the installed one, else the memory-editor window.
 LinkHost& TheLinkHost();
+// The memory-editor window when it exists, else nullptr (defined with the window).
+LinkHost* LoadedDefaultLinkHost();
+// Repaints FLASH bytes first..last in the memory editor's grid after an edit made elsewhere, so
+// the grid follows the image; without an installed host or a loaded editor there is no grid to
+// repaint, and none is created for it.
+void ShowFlashEdits(int first, int last);
 // Installs a host (not owned); nullptr goes back to the memory-editor window.
 void SetLinkHost(LinkHost* host);
 

@@ -65,8 +65,20 @@ constexpr int kPortMin = 1;
 constexpr int kPortMax = 16;
 const QString kFileNameCaption = QStringLiteral("文件名: ");
 const QString kHexFilter = QStringLiteral("HEX File(*.Hex)");
-constexpr int kGridCellWidth = 28;
+constexpr int kWidthTwips = 11070;
+constexpr int kHeightTwips = 9120;
+constexpr int kGridCellWidth = 24;
 constexpr int kGridRowHeight = 20;
+constexpr int kFrameMargin = 4;
+constexpr int kFrameSpacing = 2;
+constexpr int kCountBoxWidth = 60;
+
+// The control tabs stand beside the hex grid in a window of about 740 × 610 pixels, so their
+// frames keep their margins and gaps small.
+void Tighten(QLayout* layout) {
+    layout->setContentsMargins(kFrameMargin, kFrameMargin, kFrameMargin, kFrameMargin);
+    layout->setSpacing(kFrameSpacing);
+}
 
 QPointer<frmMain>& instance() {
     return State().part<OneWindow<frmMain>>().window;
@@ -86,7 +98,6 @@ QString RamItemText(int address) {
 
 frmMain::frmMain(QWidget* parent) : QWidget(parent), comCommun_(std::make_unique<MSComm>()) {
     setWindowTitle(QStringLiteral("JW28烧写文件读写    2012.07.28  V1.0"));
-    resize(TwipsSize(11070, 9120));
 
     const MemEditorLimits bounds;
     flashModel_ = new HexGridModel(FlashView(), 0, static_cast<std::size_t>(bounds.FlashEndAddr), this);
@@ -120,17 +131,34 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent), comCommun_(std::make_unique
     chkStopCom = new QCheckBox(QStringLiteral("Stop Com"), this);
     chkStopCom->setVisible(false);
 
+    // Address notes to choose from; none are defined, so the lists stay empty. They stand under
+    // the note box rather than in the Flash tab, which the 64 page boxes fill.
+    auto* notes = new QGridLayout;
+    notes->setSpacing(kFrameSpacing);
+    const char* const noteLabels[] = {"Flash地址", "IN RAM地址", "EXT RAM地址"};
+    for (int i = 0; i < 3; ++i) {
+        cboNoteAddr[i] = new QComboBox(this);
+        notes->addWidget(new QLabel(QString::fromUtf8(noteLabels[i]), this), i, 0);
+        notes->addWidget(cboNoteAddr[i], i, 1);
+    }
+    notes->setColumnStretch(1, 1);
+
     auto* left = new QVBoxLayout;
     left->addWidget(sstabData, 1);
     left->addWidget(txtAddrNote);
+    left->addLayout(notes);
     left->addWidget(fileFrame);
     auto* right = new QVBoxLayout;
     right->addWidget(sstabCtl, 1);
     right->addWidget(lblComStatus);
     right->addWidget(chkStopCom);
     auto* top = new QHBoxLayout(this);
+    top->setContentsMargins(kFrameMargin, kFrameMargin, kFrameMargin, kFrameMargin);
     top->addLayout(left, 3);
     top->addLayout(right, 2);
+
+    // The designed size, or what the controls need where the platform's fonts need more.
+    resize(TwipsSize(kWidthTwips, kHeightTwips).expandedTo(minimumSizeHint()));
 
     connect(sstabData, &QTabWidget::tabBarClicked, this, [this](int tab) {
         if (tab >= 0) sstabCtl->setCurrentIndex(tab);
@@ -152,6 +180,8 @@ QTableView* frmMain::buildGrid(HexGridModel* model, void (frmMain::*tip)(int, in
                           QAbstractItemView::AnyKeyPressed);
     grid->setMouseTracking(true);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Two hex digits need less than the style's least column width.
+    grid->horizontalHeader()->setMinimumSectionSize(kGridCellWidth);
     grid->horizontalHeader()->setDefaultSectionSize(kGridCellWidth);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
@@ -171,9 +201,13 @@ QTableView* frmMain::buildGrid(HexGridModel* model, void (frmMain::*tip)(int, in
 QWidget* frmMain::buildFlashTab() {
     auto* tab = new QWidget;
     auto* layout = new QVBoxLayout(tab);
+    Tighten(layout);
 
+    // The write button over the success count, the R button and the page boxes in five columns
+    // of thirteen, then the all-pages button.
     auto* update = new QGroupBox(QStringLiteral("软件更新"), tab);
     auto* ul = new QGridLayout(update);
+    Tighten(ul);
     cmdWriteFlash = new QPushButton(QStringLiteral("写入"), update);
     QFont bold = cmdWriteFlash->font();
     bold.setBold(true);
@@ -181,26 +215,30 @@ QWidget* frmMain::buildFlashTab() {
     cmdWriteFlash->setFont(bold);
     txtWrRightCnt = new QLineEdit(QStringLiteral("0"), update);
     txtWrRightCnt->setStyleSheet(QStringLiteral("color: magenta"));
+    txtWrRightCnt->setMaximumWidth(kCountBoxWidth);
     cmdZero = new QPushButton(QStringLiteral("清零"), update);
     cmdReadFlash = new QPushButton(QStringLiteral("R"), update);
-    ul->addWidget(cmdWriteFlash, 0, 0, 1, 2);
-    ul->addWidget(new QLabel(QStringLiteral("写入正确的次数"), update), 0, 2);
-    ul->addWidget(txtWrRightCnt, 0, 3);
-    ul->addWidget(cmdZero, 0, 4);
-    ul->addWidget(cmdReadFlash, 1, 4);
+    ul->addWidget(cmdWriteFlash, 0, 0, 1, 3);
+    ul->addWidget(cmdReadFlash, 0, 3);
+    ul->addWidget(new QLabel(QStringLiteral("写入正确的次数"), update), 1, 0, 1, 2);
+    ul->addWidget(txtWrRightCnt, 1, 2);
+    ul->addWidget(cmdZero, 1, 3);
     auto* pages = new QGridLayout;
+    pages->setContentsMargins(0, 0, 0, 0);
+    pages->setVerticalSpacing(0);
     for (int p = 0; p < kPageCount; ++p) {
         chkFlashPage[p] = new QCheckBox(QString::number(p), update);
         chkFlashPage[p]->setAutoFillBackground(true);
         pages->addWidget(chkFlashPage[p], p % kPageColumns, p / kPageColumns);
     }
-    ul->addLayout(pages, 2, 0, 1, 5);
+    ul->addLayout(pages, 2, 0, 1, 4);
     cmdFlashPageAll = new QPushButton(kPageAllCaption, update);
-    ul->addWidget(cmdFlashPageAll, 3, 4);
+    ul->addWidget(cmdFlashPageAll, 3, 3);
     layout->addWidget(update);
 
     auto* autoFrame = new QGroupBox(QStringLiteral("自动写入设置"), tab);
     auto* al = new QHBoxLayout(autoFrame);
+    Tighten(al);
     chkAutoWr = new QCheckBox(QStringLiteral("自动写入"), autoFrame);
     txtWrInterval = new QLineEdit(QStringLiteral("1500"), autoFrame);
     tmrAutoWr = new QTimer(this);
@@ -211,6 +249,7 @@ QWidget* frmMain::buildFlashTab() {
 
     auto* fileFrame = new QGroupBox(QStringLiteral("读取保存文件"), tab);
     auto* fl = new QHBoxLayout(fileFrame);
+    Tighten(fl);
     cmdReadDat = new QPushButton(QStringLiteral("读取文件"), fileFrame);
     cmdSaveDat = new QPushButton(QStringLiteral("保存文件"), fileFrame);
     cmdSaveDat->setEnabled(false);
@@ -220,6 +259,7 @@ QWidget* frmMain::buildFlashTab() {
 
     auto* clearFrame = new QGroupBox(QStringLiteral("清除FLASH的页"), tab);
     auto* cl = new QHBoxLayout(clearFrame);
+    Tighten(cl);
     cboFlashPage = new QComboBox(clearFrame);
     cmdClrFlashPage = new QPushButton(QStringLiteral("清除"), clearFrame);
     cl->addWidget(new QLabel(QStringLiteral("Flash页码"), clearFrame));
@@ -227,16 +267,6 @@ QWidget* frmMain::buildFlashTab() {
     cl->addWidget(cmdClrFlashPage);
     layout->addWidget(clearFrame);
 
-    // Address notes to choose from; none are defined, so the lists stay empty.
-    auto* notes = new QGridLayout;
-    const char* const noteLabels[] = {"Flash地址", "IN RAM地址", "EXT RAM地址"};
-    for (int i = 0; i < 3; ++i) {
-        cboNoteAddr[i] = new QComboBox(tab);
-        notes->addWidget(new QLabel(QString::fromUtf8(noteLabels[i]), tab), i, 0);
-        notes->addWidget(cboNoteAddr[i], i, 1);
-    }
-    notes->setColumnStretch(1, 1);
-    layout->addLayout(notes);
     layout->addStretch();
 
     connect(cmdReadDat, &QPushButton::clicked, this, &frmMain::cmdReadDat_Click);
@@ -252,6 +282,7 @@ QWidget* frmMain::buildFlashTab() {
 QWidget* frmMain::buildRamTab(bool external) {
     auto* tab = new QWidget;
     auto* layout = new QGridLayout(tab);
+    Tighten(layout);
     auto* write = new QPushButton(external ? QStringLiteral("EXT写入") : QStringLiteral("IN写入"), tab);
     auto* read = new QPushButton(external ? QStringLiteral("EXT读取") : QStringLiteral("IN读取"), tab);
     auto* wrFir = new QComboBox(tab);
@@ -292,6 +323,7 @@ QWidget* frmMain::buildRamTab(bool external) {
 QWidget* frmMain::buildControlTab() {
     auto* tab = new QWidget;
     auto* layout = new QVBoxLayout(tab);
+    Tighten(layout);
     auto* gridFrame = new QGroupBox(QStringLiteral("表格显示"), tab);
     chkSoftShowGrid = new QCheckBox(QStringLiteral("软件的内容在FLASH的表格中显示"), gridFrame);
     (new QVBoxLayout(gridFrame))->addWidget(chkSoftShowGrid);
@@ -687,6 +719,10 @@ void ResetFrmMain() {
 
 LinkHost& DefaultLinkHost() {
     return FrmMain();
+}
+
+LinkHost* LoadedDefaultLinkHost() {
+    return instance();
 }
 
 namespace {

@@ -115,6 +115,14 @@ void putIntoFrame(QGroupBox* frame, QWidget* grid, int row, int col) {
 
 }  // namespace
 
+QFont ListGridFont(const QFont& fallback) {
+    QFont f = fallback;
+    // The grids' own face where the system has it, the window's face where it has not.
+    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), fallback.family()});
+    f.setPointSizeF(kGridFontPoints);
+    return f;
+}
+
 // ---- SettingsListGrid
 
 SettingsListGrid::SettingsListGrid(const GridHeadTable& head, int entries, int rowHeightTwips,
@@ -131,10 +139,8 @@ SettingsListGrid::SettingsListGrid(const GridHeadTable& head, int entries, int r
     horizontalHeader()->setFixedHeight(Twips(rowHeightTwips));
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);  // a bold title would not fit its column
-    QFont f = font();
-    f.setPointSizeF(kGridFontPoints);
-    setFont(f);
-    horizontalHeader()->setFont(f);
+    setFont(ListGridFont(font()));
+    horizontalHeader()->setFont(font());
     for (int c = 0; c < cols; ++c) {
         auto* title = new QTableWidgetItem(c < titles.size() ? titles[c] : QString());
         setHorizontalHeaderItem(c, title);
@@ -254,6 +260,7 @@ void SettingsListGrids::ShowRadioCh() {
 void SettingsListGrids::vsfgGridRadio_AfterEdit(int r, int c) {
     if (loading() || c != 1 || r < 1 || r > kRadioChCount) return;
     StoreRadioCh(FlashView(), r, vsfgGridRadio->cellText(r, 1));
+    ShowSettingsBytes();
 }
 
 void SettingsListGrids::vsfgGridPhoneBook_AfterEdit(int r, int c) {
@@ -266,6 +273,7 @@ void SettingsListGrids::vsfgGridPhoneBook_AfterEdit(int r, int c) {
         StorePhoneBookName(FlashView(), r, vsfgGridPhoneBook->cellText(r, 2));
         vsfgGridPhoneBook->setCellText(r, 2, PhoneBookNameShow(flash, r));
     }
+    ShowSettingsBytes();
 }
 
 void SettingsListGrids::vsfgGridTwoTone_AfterEdit(int r, int) {
@@ -275,6 +283,7 @@ void SettingsListGrids::vsfgGridTwoTone_AfterEdit(int r, int) {
     for (int c = 1; c <= 5; ++c) cells[static_cast<std::size_t>(c)] = grid->cellText(r, c);
     StoreTwoToneEntry(FlashView(), r, cells);
     for (int c = 1; c <= 5; ++c) grid->setCellText(r, c, cells[static_cast<std::size_t>(c)]);
+    ShowSettingsBytes();
 }
 
 }  // namespace k6

@@ -17,6 +17,10 @@ struct ListGridColumn {
     const QStringList& (*list)() = nullptr;  // CellEditor::List only
 };
 
+// The font of the list grids: "宋体" at 10 points, or the fallback's face where the system has
+// no such face.
+QFont ListGridFont(const QFont& fallback);
+
 // A settings list in the manner of the channel grid: a header row and a label column of entry
 // numbers, centred cells, titles and widths from the grid's header table in the language of
 // the start-up, and in-place editors by column. AfterEdit follows an entry the user confirmed

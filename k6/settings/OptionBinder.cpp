@@ -118,6 +118,7 @@ void OptionBinder::storeCombo(int index) {
         flash.setU8(f->addr, *byte);
     }
     hooks_.comboStored(index);
+    ShowSettingsBytes();
 }
 
 void OptionBinder::storeCheck(int index) {
@@ -134,6 +135,7 @@ void OptionBinder::storeCheck(int index) {
         flash.setU8(f->addr, EncodeCheck(*f, c->isChecked(), *current));
     }
     hooks_.checkStored(index);
+    ShowSettingsBytes();
 }
 
 }  // namespace k6

@@ -95,9 +95,10 @@ const Place kPlaces[] = {
     {P::Combo, 23, 5, 0, 0}, {P::Combo, 24, 5, 1, 0}, {P::Combo, 14, 5, 0, 1}, {P::Combo, 25, 5, 1, 1},
     {P::Check, 18, 5, 0, 2}, {P::Check, 17, 5, 1, 2}, {P::Check, 15, 5, 2, 2},
     {P::Check, 21, 5, 0, 3}, {P::Check, 22, 5, 1, 3},
-    // Function Para2 (Key Assign is built on its own): Radio
-    {P::Check, 24, 7, 0, 0}, {P::Check, 36, 7, 0, 1},
-    {P::Combo, 28, 7, 1, 0}, {P::Combo, 29, 7, 2, 0}, {P::Combo, 30, 7, 3, 0}, {P::Combo, 31, 7, 4, 0},
+    // Function Para2 (Key Assign is built on its own): Radio, the two boxes one over the other so
+    // the frame stays narrow beside the FM grid
+    {P::Check, 24, 7, 0, 0}, {P::Check, 36, 7, 1, 0},
+    {P::Combo, 28, 7, 2, 0}, {P::Combo, 29, 7, 3, 0}, {P::Combo, 30, 7, 4, 0}, {P::Combo, 31, 7, 5, 0},
     // Embedded Msg
     {P::Text, 2, 8, 0, 0}, {P::Text, 3, 8, 1, 0},
     // Power On Set: the text boxes below and right of its combo
@@ -118,7 +119,7 @@ const Place kPlaces[] = {
     {P::Check, 26, 12, 5, 0}, {P::Check, 29, 12, 5, 1},
     // DTMF Dec (its code text box takes row 0; the Stun frame stands below)
     {P::Combo, 49, 13, 1, 0}, {P::Combo, 50, 13, 2, 0}, {P::Combo, 51, 13, 2, 1},
-    {P::Check, 27, 13, 3, 0}, {P::Check, 30, 13, 3, 1}, {P::Check, 31, 13, 3, 2},
+    {P::Check, 27, 13, 3, 0}, {P::Check, 30, 13, 4, 0}, {P::Check, 31, 13, 5, 0},
     // Stun (its code text box takes row 0)
     {P::Combo, 52, 14, 1, 0}, {P::Combo, 53, 14, 2, 0},
     // 2-TONE, beside the two-tone list
@@ -127,13 +128,18 @@ const Place kPlaces[] = {
 };
 // clang-format on
 
-// The group frames of each settings page, top to bottom; fraPc(14) stands inside fraPc(13).
-const std::array<std::vector<int>, 5> kPageFrames{{
+// The group frames of each settings page: those across the top, then columns side by side,
+// each top to bottom; fraPc(14) stands inside fraPc(13).
+struct PageFrames {
+    std::vector<int> across;
+    std::vector<std::vector<int>> columns;
+};
+const std::array<PageFrames, 5> kPageFrames{{
     {},
-    {2, 3, 4, 5},
-    {6, 7, 8, 9, 10, 11, 19},
-    {12, 13, 15, 16},
-    {17},
+    {{2, 3, 4, 5}, {}},
+    {{6}, {{7, 8, 11}, {10, 9, 19}}},
+    {{}, {{12, 13}, {15}, {16}}},
+    {{17}, {}},
 }};
 constexpr int kInnerFrame = 14;
 constexpr int kInnerFrameHost = 13;
@@ -320,14 +326,15 @@ void SettingsPages::buildControls() {
     fraPc[1] = window_.fraPc[1];
     for (int page = 1; page < static_cast<int>(kPageFrames.size()); ++page) {
         QWidget* content = pageContent(page);
-        auto* column = new QVBoxLayout(content);
-        column->setContentsMargins(4, 4, 4, 4);
-        column->setSpacing(4);
-        for (int f : kPageFrames[static_cast<std::size_t>(page)]) {
+        auto* stack = new QVBoxLayout(content);
+        stack->setContentsMargins(4, 4, 4, 4);
+        stack->setSpacing(4);
+        const PageFrames& frames = kPageFrames[static_cast<std::size_t>(page)];
+        for (int f : frames.across) {
             auto* frame = new QGroupBox(content);
             fraPc[static_cast<std::size_t>(f)] = frame;
             if (f != kTwoToneFrame) {
-                column->addWidget(frame);
+                stack->addWidget(frame);
                 continue;
             }
             auto* row = new QHBoxLayout;
@@ -335,9 +342,26 @@ void SettingsPages::buildControls() {
             twoToneSide_ = new QWidget(content);
             row->addWidget(twoToneSide_, 0, Qt::AlignTop);
             row->addStretch(1);
-            column->addLayout(row);
+            stack->addLayout(row);
         }
-        column->addStretch(1);
+        if (!frames.columns.empty()) {
+            auto* row = new QHBoxLayout;
+            row->setSpacing(4);
+            for (const std::vector<int>& columnFrames : frames.columns) {
+                auto* column = new QVBoxLayout;
+                column->setSpacing(4);
+                for (int f : columnFrames) {
+                    auto* frame = new QGroupBox(content);
+                    fraPc[static_cast<std::size_t>(f)] = frame;
+                    column->addWidget(frame);
+                }
+                column->addStretch(1);
+                row->addLayout(column);
+            }
+            row->addStretch(1);
+            stack->addLayout(row);
+        }
+        stack->addStretch(1);
     }
     fraPc[kInnerFrame] = new QGroupBox(fraPc[kInnerFrameHost]);
     gridOf(fraPc[kInnerFrameHost])->addWidget(fraPc[kInnerFrame], 100, 0, 1, -1);
@@ -504,6 +528,8 @@ void SettingsPages::InitOpt() {
     } catch (const std::exception&) {
         ReportError(QStringLiteral("frmChMem->InitOpt"));
     }
+    // The load puts bytes beyond their lists right in the image.
+    ShowSettingsBytes();
 }
 
 void SettingsPages::loadPhoneBook() {
@@ -567,6 +593,7 @@ void SettingsPages::cboVoxCmpDat_Click(int level) {
         }
     }
     list->setToolTip(VoxLevelToolTip(flash.u8(kVoxLevelBase + level)));
+    ShowSettingsBytes();
 }
 
 void SettingsPages::applyVoxDefaults() {

@@ -1,5 +1,6 @@
 #include "k6/settings/SettingsState.h"
 
+#include "k6/link/LinkHost.h"
 #include "k6/link/Profile.h"
 #include "k6/state/ProgramState.h"
 
@@ -13,6 +14,11 @@ int ReadVolumeMode() {
     const qint32 mode = ReadProfileNumber(QStringLiteral("Setting"), QStringLiteral("VolumeMode"),
                                           QStringLiteral("0"), 10, SettingsFilePath());
     return mode == 1 ? 1 : 0;
+}
+
+void ShowSettingsBytes() {
+    ShowFlashEdits(kSettingsPagesFirst, kSettingsPagesLast);
+    ShowFlashEdits(kOptionPageFirst, kOptionPageLast);
 }
 
 void InitSettingsAtStartUp() {

@@ -24,6 +24,14 @@ SettingsState& SettingsData();
 // [Setting] VolumeMode: 1 only for a stored 1; absent, bad or other values give 0.
 int ReadVolumeMode();
 
+// The settings' bytes of FlashImage: pages 56 and 57, and page 59.
+constexpr int kSettingsPagesFirst = 0xE000;
+constexpr int kSettingsPagesLast = 0xE7FF;
+constexpr int kOptionPageFirst = 0xEC00;
+constexpr int kOptionPageLast = 0xEFFF;
+// Repaints the settings' bytes in the memory editor after a change or a load wrote them.
+void ShowSettingsBytes();
+
 // The settings' share of the timed start-up, before the first load of the pages: no new
 // read/write code and the stored volume mode.
 void InitSettingsAtStartUp();

@@ -94,6 +94,7 @@ void SideKeyListBoxes::click(int list) {
     if (!byte) return;
     FlashView().setU8(r.addr, *byte);
     checkOnly(box, *byte);
+    ShowSettingsBytes();
 }
 
 void SideKeyListBoxes::checkOnly(QListWidget* box, int entry) {

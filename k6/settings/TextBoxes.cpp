@@ -17,7 +17,9 @@ namespace k6 {
 namespace {
 
 constexpr int kAutodialFrame = 15;
-constexpr int kAutodialColumns = 4;
+// One column, so the phone book stands beside the list.
+constexpr int kAutodialColumns = 1;
+constexpr int kAutodialPlaces = 16;
 constexpr int kStunCodeBox = 7;
 constexpr int kStunTypeCombo = 53;
 constexpr int kPowerOnMsgBoxes[] = {8, 9};
@@ -77,6 +79,9 @@ void TextBoxes::buildAutodialList() {
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* box = new QLineEdit(frame);
         box->setObjectName(QStringLiteral("txtAutoMem%1").arg(n));
+        // Room for the sixteen DTMF symbols an entry holds.
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(kAutodialPlaces, QLatin1Char('0'))) +
+                           box->sizeHint().height());
         lblAutoMem[static_cast<std::size_t>(n)] = label;
         txtAutoMem[static_cast<std::size_t>(n)] = box;
         const int row = 1 + n / kAutodialColumns;
@@ -159,6 +164,7 @@ void TextBoxes::changed(const TextField& f) {
             if (otherShown != otherBox->text()) otherBox->setText(otherShown);
             StoreTextField(*other, otherShown, TextTargetView(other->target));
         }
+    ShowSettingsBytes();
 }
 
 void TextBoxes::chkNewRdWrCode_Click() {

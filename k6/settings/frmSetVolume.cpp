@@ -121,10 +121,12 @@ void frmSetVolume::cboVolumeDat_Click(int level) {
     const auto code = VolumeLevelCode(mode(), cboVolumeDat[static_cast<std::size_t>(level)]->currentIndex());
     if (!code) return;
     FlashView().setU8(kVolumeLevelBase + level, *code);
+    ShowSettingsBytes();
 }
 
 void frmSetVolume::chkVolumeIic_Click() {
     FlashView().setU8(kVolumeInUseAddr, VolumeInUseFlag(chkVolumeIic->isChecked()));
+    ShowSettingsBytes();
 }
 
 // The lists show the stored codes again in the new mode; the image stays as it is.
@@ -144,6 +146,7 @@ void frmSetVolume::cmdDefault_Click() {
     SeqVolumeDatToSeq();
     chkVolumeIic->setChecked(true);
     flash.setU8(kVolumeInUseAddr, kVolumeInUse);
+    ShowSettingsBytes();
 }
 
 void ShowSetVolume(QWidget* owner) {

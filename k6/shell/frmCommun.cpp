@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -85,10 +86,38 @@ QRect StopBoxPlace(int neededWidth) {
     return place;
 }
 
+// The status label: red text that wraps at blanks and after the texts' joining marks, and
+// inside a word only where one word alone is wider than the label. text() stays the text set.
+class StatusLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(QColor(Qt::red));
+        QTextOption option(alignment());
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        painter.drawText(QRectF(contentsRect()), StatusLineBreaks(text()), option);
+    }
+};
+
 const QString kSoftSection = QStringLiteral("Soft");
 const QString kUpdateKey = QStringLiteral("Update");
 
 }  // namespace
+
+QString StatusLineBreaks(const QString& text) {
+    static const QChar kBreak(0x200B);  // zero-width space: a break opportunity, drawn as nothing
+    QString out;
+    out.reserve(text.size() + 4);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        out += text[i];
+        const bool joins = text[i] == QLatin1Char(',') || text[i] == QLatin1Char('!');
+        if (joins && i + 1 < text.size() && !text[i + 1].isSpace()) out += kBreak;
+    }
+    return out;
+}
 
 frmCommun::frmCommun(QWidget* owner) : QDialog(owner) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -101,11 +130,10 @@ frmCommun::frmCommun(QWidget* owner) : QDialog(owner) {
     prgCommunicate->setGeometry(TwipsRect(90, 360, 5535, 345));
     prgCommunicate->setRange(0, 100);
     prgCommunicate->setTextVisible(false);
-    lblComStatus = new QLabel(fraOne);
+    lblComStatus = new StatusLabel(fraOne);
     lblComStatus->setGeometry(TwipsRect(480, 750, 1815, 1065));
     lblComStatus->setWordWrap(true);
     lblComStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblComStatus->setStyleSheet(QStringLiteral("color: red;"));
     imgGreen = new QLabel(fraOne);
     imgGreen->setGeometry(TwipsRect(180, 780, 240, 240));
     imgGreen->setStyleSheet(QStringLiteral("background-color: #00c000; border-radius: 8px;"));

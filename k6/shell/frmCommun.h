@@ -15,6 +15,11 @@ namespace k6 {
 
 enum class CommunMode { Read, Write };
 
+// A status text as the narrow status label lays it out: the texts join words with a comma or an
+// exclamation mark and no blank ("Communicating,wait a minute"), so a line may also break after
+// those marks.
+QString StatusLineBreaks(const QString& text);
+
 // The progress window of the user's Read and Write: one of its two buttons shows, and runs the
 // read or write flow in user mode with a light, a progress bar and the link's status texts; the
 // window hides itself when the run ends. It cannot be closed while a run is under way.

@@ -61,6 +61,7 @@ constexpr int kTextExitQuestion = 73;
 constexpr int kTextClearQuestion = 74;
 constexpr int kTextSaveQuestion = 82;
 constexpr int kTextFileName = 85;
+constexpr int kTextShippedFile = 87;
 constexpr int kTextReady = 94;
 constexpr int kTextLocked = 116;
 
@@ -659,6 +660,21 @@ QString mdifrmMain::dialogFolder() const {
     return Shell().CurrentFilePath.isEmpty() ? ProgramFolder() : current.absolutePath();
 }
 
+// The template and the factory defaults come with the program: New and Restore Default Setting
+// read them, so nothing may write over them.
+bool mdifrmMain::isShippedFile(const QString& path) const {
+    const QFileInfo file(path);
+    return file == QFileInfo(ProgramFile(kTemplateFileName)) ||
+           file == QFileInfo(ProgramFile(kDefRadioSetFileName));
+}
+
+// After Restore Default Setting the current file is a shipped one; saving starts in the data
+// folder instead of beside it.
+QString mdifrmMain::saveFolder() const {
+    if (!isShippedFile(Shell().CurrentFilePath)) return dialogFolder();
+    return QDir(ProgramFolder()).filePath(kDataFolderName);
+}
+
 void mdifrmMain::NewFile() {
     ShellState& S = Shell();
     S.MsgBoxAnswer = askYesNo(kTextClearQuestion) ? kMsgYes : kMsgNo;
@@ -718,8 +734,14 @@ void mdifrmMain::SaveFile() {
 }
 
 void mdifrmMain::SaveAsFile() {
-    const QString file = GetSaveFileName(QString(), dialogFolder(), kDatFilter, kDatSuffix, this);
+    const QString file = GetSaveFileName(QString(), saveFolder(), kDatFilter, kDatSuffix, this);
     if (file.isEmpty()) return;
+    if (isShippedFile(file)) {
+        // Refused as a failed save is: nothing written, the current file stays.
+        MsgBox(SoftFaceText(kTextShippedFile), MsgButtons::Ok, MsgIcon::Exclamation,
+               SoftFaceText(kTextNotice), this);
+        return;
+    }
     ChInfoToIicDat();
     const DatFileResult result = WriteDatFile(file);
     if (result != DatFileResult::Ok) {

@@ -154,6 +154,8 @@ private:
     void commitPendingEdits();
     void saveDatFile();
     QString dialogFolder() const;
+    bool isShippedFile(const QString& path) const;
+    QString saveFolder() const;
     void closeProgramWindows();
 
     frmChMem* channelWindow_ = nullptr;

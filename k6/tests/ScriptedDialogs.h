@@ -30,6 +30,7 @@ public:
     // result afterwards. Without an action left the window is only recorded and answers Rejected.
     QStringList shownWindows;
     std::deque<std::function<void(QDialog&)>> modalActions;
+    QStringList saveDirs;  // folders the save dialogs opened in
 
     MsgResult msgBox(QWidget*, const QString& text, MsgButtons buttons, MsgIcon,
                      const QString& title) override {
@@ -63,7 +64,9 @@ public:
         fileFilters << filter;
         return nextFile();
     }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
+    QString saveFileName(QWidget*, const QString&, const QString& dir, const QString&,
+                         const QString&) override {
+        saveDirs << dir;
         return nextFile();
     }
 

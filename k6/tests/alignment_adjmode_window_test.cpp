@@ -8,11 +8,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 #include "k6/alignment/AccessCodes.h"
 #include "k6/alignment/AdjMoreState.h"
@@ -221,6 +225,55 @@ TEST_F(AdjModeWindow_, NothingClipsAndCollapseShowsOnlyTheReadWriteArea) {
     EXPECT_LE(bottomOf(w.cmdAdjPwr), w.height());
     w.cmdAdjPwr->click();
     for (QComboBox* c : w.cboPwrAdj) EXPECT_LE(bottomOf(c), w.height());
+    // The power frame shows whole, its lower edge too, in the expanded window.
+    EXPECT_LE(bottomOf(w.fraPwrAdj), w.height());
+}
+
+// The tool windows open centred on the alignment window, within the screen; one already on show
+// stays where it is. The parameter page opens at the size its pages need, within the screen.
+TEST_F(AdjModeWindow_, ToolWindowsOpenCentredOnTheAlignmentWindow) {
+    set("Config", "FactoryCode", QStringLiteral("13572468"));
+    frmAdjMode& w = AdjModeWindow();
+    w.show();
+    const QRect screen = w.screen()->availableGeometry();
+    w.move(screen.left() + 40, screen.top() + 30);
+    QCoreApplication::processEvents();
+    struct Case {
+        const char* name;
+        QPushButton* button;
+        const char* code;
+        std::function<QWidget&()> window;
+    };
+    const Case cases[] = {
+        {"parameter page", w.codeButtons[0], "13572468", []() -> QWidget& { return AdjMoreWindow(); }},
+        {"memory editor", w.codeButtons[2], "13572468FLASH", []() -> QWidget& { return FrmMain(); }},
+        {"radio software", w.codeButtons[4], nullptr, []() -> QWidget& { return FrmFlashSoft(); }},
+    };
+    for (const Case& c : cases) {
+        if (c.code) Answer(QString::fromLatin1(c.code));
+        c.button->click();
+        QCoreApplication::processEvents();
+        QWidget& tool = c.window();
+        ASSERT_TRUE(tool.isVisible()) << c.name;
+        const QRect frame = tool.frameGeometry();
+        // Centred on the owner unless that would put it off the screen; before its first showing
+        // the window's frame is an estimate.
+        const QPoint want = w.frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2);
+        const QPoint kept(
+            std::clamp(want.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - frame.width())),
+            std::clamp(want.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - frame.height())));
+        EXPECT_LE((frame.topLeft() - kept).manhattanLength(), 30) << c.name;
+        tool.move(tool.pos() + QPoint(7, 5));
+        const QPoint moved = tool.pos();
+        if (c.code) Answer(QString::fromLatin1(c.code));
+        c.button->click();
+        EXPECT_EQ(tool.pos(), moved) << c.name << ": reopened while on show";
+        tool.hide();
+    }
+    frmAdjMore& page = AdjMoreWindow();
+    const QSize need = page.sizeHint().boundedTo(screen.size());
+    EXPECT_GE(page.width(), std::min(need.width(), screen.width() - 2 * 8)) << "parameter page";
+    EXPECT_GE(page.height(), std::min(need.height(), screen.height() - 40)) << "parameter page";
 }
 
 TEST_F(AdjModeWindow_, IntervalDoubleClickAndAutoWriteTimer) {

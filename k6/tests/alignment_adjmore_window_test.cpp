@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "k6/alignment/AccessCodes.h"
+#include "k6/alignment/AdjMoreFields.h"
 #include "k6/alignment/AdjMoreState.h"
 #include "k6/alignment/frmAdjMore.h"
 #include "k6/alignment/frmInputCode.h"
@@ -54,6 +55,51 @@ TEST_F(AdjMoreWindowTest, OpensWithItsFramesAndLists) {
     EXPECT_EQ(combo(w, "cboRda1846SPwrOutput", 1)->itemText(15), "7dBm");
     EXPECT_EQ(w.vsfgGridMenu->rowCount(), 99);
     EXPECT_EQ(w.vsfgGridMenu->item(98, 0)->text(), "99");
+}
+
+// Without a load (the shipped settings never run one) no list may show a value that is not the
+// radio's, and the detector-count word is packed only once all five counts are known.
+TEST_F(AdjMoreWindowTest, ListsStartWithoutSelectionAndA5AHChangeWaitsForALoad) {
+    auto& img = FlashImage();
+    img[0xE832] = 0xD1;
+    img[0xE833] = 0x58;
+    frmAdjMore w;
+    w.InitPwrOutputList();
+    int combos = 0;
+    for (const AdjField& f : AdjMoreFields()) {
+        if (f.control != AdjControl::Combo) continue;
+        ++combos;
+        EXPECT_EQ(combo(w, f.name, f.index)->currentIndex(), -1) << f.name << "(" << f.index << ")";
+        EXPECT_TRUE(combo(w, f.name, f.index)->currentText().isEmpty()) << f.name;
+    }
+    ASSERT_GT(combos, 0);
+
+    const auto before = FlashImage();
+    for (int i : {0, 4}) {
+        auto* box = combo(w, "cboReg5A", i);
+        box->setCurrentIndex(2);
+        emit box->activated(2);
+        EXPECT_EQ(FlashImage(), before) << "cboReg5A(" << i << ")";
+    }
+
+    w.ShowAdjMoreData();
+    for (const AdjField& f : AdjMoreFields()) {
+        if (f.control != AdjControl::Combo) continue;
+        EXPECT_GE(combo(w, f.name, f.index)->currentIndex(), 0) << f.name << "(" << f.index << ")";
+    }
+    // 0x58D1 holds the counts 1, 2, 3, 4, 5 from (0) up.
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(w.value("cboReg5A", i), i + 1);
+    // Refilling the power lists, as the alignment window does when it opens, keeps the load.
+    img[0xE901] = 9;
+    w.ShowAdjMoreData();
+    w.InitPwrOutputList();
+    EXPECT_EQ(w.value("cboRda1846SPwrOutput", 1), 9);
+
+    auto* box = combo(w, "cboReg5A", 0);
+    box->setCurrentIndex(7);
+    emit box->activated(7);
+    EXPECT_EQ(FlashImage()[0xE832], 0xD7);
+    EXPECT_EQ(FlashImage()[0xE833], 0x58);
 }
 
 TEST_F(AdjMoreWindowTest, LoadShowsTheImageAndWritesOnlyTheNormalisations) {

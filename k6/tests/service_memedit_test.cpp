@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -31,6 +32,7 @@
 #include "k6/service/frmMain.h"
 #include "k6/service/frmPartFill.h"
 #include "k6/state/ProgramState.h"
+#include "k6/tests/LayoutCheck.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/texts/SoftFaceText.h"
 #include "sim/k6radio/RadioEmulator.h"
@@ -80,6 +82,27 @@ TEST_F(MemEditor, GridsStartEmptyAndShowTheirImages) {
     EXPECT_EQ(w.gridModel(kGridExtRam).rowCount(), 176);
     for (QComboBox* list : w.cboNoteAddr) EXPECT_EQ(list->count(), 0);
     EXPECT_TRUE(w.txtAddrNote->toPlainText().isEmpty());
+}
+
+// The window opens at about its designed 738 × 608 pixels, well within a 1366 × 768 screen with
+// its frame and a taskbar, and at that size every page box and caption shows whole and all 16
+// columns of a grid are in view.
+TEST_F(MemEditor, OpensAtItsDesignSizeWithEveryControlWhole) {
+    frmMain& w = FrmMain();
+    EXPECT_LE(w.width(), 760);
+    EXPECT_LE(w.height(), 640);
+    EXPECT_LE(w.minimumSizeHint().width(), w.width());
+    EXPECT_LE(w.minimumSizeHint().height(), w.height());
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(test::ClippedTexts(&w).join('|').toStdString(), "");
+    for (QCheckBox* page : w.chkFlashPage) {
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_GE(page->height(), page->minimumSizeHint().height()) << page->text().toStdString();
+    }
+    QTableView* grid = w.vsfgGridFlash;
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+    EXPECT_LE(grid->columnViewportPosition(15) + grid->columnWidth(15), grid->viewport()->width());
 }
 
 TEST_F(MemEditor, FlashEditReloadsTheAlignmentControls) {

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,7 @@
 #include "k6/link/RdWrFlows.h"
 #include "k6/link/SoftVersionTable.h"
 #include "k6/platform/MSComm.h"
+#include "k6/settings/ListGrids.h"
 #include "k6/settings/OptionTables.h"
 #include "k6/settings/SettingsPages.h"
 #include "k6/settings/SettingsState.h"
@@ -530,6 +532,59 @@ TEST_F(SettingsWindow, CaptionsAsTheRadioNamesThem) {
     EXPECT_EQ(pages->fraPc[3]->title(), "VOX");
     EXPECT_EQ(pages->lblKeySk[1]->text(), "SK1(Long)");
     EXPECT_EQ(chk(37)->text(), "Support All CTCSS/DCS");
+}
+
+// Function Para2: "Key Assign" across the top, then a left column Radio, Embedded Msg, Back
+// Light and a right column Alarm Set, Power On Set, Fir/Sec Channel. DTMF: Enc over Dec, the
+// autodial list beside them and the phone book beside the autodial list.
+TEST_F(SettingsWindow, PagesStandTheirFramesInColumns) {
+    struct Column {
+        int tab;
+        std::vector<int> frames;  // top to bottom
+    };
+    const std::vector<std::vector<Column>> pagesLeftToRight = {
+        {{2, {7, 8, 11}}, {2, {10, 9, 19}}},
+        {{3, {12, 13}}, {3, {15}}, {3, {16}}},
+    };
+    const auto box = [this](int frame) {
+        QGroupBox* f = pages->fraPc[static_cast<std::size_t>(frame)];
+        return QRect(f->mapTo(w.get(), QPoint(0, 0)), f->size());
+    };
+    for (const auto& columns : pagesLeftToRight) {
+        w->sstabSetMode->setCurrentIndex(columns.front().tab);
+        QCoreApplication::processEvents();
+        int right = -1;
+        for (const Column& column : columns) {
+            const QRect first = box(column.frames.front());
+            // Each column starts right of the one before it, at the same height.
+            EXPECT_GT(first.left(), right) << "frame " << column.frames.front();
+            EXPECT_EQ(first.top(), box(columns.front().frames.front()).top())
+                << "frame " << column.frames.front();
+            for (std::size_t i = 1; i < column.frames.size(); ++i) {
+                const QRect above = box(column.frames[i - 1]), here = box(column.frames[i]);
+                EXPECT_EQ(here.left(), first.left()) << "frame " << column.frames[i];
+                EXPECT_GT(here.top(), above.bottom()) << "frame " << column.frames[i];
+            }
+            for (int f : column.frames) right = std::max(right, box(f).right());
+        }
+    }
+    // Key Assign stands across the top of its page, over both columns.
+    w->sstabSetMode->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    EXPECT_LT(box(6).bottom(), box(7).top());
+    EXPECT_LT(box(6).bottom(), box(10).top());
+}
+
+// The list grids take the face their lists are drawn in where the system has it, at 10 points.
+TEST_F(SettingsWindow, ListGridsUseTheirOwnFontWithTheSystemsFallback) {
+    SettingsListGrids& lists = pages->listGrids();
+    for (QWidget* grid : std::initializer_list<QWidget*>{lists.vsfgGridRadio, lists.vsfgGridPhoneBook,
+                                                         lists.vsfgGridTwoTone[0]}) {
+        EXPECT_EQ(grid->font().families().value(0), QStringLiteral("宋体"));
+        EXPECT_EQ(grid->font().pointSizeF(), 10.0);
+        // Where no such face is installed the grid still shows a face the system has.
+        EXPECT_FALSE(QFontInfo(grid->font()).family().isEmpty());
+    }
 }
 
 TEST_F(SettingsWindow, StartUpTakesTheVolumeModeAndClearsTheNewCode) {

@@ -1,6 +1,8 @@
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -216,6 +218,45 @@ TEST_F(FileCommandTest, FactoryDefaultsBecomeTheCurrentFile) {
     EXPECT_TRUE(dialogs.shownTexts.isEmpty());
     EXPECT_EQ(FlashImage()[kOptionByte], 0);
     EXPECT_EQ(Shell().CurrentFilePath, ProgramFile(kDefRadioSetFileName));
+}
+
+// The shipped files are read by New and Restore Default Setting and never written: after a
+// restore, Save starts in the data folder, and choosing either shipped file is refused.
+TEST_F(FileCommandTest, SaveAfterRestoringDefaultsLeavesTheShippedFilesAlone) {
+    const auto bytes = [](const QString& name) {
+        QFile f(ProgramFile(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray defaults = bytes(kDefRadioSetFileName), shipped = bytes(kTemplateFileName);
+    ASSERT_EQ(defaults.size(), kDatFileBytes);
+    ASSERT_EQ(shipped.size(), kDatFileBytes);
+
+    window->channelWindow().cmdPc[0]->click();
+    ASSERT_EQ(Shell().CurrentFilePath, ProgramFile(kDefRadioSetFileName));
+    FlashImage()[kOptionByte] = 0x42;
+    const QString dataFolder = QDir(dir.path()).filePath(kDataFolderName);
+    for (const QString& chosen : {ProgramFile(kDefRadioSetFileName), ProgramFile(kTemplateFileName)}) {
+        dialogs.shownTexts.clear();
+        dialogs.saveDirs.clear();
+        dialogs.msgAnswers = {MsgResult::Yes, MsgResult::Ok};
+        dialogs.fileAnswers = {chosen};
+        window->mnuFileSave->trigger();
+        EXPECT_EQ(dialogs.saveDirs, QStringList{dataFolder}) << chosen.toStdString();
+        EXPECT_EQ(dialogs.shownTexts, (QStringList{SoftFaceText(82), SoftFaceText(87)}))
+            << chosen.toStdString();
+        EXPECT_EQ(Shell().CurrentFilePath, ProgramFile(kDefRadioSetFileName));
+    }
+    EXPECT_EQ(bytes(kDefRadioSetFileName), defaults);
+    EXPECT_EQ(bytes(kTemplateFileName), shipped);
+    // The refusal keeps the edit unsaved, so the exit and the language switch still ask.
+    EXPECT_TRUE(FlashChangedSinceSnapshot());
+
+    // Any other name saves as before.
+    dialogs.msgAnswers = {MsgResult::Yes};
+    dialogs.fileAnswers = {QDir(dataFolder).filePath(QStringLiteral("mine.NDat"))};
+    window->mnuFileSave->trigger();
+    EXPECT_EQ(Shell().CurrentFilePath, QDir(dataFolder).filePath(QStringLiteral("mine.NDat")));
+    EXPECT_EQ(bytes(kDefRadioSetFileName), defaults);
 }
 
 TEST_F(FileCommandTest, MissingTemplateKeepsTheDataAreas) {

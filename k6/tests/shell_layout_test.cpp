@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFile>
+#include <QPushButton>
 
 #include "k6/channels/ChGrid.h"
 #include "k6/channels/frmChMem.h"
@@ -47,9 +48,51 @@ TEST_P(LayoutTest, NoTextIsClipped) {
     progress.show();
     QApplication::processEvents();
     clipped << ClippedTexts(&progress);
+    // The transfers' status texts, numbers at their widest, fit the word-wrapped status label
+    // (the refusal of an unknown radio, too long for it, has its own message box).
+    const QRect room = progress.lblComStatus->contentsRect();
+    const QFontMetrics fm(progress.lblComStatus->font());
+    const QString statuses[] = {
+        SoftFaceText(76),
+        SoftFaceText(77),
+        SoftFaceText(78),
+        SoftFaceText(125) + QStringLiteral("100 %"),
+        SoftFaceText(126) + QStringLiteral("100 %"),
+        SoftFaceText(165),
+        SoftFaceText(166),
+        SoftFaceText(168) + QStringLiteral(" 24"),
+        SoftFaceText(169),
+        SoftFaceText(173),
+        SoftFaceText(174),
+        SoftFaceText(177) + QStringLiteral(" 24"),
+    };
+    for (const QString& status : statuses) {
+        const QRect need = fm.boundingRect(room, Qt::TextWordWrap, StatusLineBreaks(status));
+        if (need.width() > room.width() || need.height() > room.height())
+            clipped << QStringLiteral("status '%1' needs %2x%3 px, has %4x%5")
+                           .arg(status)
+                           .arg(need.width())
+                           .arg(need.height())
+                           .arg(room.width())
+                           .arg(room.height());
+    }
     progress.hide();
 
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char('\n')).toStdString();
+}
+
+// A maximised channel window shows no empty button: the one captionless button on show is the
+// small factory-prompt button of the channel page.
+TEST_P(LayoutTest, MaximisedChannelWindowShowsNoEmptyButton) {
+    mdifrmMain& w = startMainWindow(GetParam());
+    w.showMaximized();
+    QApplication::processEvents();
+    frmChMem& ch = w.channelWindow();
+    QStringList empty;
+    for (QPushButton* b : ch.findChildren<QPushButton*>())
+        if (b->isVisible() && b->text().isEmpty() && b->icon().isNull() && b != ch.cmdPc[4])
+            empty << QStringLiteral("%1 at %2,%3").arg(b->objectName()).arg(b->x()).arg(b->y());
+    EXPECT_TRUE(empty.isEmpty()) << empty.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EachLanguage, LayoutTest,

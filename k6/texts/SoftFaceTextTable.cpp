@@ -77,6 +77,8 @@ constexpr SoftFaceRow kRows[] = {
     {84, "保存文件出错!", "保存檔出錯!", "Save file failed!"},
     {85, "文件名:", "檔案名:", "File Name:"},
     {86, "写文件出错!", "寫文件出錯!", "Save file failed!"},
+    {87, "此文件随软件提供,不能被覆盖!", "此檔隨軟體提供,不能被覆蓋!",
+         "This file comes with the software and can't be overwritten!"},
     {94, "就绪", "就緒", "Ready"},
     // Progress window.
     {100, "读频(&R)", "讀頻(&R)", "&Read"},

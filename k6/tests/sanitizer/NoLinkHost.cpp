@@ -13,4 +13,9 @@ LinkHost& DefaultLinkHost() {
     std::abort();
 }
 
+// Nothing to repaint: there is no memory editor in this suite.
+LinkHost* LoadedDefaultLinkHost() {
+    return nullptr;
+}
+
 }  // namespace k6
