@@ -39,8 +39,10 @@ void CentreOnOwner(QWidget& window, const QWidget* owner) {
     const QPoint centre = owner && owner->isVisible() ? owner->frameGeometry().center() : avail.center();
     QPoint topLeft(centre.x() - outer.width() / 2, centre.y() - outer.height() / 2);
     if (avail.isValid()) {
-        topLeft.setX(std::clamp(topLeft.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - outer.width())));
-        topLeft.setY(std::clamp(topLeft.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - outer.height())));
+        topLeft.setX(
+            std::clamp(topLeft.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - outer.width())));
+        topLeft.setY(
+            std::clamp(topLeft.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - outer.height())));
     }
     window.move(topLeft);
 }

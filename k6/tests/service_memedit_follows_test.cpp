@@ -72,7 +72,9 @@ public:
         QStringList out;
         for (int a = 0xC800; a <= 0xFFFF; ++a)
             if (grid().text(static_cast<std::size_t>(a)) !=
-                QStringLiteral("%1").arg(FlashImage()[static_cast<std::size_t>(a)], 2, 16, QLatin1Char('0')).toUpper())
+                QStringLiteral("%1")
+                    .arg(FlashImage()[static_cast<std::size_t>(a)], 2, 16, QLatin1Char('0'))
+                    .toUpper())
                 out << QString::number(a, 16);
         return out;
     }
