@@ -250,7 +250,7 @@ TEST_F(AdjModeWindow_, ToolWindowsOpenCentredOnTheAlignmentWindow) {
         {"radio software", w.codeButtons[4], nullptr, []() -> QWidget& { return FrmFlashSoft(); }},
     };
     for (const Case& c : cases) {
-        if (c.code) Answer(QString::fromLatin1(c.code));
+        if (c.code) Answer(dialogs, QString::fromLatin1(c.code));
         c.button->click();
         QCoreApplication::processEvents();
         QWidget& tool = c.window();
@@ -265,7 +265,7 @@ TEST_F(AdjModeWindow_, ToolWindowsOpenCentredOnTheAlignmentWindow) {
         EXPECT_LE((frame.topLeft() - kept).manhattanLength(), 30) << c.name;
         tool.move(tool.pos() + QPoint(7, 5));
         const QPoint moved = tool.pos();
-        if (c.code) Answer(QString::fromLatin1(c.code));
+        if (c.code) Answer(dialogs, QString::fromLatin1(c.code));
         c.button->click();
         EXPECT_EQ(tool.pos(), moved) << c.name << ": reopened while on show";
         tool.hide();
