@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #ifdef Q_OS_UNIX
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #endif
@@ -29,7 +30,13 @@ CommSettings ParseCommSettings(const QString& text) {
     return s;
 }
 
-MSComm::MSComm() : port_(new QSerialPort) {}
+MSComm::MSComm() : port_(new QSerialPort) {
+    // Qt overwrites the port's error with later ones (a time-out of the next wait), so the loss
+    // is kept here until the port is opened again. The port goes with this object.
+    QObject::connect(port_, &QSerialPort::errorOccurred, port_, [this](QSerialPort::SerialPortError e) {
+        if (e == QSerialPort::ResourceError) deviceLost_ = true;
+    });
+}
 
 MSComm::~MSComm() {
     if (port_->isOpen()) port_->close();
@@ -63,6 +70,7 @@ bool MSComm::applySettings() {
 bool MSComm::setPortOpen(bool open) {
     error_.clear();
     permissionDenied_ = false;
+    portInUse_ = false;
     if (!open) {
         if (port_->isOpen()) port_->close();
         return true;
@@ -75,10 +83,15 @@ bool MSComm::setPortOpen(bool open) {
     }
     port_->setPortName(device);
     if (!port_->open(QIODevice::ReadWrite)) {
-        permissionDenied_ = port_->error() == QSerialPort::PermissionError;
-        error_ = PortOpenFailureText(device, port_->errorString(), permissionDenied_);
+        const PortOpenFacts facts = InspectPortOpenFailure(device, port_->errorString(),
+                                                           port_->error() == QSerialPort::PermissionError);
+        permissionDenied_ = facts.exists && !facts.userHasAccess;
+        portInUse_ = facts.inUse;
+        error_ = PortOpenFailureText(device, facts);
         return false;
     }
+    port_->clearError();
+    deviceLost_ = false;
     if (!applySettings()) {
         error_ = QStringLiteral("Cannot apply \"%1\" to %2: %3").arg(settings_, device, port_->errorString());
         port_->close();
@@ -89,6 +102,19 @@ bool MSComm::setPortOpen(bool open) {
 
 bool MSComm::portOpen() const {
     return port_->isOpen();
+}
+
+bool MSComm::deviceLost() const {
+    if (!port_->isOpen()) return false;
+    if (deviceLost_) return true;
+#ifdef Q_OS_UNIX
+    // A line that was hung up (an adapter unplugged, the far end of a pseudo-terminal closed)
+    // reads as end of file, which Qt reports as a mere read error; the descriptor says it plainly.
+    // Qt opens the port with CLOCAL, so a dropped carrier never hangs it up.
+    pollfd p{static_cast<int>(port_->handle()), 0, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return true;
+#endif
+    return false;
 }
 
 int MSComm::inBufferCount() {

@@ -44,6 +44,12 @@ public:
     // The last open failed because the user may not use the device (fixed by a group, not
     // by choosing another port).
     virtual bool permissionDenied() const { return permissionDenied_; }
+    // The last open failed because another program holds the port.
+    virtual bool portInUse() const { return portInUse_; }
+    // The open port reports that its device went away (a cable pulled, an adapter unplugged):
+    // Qt's resource error, or a line the system has hung up. Nothing more will pass until the
+    // port is opened again.
+    virtual bool deviceLost() const;
 
 protected:
     int commPort_ = 1;
@@ -51,10 +57,12 @@ protected:
     int inputMode_ = 1;
     QString error_;
     bool permissionDenied_ = false;
+    bool portInUse_ = false;
 
 private:
     bool applySettings();
     QSerialPort* port_;
+    bool deviceLost_ = false;
 };
 
 // Parsed form of a settings text; nullopt-like `ok` false when malformed.

@@ -1,12 +1,18 @@
 #include "k6/platform/PortName.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSerialPortInfo>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <future>
 #include <optional>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace k6 {
 namespace {
@@ -64,14 +70,62 @@ QString PortDeviceName(int n) {
 #endif
 }
 
-QString PortOpenFailureText(const QString& device, const QString& qtError, bool permissionDenied) {
-    if (!permissionDenied) return QStringLiteral("Cannot open %1: %2").arg(device, qtError);
-    QString group = QFileInfo(device).group();
-    if (group.isEmpty()) group = QStringLiteral("dialout");
-    return QStringLiteral(
-               "Permission denied on %1: add your user to the group '%2' "
-               "(sudo usermod -aG %2 $USER) and log in again.")
-        .arg(device, group);
+PortOpenFacts InspectPortOpenFailure(const QString& device, const QString& qtError, bool qtPermissionError) {
+    PortOpenFacts facts;
+    facts.qtError = qtError;
+    const QFileInfo info(device);
+    facts.exists = info.exists();
+    if (!facts.exists) return facts;
+    facts.group = info.group();
+#ifdef Q_OS_UNIX
+    const QByteArray path = QFile::encodeName(device);
+    facts.userHasAccess = ::access(path.constData(), R_OK | W_OK) == 0;
+    if (!facts.userHasAccess) return facts;
+    // Qt's serial port takes a lock file beside other serial programs' and opens the device
+    // exclusively; either left by a running program means the port is taken.
+    QString portName = device;
+    if (portName.startsWith(QLatin1String("/dev/"))) portName.remove(0, 5);
+    const QString lockName = QStringLiteral("LCK..") + portName.replace(QLatin1Char('/'), QLatin1Char('_'));
+    for (const char* dir : {"/var/lock", "/run/lock"}) {
+        const QString lockPath = QString::fromLatin1(dir) + QLatin1Char('/') + lockName;
+        if (!QFileInfo::exists(lockPath)) continue;
+        QLockFile lock(lockPath);
+        if (lock.tryLock(0)) {
+            lock.unlock();
+        } else if (lock.error() == QLockFile::LockFailedError) {
+            facts.inUse = true;
+        }
+    }
+#endif
+    // With the rights granted, a refusal of the open itself can only be an exclusive holder.
+    if (qtPermissionError) facts.inUse = true;
+    return facts;
+}
+
+QString PortOpenFailureText(const QString& device, const PortOpenFacts& facts) {
+    if (!facts.exists) return QStringLiteral("Cannot open %1: no such device.").arg(device);
+    if (!facts.userHasAccess) {
+        if (facts.group.isEmpty() || facts.group == QLatin1String("root"))
+            return QStringLiteral("No access to %1: ask the administrator for read and write rights to it.")
+                .arg(device);
+        return QStringLiteral(
+                   "No access to %1: add your user to the group '%2' (sudo usermod -aG %2 $USER) and log in "
+                   "again.")
+            .arg(device, facts.group);
+    }
+    if (facts.inUse)
+        return QStringLiteral("%1 is in use by another program: close that program or choose another port.")
+            .arg(device);
+    return QStringLiteral("Cannot open %1: %2").arg(device, facts.qtError);
+}
+
+QString PortWithDevice(int n, const QString& device) {
+    const QString port = QStringLiteral("COM%1").arg(n);
+    return device.isEmpty() || device == port ? port : QStringLiteral("%1 (%2)").arg(port, device);
+}
+
+QString PortLostText(int n, const QString& device) {
+    return QStringLiteral("%1 is gone: check the cable.").arg(PortWithDevice(n, device));
 }
 
 }  // namespace k6

@@ -21,8 +21,23 @@ public:
     PortListSnapshot& operator=(const PortListSnapshot&) = delete;
 };
 
-// A readable reason for a port that failed to open; for permission problems it names
-// the group that grants access to the device.
-QString PortOpenFailureText(const QString& device, const QString& qtError, bool permissionDenied);
+// What can be found out about a device that would not open.
+struct PortOpenFacts {
+    bool exists = true;
+    bool userHasAccess = true;  // the device's rights let this user read and write it
+    QString group;              // group owning the device
+    bool inUse = false;         // another program holds it (its lock file or an exclusive open)
+    QString qtError;
+};
+// Looks at the device itself rather than trusting the open's error code alone: Qt reports a port
+// held by another program and one the user may not touch alike.
+PortOpenFacts InspectPortOpenFailure(const QString& device, const QString& qtError, bool qtPermissionError);
+// A readable reason for a port that failed to open. A device the user may not use names its group
+// when joining that group would help; joining root is never suggested.
+QString PortOpenFailureText(const QString& device, const PortOpenFacts& facts);
+// Port number n with the device it stands for, as "COM3 (/dev/ttyUSB0)".
+QString PortWithDevice(int n, const QString& device);
+// Said when an open port reports its device gone.
+QString PortLostText(int n, const QString& device);
 
 }  // namespace k6

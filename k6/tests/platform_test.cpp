@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -64,10 +65,106 @@ TEST(PortName, ListingStartedAheadNumbersThePortsAlike) {
     }
 }
 
-TEST(PortName, PermissionFailureNamesTheGroup) {
-    const QString text = PortOpenFailureText(QStringLiteral("/dev/null"), QStringLiteral("denied"), true);
-    EXPECT_TRUE(text.contains(QStringLiteral("group"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("/dev/null")));
+// The reason follows what was found of the device, not Qt's error code: joining a group is
+// advised only when the user lacks the rights and the group is one a user may join.
+TEST(PortName, FailureTextFollowsWhatWasFoundOfTheDevice) {
+    struct Case {
+        const char* what;
+        PortOpenFacts facts;
+        const char* expected;
+    };
+    const QString dev = QStringLiteral("/dev/ttyUSB0");
+    const Case cases[] = {
+        {"no rights, group dialout",
+         {true, false, "dialout", false, "x"},
+         "No access to /dev/ttyUSB0: add your user to the group 'dialout' (sudo usermod -aG dialout $USER) "
+         "and "
+         "log in again."},
+        {"no rights, group uucp",
+         {true, false, "uucp", false, "x"},
+         "No access to /dev/ttyUSB0: add your user to the group 'uucp' (sudo usermod -aG uucp $USER) and log "
+         "in again."},
+        {"no rights, group root",
+         {true, false, "root", false, "x"},
+         "No access to /dev/ttyUSB0: ask the administrator for read and write rights to it."},
+        {"no rights, group unknown",
+         {true, false, "", false, "x"},
+         "No access to /dev/ttyUSB0: ask the administrator for read and write rights to it."},
+        {"no rights and a lock too",
+         {true, false, "dialout", true, "x"},
+         "No access to /dev/ttyUSB0: add your user to the group 'dialout' (sudo usermod -aG dialout $USER) "
+         "and "
+         "log in again."},
+        {"held by another program",
+         {true, true, "root", true, "Permission error"},
+         "/dev/ttyUSB0 is in use by another program: close that program or choose another port."},
+        {"held, group dialout",
+         {true, true, "dialout", true, "x"},
+         "/dev/ttyUSB0 is in use by another program: close that program or choose another port."},
+        {"gone",
+         {false, true, "", false, "No such file or directory"},
+         "Cannot open /dev/ttyUSB0: no such device."},
+        {"other",
+         {true, true, "dialout", false, "Input/output error"},
+         "Cannot open /dev/ttyUSB0: Input/output error"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PortOpenFailureText(dev, c.facts), QString::fromUtf8(c.expected)) << c.what;
+}
+
+TEST(PortName, PortWithDeviceTellsTheDeviceUnlessTheSystemNamesItSo) {
+    EXPECT_EQ(PortWithDevice(3, QStringLiteral("/dev/ttyUSB0")), QStringLiteral("COM3 (/dev/ttyUSB0)"));
+    EXPECT_EQ(PortWithDevice(3, QStringLiteral("COM3")), QStringLiteral("COM3"));
+    EXPECT_EQ(PortWithDevice(16, QString()), QStringLiteral("COM16"));
+}
+
+// A port another program holds (Qt's lock file and an exclusive open, as any Qt serial program
+// takes it) is told as in use, with no group advice; once released it opens.
+TEST(MSCommOverPty, PortHeldByAnotherProgramIsToldAsInUse) {
+    sim::PtyPair pty;
+    ASSERT_TRUE(pty.isOpen());
+    QProcess holder;
+    holder.start(QStringLiteral(SIM_PORTHOLDER), {pty.slaveName()});
+    ASSERT_TRUE(holder.waitForReadyRead(10000)) << holder.readAllStandardError().toStdString();
+    ASSERT_EQ(holder.readAllStandardOutput().trimmed(), QByteArray("held"));
+
+    qputenv("K6_COM6", pty.slaveName().toLocal8Bit());
+    MSComm comm;
+    comm.setCommPort(6);
+    EXPECT_FALSE(comm.setPortOpen(true));
+    EXPECT_TRUE(comm.portInUse());
+    EXPECT_FALSE(comm.permissionDenied());
+    EXPECT_EQ(comm.errorString(),
+              pty.slaveName() + QStringLiteral(" is in use by another program: close that program or "
+                                               "choose another port."));
+
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    EXPECT_TRUE(comm.setPortOpen(true)) << comm.errorString().toStdString();
+    EXPECT_FALSE(comm.portInUse());
+    comm.setPortOpen(false);
+    qunsetenv("K6_COM6");
+}
+
+// A port whose other side goes away while open reports its device lost.
+TEST(MSCommOverPty, DeviceGoneWhileOpenIsLost) {
+    sim::PtyPair pty;
+    ASSERT_TRUE(pty.isOpen());
+    qputenv("K6_COM7", pty.slaveName().toLocal8Bit());
+    MSComm comm;
+    comm.setCommPort(7);
+    ASSERT_TRUE(comm.setPortOpen(true)) << comm.errorString().toStdString();
+    EXPECT_FALSE(comm.deviceLost());
+    pty.hangUp();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            comm.inBufferCount();
+            return comm.deviceLost();
+        },
+        5000));
+    comm.setPortOpen(false);
+    EXPECT_FALSE(comm.deviceLost());
+    qunsetenv("K6_COM7");
 }
 
 TEST(MSCommOverPty, SendsAndReceivesBytes) {

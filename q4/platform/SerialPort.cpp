@@ -1,11 +1,17 @@
 #include "q4/platform/SerialPort.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <QStringList>
 
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace q4 {
 
@@ -78,6 +84,60 @@ bool ApplySettings(QSerialPort& port, const QString& settings) {
 
 }  // namespace
 
+PortOpenFacts InspectPortOpenFailure(const QString& device, const QString& qtError, bool qtPermissionError) {
+    PortOpenFacts facts;
+    facts.qtError = qtError;
+    const QFileInfo info(device);
+    facts.exists = info.exists();
+    if (!facts.exists) return facts;
+    facts.group = info.group();
+#ifdef Q_OS_UNIX
+    const QByteArray path = QFile::encodeName(device);
+    facts.userHasAccess = ::access(path.constData(), R_OK | W_OK) == 0;
+    if (!facts.userHasAccess) return facts;
+    // Qt's serial port takes a lock file beside other serial programs' and opens the device
+    // exclusively; either left by a running program means the port is taken.
+    QString portName = device;
+    if (portName.startsWith(QLatin1String("/dev/"))) portName.remove(0, 5);
+    const QString lockName = QStringLiteral("LCK..") + portName.replace(QLatin1Char('/'), QLatin1Char('_'));
+    for (const char* dir : {"/var/lock", "/run/lock"}) {
+        const QString lockPath = QString::fromLatin1(dir) + QLatin1Char('/') + lockName;
+        if (!QFileInfo::exists(lockPath)) continue;
+        QLockFile lock(lockPath);
+        if (lock.tryLock(0)) {
+            lock.unlock();
+        } else if (lock.error() == QLockFile::LockFailedError) {
+            facts.inUse = true;
+        }
+    }
+#endif
+    // With the rights granted, a refusal of the open itself can only be an exclusive holder.
+    if (qtPermissionError) facts.inUse = true;
+    return facts;
+}
+
+QString PortOpenFailureText(const QString& device, const PortOpenFacts& facts) {
+    if (!facts.exists) return QStringLiteral("Cannot open %1: no such device.").arg(device);
+    if (!facts.userHasAccess) {
+        if (facts.group.isEmpty() || facts.group == QLatin1String("root"))
+            return QStringLiteral("No access to %1: ask the administrator for read and write rights to it.")
+                .arg(device);
+        return QStringLiteral(
+                   "No access to %1: add your user to the group '%2' (sudo usermod -aG %2 $USER) and log in "
+                   "again.")
+            .arg(device, facts.group);
+    }
+    if (facts.inUse)
+        return QStringLiteral("%1 is in use by another program: close that program or choose another port.")
+            .arg(device);
+    return QStringLiteral("Cannot open %1: %2").arg(device, facts.qtError);
+}
+
+QString PortWithDevice(int n, const QString& device) {
+    const QString port = QStringLiteral("COM%1").arg(n);
+    return device.isEmpty() || device == port ? port : QStringLiteral("%1 (%2)").arg(port, device);
+}
+
 bool OpenSerialPort(QSerialPort& port, int n, const QString& settings, QString* error,
                     const PortList& ports) {
     const QString device = ports.deviceName(n);
@@ -88,16 +148,10 @@ bool OpenSerialPort(QSerialPort& port, int n, const QString& settings, QString* 
     if (device.isEmpty()) return fail(QStringLiteral("No serial port number %1 on this computer").arg(n));
     if (port.isOpen()) port.close();
     port.setPortName(device);
-    if (!port.open(QIODevice::ReadWrite)) {
-        if (port.error() == QSerialPort::PermissionError) {
-            QString group = QFileInfo(device).group();
-            if (group.isEmpty()) group = QStringLiteral("dialout");
-            return fail(QStringLiteral("Permission denied on %1: add your user to the group '%2' "
-                                       "(sudo usermod -aG %2 $USER) and log in again.")
-                            .arg(device, group));
-        }
-        return fail(QStringLiteral("Cannot open %1: %2").arg(device, port.errorString()));
-    }
+    if (!port.open(QIODevice::ReadWrite))
+        return fail(PortOpenFailureText(
+            device, InspectPortOpenFailure(device, port.errorString(),
+                                           port.error() == QSerialPort::PermissionError)));
     if (!ApplySettings(port, settings)) {
         port.close();
         return fail(QStringLiteral("Cannot apply \"%1\" to %2").arg(settings, device));

@@ -32,8 +32,26 @@ private:
 // PortList's device for n from a listing of its own.
 QString PortDeviceName(int n);
 
+// What can be found out about a device that would not open.
+struct PortOpenFacts {
+    bool exists = true;
+    bool userHasAccess = true;  // the device's rights let this user read and write it
+    QString group;              // group owning the device
+    bool inUse = false;         // another program holds it (its lock file or an exclusive open)
+    QString qtError;
+};
+// Looks at the device itself rather than trusting the open's error code alone: Qt reports a port
+// held by another program and one the user may not touch alike.
+PortOpenFacts InspectPortOpenFailure(const QString& device, const QString& qtError, bool qtPermissionError);
+// A readable reason for a port that failed to open. A device the user may not use names its group
+// when joining that group would help; joining root is never suggested.
+QString PortOpenFailureText(const QString& device, const PortOpenFacts& facts);
+// Port number n with the device it stands for, as "COM3 (/dev/ttyUSB0)"; "COM3" alone where the
+// system itself names it so or no device stands behind it.
+QString PortWithDevice(int n, const QString& device);
+
 // Opens port number n with a settings text such as "9600,n,8,1". On failure returns false
-// and a reason; a permission problem names the group that grants access to the device.
+// and a reason (PortOpenFailureText).
 bool OpenSerialPort(QSerialPort& port, int n, const QString& settings, QString* error,
                     const PortList& ports = PortList());
 

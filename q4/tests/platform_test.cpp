@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QSerialPort>
 #include <QTest>
 
@@ -57,6 +58,70 @@ TEST(Q4Serial, FailuresCarryAReason) {
     EXPECT_FALSE(OpenSerialPort(port, 4, QStringLiteral("9600,n,8,1"), &error));
     EXPECT_FALSE(error.isEmpty());
     qunsetenv("Q4_COM4");
+}
+
+// The reason follows what was found of the device, not Qt's error code: joining a group is
+// advised only when the user lacks the rights and the group is one a user may join.
+TEST(Q4Serial, FailureTextFollowsWhatWasFoundOfTheDevice) {
+    struct Case {
+        const char* what;
+        PortOpenFacts facts;
+        const char* expected;
+    };
+    const QString dev = QStringLiteral("/dev/ttyS1");
+    const Case cases[] = {
+        {"no rights, group dialout",
+         {true, false, "dialout", false, "x"},
+         "No access to /dev/ttyS1: add your user to the group 'dialout' (sudo usermod -aG dialout $USER) and "
+         "log in again."},
+        {"no rights, group root",
+         {true, false, "root", false, "x"},
+         "No access to /dev/ttyS1: ask the administrator for read and write rights to it."},
+        {"no rights, group unknown",
+         {true, false, "", false, "x"},
+         "No access to /dev/ttyS1: ask the administrator for read and write rights to it."},
+        {"no rights and a lock too",
+         {true, false, "dialout", true, "x"},
+         "No access to /dev/ttyS1: add your user to the group 'dialout' (sudo usermod -aG dialout $USER) and "
+         "log in again."},
+        {"held by another program",
+         {true, true, "root", true, "Permission error"},
+         "/dev/ttyS1 is in use by another program: close that program or choose another port."},
+        {"gone",
+         {false, true, "", false, "No such file or directory"},
+         "Cannot open /dev/ttyS1: no such device."},
+        {"other",
+         {true, true, "dialout", false, "Input/output error"},
+         "Cannot open /dev/ttyS1: Input/output error"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PortOpenFailureText(dev, c.facts), QString::fromUtf8(c.expected)) << c.what;
+    EXPECT_EQ(PortWithDevice(2, QStringLiteral("/dev/ttyS1")), QStringLiteral("COM2 (/dev/ttyS1)"));
+    EXPECT_EQ(PortWithDevice(2, QStringLiteral("COM2")), QStringLiteral("COM2"));
+    EXPECT_EQ(PortWithDevice(4, QString()), QStringLiteral("COM4"));
+}
+
+// A port another program holds is told as in use, with no group advice; once released it opens.
+TEST(Q4Serial, PortHeldByAnotherProgramIsToldAsInUse) {
+    sim::PtyPair pty;
+    ASSERT_TRUE(pty.isOpen());
+    QProcess holder;
+    holder.start(QStringLiteral(SIM_PORTHOLDER), {pty.slaveName()});
+    ASSERT_TRUE(holder.waitForReadyRead(10000)) << holder.readAllStandardError().toStdString();
+    ASSERT_EQ(holder.readAllStandardOutput().trimmed(), QByteArray("held"));
+
+    qputenv("Q4_COM3", pty.slaveName().toLocal8Bit());
+    QSerialPort port;
+    QString error;
+    EXPECT_FALSE(OpenSerialPort(port, 3, QStringLiteral("9600,n,8,1"), &error));
+    EXPECT_EQ(error, pty.slaveName() + QStringLiteral(" is in use by another program: close that program or "
+                                                      "choose another port."));
+
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    EXPECT_TRUE(OpenSerialPort(port, 3, QStringLiteral("9600,n,8,1"), &error)) << error.toStdString();
+    port.close();
+    qunsetenv("Q4_COM3");
 }
 
 TEST(Q4Dialogs, ScriptedAnswersReplaceTheModalBoxes) {

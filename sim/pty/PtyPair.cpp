@@ -72,6 +72,11 @@ bool PtyPair::write(const QByteArray& bytes) {
     return true;
 }
 
+void PtyPair::hangUp() {
+    if (master_ >= 0) ::close(master_);
+    master_ = -1;
+}
+
 void PtyPair::drain() {
     while (!read(0).isEmpty()) {
     }

@@ -26,6 +26,10 @@ public:
     bool write(const QByteArray& bytes);
     // Discards whatever the program has sent and nobody read yet.
     void drain();
+    // Closes this side for good, as a pulled cable or an unplugged adapter: the program's open
+    // port then reports an error at its next read or write. Only the thread that reads and
+    // writes this side may call it.
+    void hangUp();
 
 private:
     int master_ = -1;
