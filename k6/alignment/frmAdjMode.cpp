@@ -578,6 +578,7 @@ void frmAdjMode::cboPwrAdj_Click(int i) {
     ComSendAdjValue(i == kPwrFineTune ? kTrue : kFalse, static_cast<uint8_t>(box->currentIndex()));
     box->setEnabled(true);
     box->setFocus();
+    SayIfGivenUp();
 }
 
 // A control set here runs its store as the user's change would, so each byte goes back in the

@@ -114,11 +114,13 @@ void frmVitualKey::cmdKeyMa_Click(int index) {
 }
 
 // The runner lets window messages run while it waits, so the window stays disabled until the
-// key has been sent or given up; failures are reported by the runner itself.
+// key has been sent or given up; the runner's status lines sit on hidden windows, so a key given
+// up is said here.
 void frmVitualKey::sendKey(bool side, uint8_t value) {
     setEnabled(false);
-    ComSendKey(side ? RadioKey::Side : RadioKey::Keypad, value);
+    const bool sent = ComSendKey(side ? RadioKey::Side : RadioKey::Keypad, value);
     setEnabled(true);
+    if (sent) SayIfGivenUp();
 }
 
 void ShowVirtualKeypad(QWidget* owner) {

@@ -12,6 +12,8 @@
 #include "k6/link/modCommun.h"
 #include "k6/platform/Clock.h"
 #include "k6/platform/Dialogs.h"
+#include "k6/platform/MSComm.h"
+#include "k6/platform/PortName.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
@@ -45,7 +47,7 @@ bool RetryAfterFailure(int stopBoxAfter, int textAfter, int text) {
     LinkState& L = Link();
     LinkHost& host = TheLinkHost();
     ++L.ComTryCnt;
-    if (L.ExitTryCom == kTrue) return false;
+    if (L.ExitTryCom == kTrue || L.ComPortLost) return false;
     if (L.ComTryCnt > stopBoxAfter) {
         host.setStopComVisible(true);
         if (host.stopComTicked()) return false;
@@ -63,9 +65,11 @@ void EndTransferPort() {
     CloseCom();
 }
 
-void ComProcSeq(const QString& script) {
+void ComProcSeq(const QString& script, int resendableFrames) {
     LinkState& L = Link();
     L.ComStopped = false;
+    L.ComPortLost = false;
+    L.ComFramesSent = 0;
     OpenCom();
     if (L.ComOpenFailed == kTrue) {
         L.ComErr = kTrue;
@@ -80,7 +84,7 @@ void ComProcSeq(const QString& script) {
         RunScriptOnce(script);
         if (L.ComErr != kTrue) break;
         ++L.ComTryCnt;
-        if (L.ExitTryCom == kTrue) break;
+        if (L.ExitTryCom == kTrue || L.ComPortLost || L.ComFramesSent > resendableFrames) break;
         if (L.ComTryCnt > kStopBoxAfter) {
             host.setStopComVisible(true);
             ShowCommunStopBox();
@@ -116,8 +120,8 @@ void ComProbeRadio() {
         L.ComErr = kFalse;
         const int port = L.CurrentPort;
         ComProcSeq(script);
-        // A run the user stopped ends the probe: no further hellos go out.
-        if (L.ComErr == kFalse || L.ComStopped) break;
+        // A run the user stopped, or a port whose device is gone, ends the probe.
+        if (L.ComErr == kFalse || L.ComStopped || L.ComPortLost) break;
         // A port that would not open, left as it was in the port dialog, would only fail again.
         if (L.ComOpenFailed == kTrue && L.CurrentPort == port) break;
     }
@@ -193,8 +197,25 @@ bool ComSendKey(RadioKey kind, uint8_t value) {
     const QString script = t.TxCodeTable[CommandIndex(kCmdHello)] + t.RxCodeTable[CommandIndex(kCmdHello)] +
                            WithFrameCheck(send) + t.RxCodeTable[CommandIndex(kCmdControl)] +
                            t.ComSeqTable[kSeqEndSession] + QStringLiteral("EN");
-    ComProcSeq(script);
+    // Frame 1 is the hello; from the key frame on nothing is sent twice.
+    ComProcSeq(script, 1);
     return true;
+}
+
+QString ComGiveUpText() {
+    const LinkState& L = Link();
+    QString text = SoftFaceText(kTextComFailed);
+    if (L.ComPortLost) {
+        const MSComm& comm = ComCommun();
+        text += QLatin1Char('\n') + PortLostText(comm.commPort(), PortDeviceName(comm.commPort()));
+    }
+    return text;
+}
+
+void SayIfGivenUp() {
+    const LinkState& L = Link();
+    if (L.ComErr != kTrue || L.ComOpenFailed == kTrue) return;
+    MsgBox(ComGiveUpText(), MsgButtons::Ok, MsgIcon::Exclamation, SoftFaceText(kTextNotice));
 }
 
 }  // namespace k6

@@ -9,9 +9,15 @@ namespace k6 {
 // Most attempts of one script or transfer.
 constexpr int kComMaxAttempts = 25;
 
+// Any failed run may be tried again.
+constexpr int kResendAnyFrame = 1 << 30;
+
 // Runs a script with up to 25 attempts between opening and closing the port; the outcome is
-// in Link().ComErr and in the status texts. Stops trying as soon as the user asks to.
-void ComProcSeq(const QString& script);
+// in Link().ComErr and in the status texts. Stops trying as soon as the user asks to, when the
+// port reports its device gone, and when a failed run had sent more than `resendableFrames`
+// frames: a frame the radio acts on each time it hears it must not go out again because only
+// its reply was damaged.
+void ComProcSeq(const QString& script, int resendableFrames = kResendAnyFrame);
 // Sets the port to 9600 baud and sends hello until the radio answers (at most 11 runs).
 void ComProbeRadio();
 // Probe, identification script and compatibility check. Afterwards RxDatBuf holds RadioId at
@@ -29,9 +35,17 @@ void ComSendAdjValue(qint16 fineTune, uint8_t value);
 // The two kinds of key the virtual keypad presses: a side key (PTT, SK1, SK2) or a keypad key.
 enum class RadioKey { Side, Keypad };
 // One key press in its own session, without entering programming: hello, the key frame, end of
-// session. Sends nothing and returns false while another transfer runs; otherwise true, with the
-// outcome in Link().ComErr.
+// session. Only the hello is tried again: once the key frame has gone out a failure ends the
+// session, so one call is at most one press on the radio. Sends nothing and returns false while
+// another transfer runs; otherwise true, with the outcome in Link().ComErr.
 bool ComSendKey(RadioKey kind, uint8_t value);
+
+// What the user is told when a live value or a key press has been given up: the link's failure
+// text, and which port went away when that was the cause.
+QString ComGiveUpText();
+// After a live value or a key press, whose windows show no status line: says ComGiveUpText in a
+// message when it failed on a port that opened (a port that would not open has had its dialog).
+void SayIfGivenUp();
 
 // Shared by the transfers: runs one script once; a stop request fails it whatever it gave.
 void RunScriptOnce(const QString& script);

@@ -28,6 +28,8 @@ struct LinkState {
     qint16 ComProbing = 0;     // the probe runs; replies get the short budget
     qint16 ExitTryCom = 0;     // the user asked to stop trying
     bool ComStopped = false;   // the last ComProcSeq was ended by the "Stop Com" box
+    bool ComPortLost = false;  // the port reported its device gone during the last run
+    int ComFramesSent = 0;     // frames the last run put on the line
     qint16 FirmFlag = 0;       // the radio's external RAM byte 0x00F1 read 0xFF
     qint16 UserRdWrMode = 0;   // the running read or write came from the progress window
     qint16 ComPercent = 0;     // progress of the FLASH transfers, 0-100

@@ -155,6 +155,8 @@ void ProtocolCom() {
     TheLinkHost().setBpsText(comm.settings());
     L.ComVaPos = 1;
     L.ComTokenPos = 1;
+    L.ComFramesSent = 0;
+    L.ComPortLost = false;
     comm.setInputMode(1);
     if (L.ComScriptRefused || !ScriptFitsLimits()) {
         L.ComErr = kTrue;
@@ -194,7 +196,12 @@ void ProtocolCom() {
             comm.clearInBuffer();
             if (!L.TxDatBuf.isEmpty()) {
                 comm.output(L.TxDatBuf);
+                ++L.ComFramesSent;
                 WaitForSend(comm, static_cast<int>(L.TxDatBuf.size()));
+            }
+            if (comm.deviceLost()) {
+                L.ComPortLost = true;
+                L.ComErr = kTrue;
             }
             if (L.ComErr != kTrue && !L.RxExpToken.isEmpty()) RxComDat(static_cast<int>(L.RxExpToken.size()));
         } else if (tok == kRF || tok == kWF) {
@@ -225,6 +232,11 @@ void RxComDat(int count) {
         const int r = comm.inBufferCount();
         if (r >= count) break;
         if (L.ExitTryCom == kTrue) {
+            L.ComErr = kTrue;
+            return;
+        }
+        if (comm.deviceLost()) {
+            L.ComPortLost = true;
             L.ComErr = kTrue;
             return;
         }
@@ -270,8 +282,9 @@ void OpenCom() {
         comm.setCommPort(L.CurrentPort);
         if (!comm.setPortOpen(true)) {
             L.ComOpenFailed = kTrue;
-            // Another port would not help here; the user has to be told what would.
-            if (comm.permissionDenied())
+            // The user has to be told what would help: rights to the device, or the other
+            // program closed; the port list alone says neither.
+            if (comm.permissionDenied() || comm.portInUse())
                 MsgBox(comm.errorString(), MsgButtons::Ok, MsgIcon::Critical, SoftFaceText(kTextNotice));
             ShowPortDialog();
             ReportError(QStringLiteral("modCommun->OpenCom"));

@@ -17,7 +17,8 @@ namespace k6 {
 void ConvComCode(const QString& text);
 // Runs the tokens once. A script whose frames or kept bytes exceed the engine's limits is
 // refused before anything is sent (ComErr = -1). A run stops before its next frame as soon as
-// ExitTryCom is set or the "Stop Com" box is ticked.
+// ExitTryCom is set or the "Stop Com" box is ticked, and at once when the port reports its device
+// gone (ComPortLost). ComFramesSent counts the frames it put on the line.
 void ProtocolCom();
 // Waits for `count` reply bytes and compares them with the expected tokens; ComErr = -1 on failure.
 void RxComDat(int count);

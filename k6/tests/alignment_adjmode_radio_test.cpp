@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -142,15 +143,61 @@ TEST_F(AdjModeRadio, ComboComesBackEnabledWhenTheRadioIsSilentOrThePortWillNotOp
         choosePower(7, 33);
     }
     EXPECT_EQ(Link().ComErr, kTrue);
+    EXPECT_EQ(Link().ComTryCnt, 25);  // a silent radio gets every attempt
     EXPECT_EQ(enabledDuringSend, std::optional<bool>(false));
     EXPECT_TRUE(w->cboPwrAdj[7]->isEnabled());
     EXPECT_EQ(FlashImage()[0xF807], 33);
+    EXPECT_EQ(dialogs.shownTexts, QStringList{QStringLiteral("Communication failed")});
 
+    // The port dialog says what is wrong there; no second message.
+    dialogs.shownTexts.clear();
     qputenv("K6_COM14", "/nonexistent/k6-port");
     choosePower(8, 34);
     EXPECT_EQ(Link().ComErr, kTrue);
     EXPECT_TRUE(w->cboPwrAdj[8]->isEnabled());
     EXPECT_EQ(FlashImage()[0xF808], 34);
+    EXPECT_TRUE(dialogs.shownTexts.isEmpty()) << dialogs.shownTexts.join(QLatin1Char('|')).toStdString();
+}
+
+// A pulled cable: the port reports its device gone, so the link stops at once instead of
+// running all its attempts, and says which port went.
+TEST_F(AdjModeRadio, PulledCableEndsTheLiveValueAtOnceNamingThePort) {
+    w->chkOnlineAdj->setChecked(true);
+    emu::RadioFaults faults;
+    faults.cablePulledAfterFrames = 1;  // the hello is answered, then the line goes
+    radio.setFaults(faults);
+    QTimer::singleShot(0, w, [this] { choosePower(9, 40); });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !dialogs.shownTexts.isEmpty(); }, 20000));
+
+    EXPECT_EQ(dialogs.shownTexts,
+              QStringList{QStringLiteral("Communication failed\nCOM14 (%1) is gone: check the cable.")
+                              .arg(radio.slaveName())});
+    EXPECT_EQ(Link().ComErr, kTrue);
+    EXPECT_EQ(Link().ComTryCnt, 1);
+    EXPECT_EQ(host.statusTexts.last(), QStringLiteral("Communication failed"));
+    EXPECT_TRUE(w->cboPwrAdj[9]->isEnabled());
+    EXPECT_EQ(FlashImage()[0xF809], 40);
+    EXPECT_FALSE(comm.portOpen());
+    const std::vector<uint8_t> cmds = commands();
+    EXPECT_EQ(cmds, (std::vector<uint8_t>{emu::kHello, emu::kEnter}));
+}
+
+// Resending a live value is harmless, so a damaged reply to it is tried again.
+TEST_F(AdjModeRadio, DamagedReplyToALiveValueIsTriedAgain) {
+    w->chkOnlineAdj->setChecked(true);
+    emu::RadioFaults faults;
+    faults.command = emu::kControl;
+    faults.corruptReply = 0;
+    faults.corruptOffset = 999;
+    radio.setFaults(faults);
+    choosePower(10, 41);
+    EXPECT_EQ(Link().ComErr, kFalse);
+    EXPECT_EQ(Link().ComTryCnt, 1);
+    int valueFrames = 0;
+    for (const emu::RadioFrame& f : radio.log())
+        if (f.command == emu::kControl && f.bytes.mid(9, 3) == QByteArray::fromHex("2a2a29")) ++valueFrames;
+    EXPECT_EQ(valueFrames, 2);
+    EXPECT_TRUE(dialogs.shownTexts.isEmpty());
 }
 
 TEST_F(AdjModeRadio, ReadTakesTheFactoryPagesAndLeavesTheControls) {

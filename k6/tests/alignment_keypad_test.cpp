@@ -168,6 +168,78 @@ TEST_F(VirtualKeypad, FailuresLeaveTheWindowEnabledAndAreReportedByTheLink) {
     EXPECT_TRUE(window->isEnabled());
 }
 
+// The radio acts on a key frame as it arrives, whatever becomes of its reply: a damaged reply
+// must never bring the key out a second time, and the press is reported as failed. Damage to
+// the hello's reply comes before any key went out, so the hello is tried again.
+TEST_F(VirtualKeypad, DamagedReplyAfterTheKeyFrameEndsTheSessionWithOnePress) {
+    struct Case {
+        const char* what;
+        uint8_t command;  // whose first reply is damaged
+        void (*damage)(emu::RadioFaults&);
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {"key reply cut short", emu::kControl,
+         [](emu::RadioFaults& f) {
+             f.cutReply = 0;
+             f.cutReplyTo = 3;
+         },
+         false},
+        {"key reply with a wrong sum", emu::kControl,
+         [](emu::RadioFaults& f) {
+             f.corruptReply = 0;
+             f.corruptOffset = 999;
+         },
+         false},
+        {"key reply with a wrong byte", emu::kControl,
+         [](emu::RadioFaults& f) {
+             f.corruptReply = 0;
+             f.corruptOffset = 2;
+         },
+         false},
+        {"line noise before the key reply", emu::kControl,
+         [](emu::RadioFaults& f) {
+             f.noisyReply = 0;
+             f.noiseBytes = 2;
+         },
+         false},
+        {"key reply lost", emu::kControl, [](emu::RadioFaults& f) { f.dropFirstReplies = 1; }, false},
+        {"hello reply with a wrong sum", emu::kHello,
+         [](emu::RadioFaults& f) {
+             f.corruptReply = 0;
+             f.corruptOffset = 999;
+         },
+         true},
+    };
+    const int five = keypadIndex("5");
+    for (const Case& c : cases) {
+        radio.clearLog();
+        dialogs.shownTexts.clear();
+        emu::RadioFaults faults;
+        faults.command = c.command;
+        c.damage(faults);
+        radio.setFaults(faults);
+        window->cmdKeyMa[five]->click();
+
+        int presses = 0;
+        for (const emu::RadioFrame& f : radio.log())
+            if (f.command == emu::kControl && f.subCode == 0x55) {
+                ++presses;
+                EXPECT_EQ(f.bytes.mid(9, 3), QByteArray::fromHex("252525")) << c.what;
+            }
+        EXPECT_EQ(presses, 1) << c.what;
+        EXPECT_EQ(Link().ComErr, c.succeeds ? kFalse : kTrue) << c.what;
+        EXPECT_EQ(host.statusTexts.last(), c.succeeds ? QStringLiteral("Communication success")
+                                                      : QStringLiteral("Communication failed"))
+            << c.what;
+        EXPECT_EQ(dialogs.shownTexts,
+                  c.succeeds ? QStringList() : QStringList{QStringLiteral("Communication failed")})
+            << c.what;
+        EXPECT_TRUE(window->isEnabled()) << c.what;
+        EXPECT_FALSE(comm.portOpen()) << c.what;
+    }
+}
+
 TEST(VirtualKeypadWindow, OpenWindowComesForwardAndClosingUnloadsIt) {
     ShowVirtualKeypad(nullptr);
     frmVitualKey* first = VirtualKeypadWindow();

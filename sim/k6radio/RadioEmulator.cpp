@@ -10,6 +10,7 @@ constexpr uint8_t kStart = 0x5A;
 constexpr int kPollMs = 5;
 constexpr int kBitsPerByte = 11;  // start bit, 8 data bits, 2 stop bits
 constexpr uint8_t kTrailingByte = 0xA5;
+constexpr uint8_t kNoiseByte = 0xF0;
 constexpr std::size_t kLogLimit = 4096;
 
 // After a rejected head the radio ignores the line until it has been quiet this long, so the
@@ -146,6 +147,10 @@ void RadioEmulator::run() {
     bool skipping = false;
     auto lastArrival = Clock::now();
     while (!stop_) {
+        if (!pty_.isOpen()) {  // the cable is pulled: nothing comes or goes any more
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+            continue;
+        }
         const QByteArray chunk = pty_.read(kPollMs);
         const auto now = Clock::now();
         if (chunk.isEmpty()) {
@@ -203,7 +208,18 @@ void RadioEmulator::answer(const QByteArray& frame) {
     {
         std::lock_guard lock(mutex_);
         const bool silent = faults_.silentAfterFrames >= 0 && framesSeen_ >= faults_.silentAfterFrames;
+        const bool pulled =
+            faults_.cablePulledAfterFrames >= 0 && framesSeen_ >= faults_.cablePulledAfterFrames;
         ++framesSeen_;
+        if (pulled) {
+            RadioFrame lost;
+            lost.command = static_cast<uint8_t>(frame[1]);
+            lost.bytes = frame;
+            lost.fault = QStringLiteral("cable pulled");
+            addLog(std::move(lost));
+            pty_.hangUp();
+            return;
+        }
         if (silent) {
             RadioFrame ignored;
             ignored.command = static_cast<uint8_t>(frame[1]);
@@ -230,6 +246,14 @@ void RadioEmulator::answer(const QByteArray& frame) {
                 const int at = std::clamp(faults_.corruptOffset, 0, static_cast<int>(reply.size()) - 1);
                 reply[at] = static_cast<char>(~static_cast<uint8_t>(reply[at]));
                 out.frame.fault = QStringLiteral("corrupted");
+            }
+            if (index == faults_.cutReply) {
+                reply.truncate(std::clamp(faults_.cutReplyTo, 0, static_cast<int>(reply.size())));
+                out.frame.fault = QStringLiteral("cut short");
+            }
+            if (index == faults_.noisyReply) {
+                reply.prepend(QByteArray(faults_.noiseBytes, static_cast<char>(kNoiseByte)));
+                out.frame.fault = QStringLiteral("noise before");
             }
             if (faults_.trailingBytes > 0)
                 reply.append(QByteArray(faults_.trailingBytes, static_cast<char>(kTrailingByte)));

@@ -15,17 +15,25 @@
 namespace k6::emu {
 
 // Faults the radio can play. Counting starts when they are set. The reply knobs (drop, corrupt,
-// delay, split, trailing bytes) apply to replies to `command` only, or to every reply when it is 0.
+// cut, noise, delay, split, trailing bytes) apply to replies to `command` only, or to every reply
+// when it is 0. In every damaged reply the radio has acted on the frame all the same.
 struct RadioFaults {
     uint8_t command = 0;
     int dropFirstReplies = 0;    // the radio acts on the frame but its reply is lost
     int corruptReply = -1;       // index of the reply (0 = the first counted) that gets a bad byte
     int corruptOffset = 0;       // which byte of it is inverted; past the end means the last byte
+    int cutReply = -1;           // index of the reply that stops short ...
+    int cutReplyTo = 0;          // ... after this many bytes
+    int noisyReply = -1;         // index of the reply that line noise comes before ...
+    int noiseBytes = 0;          // ... this many bytes of it
     int delayMs = 0;             // wait before each reply starts
     int splitAt = 0;             // send each reply in two pieces, the first this long ...
     int splitPauseMs = 0;        // ... with this pause between them
     int trailingBytes = 0;       // extra bytes sent after each reply
     int silentAfterFrames = -1;  // after this many frames the radio neither acts nor answers
+    // After this many frames the line goes away: the radio's end of the pseudo-terminal is
+    // closed, as when the cable is pulled.
+    int cablePulledAfterFrames = -1;
 };
 
 // The radio on a pseudo-terminal: a thread reads the master side and answers as RadioCore says,
