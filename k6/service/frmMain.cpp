@@ -33,6 +33,7 @@
 #include "k6/link/SoftVersionTable.h"
 #include "k6/link/modCommun.h"
 #include "k6/platform/Dialogs.h"
+#include "k6/platform/PortName.h"
 #include "k6/platform/Twips.h"
 #include "k6/service/FlashChanges.h"
 #include "k6/service/FlashSoft.h"
@@ -408,6 +409,7 @@ void RunTransfer(void (*transfer)()) {
 
 void frmMain::ShowCurrentPort() {
     cmdPort->setText(kPortCaption + QString::number(Link().CurrentPort));
+    cmdPort->setToolTip(PortDeviceName(Link().CurrentPort));
 }
 
 void frmMain::cmdWriteFlash_Click() {

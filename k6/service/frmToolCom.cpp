@@ -9,6 +9,7 @@
 #include "k6/link/LinkState.h"
 #include "k6/link/PortChoice.h"
 #include "k6/platform/Dialogs.h"
+#include "k6/platform/PortName.h"
 #include "k6/platform/Twips.h"
 #include "k6/service/frmMain.h"
 #include "k6/texts/SoftFaceText.h"
@@ -68,7 +69,10 @@ void frmToolCom::InitFace() {
 
 void frmToolCom::Form_Load() {
     InitFace();
+    const PortListSnapshot ports;
     ProbeAllPorts();
+    // The numbers are the program's own on Linux: each tells the device it stands for.
+    for (int i = 0; i < kPorts; ++i) COM1[i]->setToolTip(PortDeviceName(i + 1));
     // An exclusive group cannot untick its checked button; lift it while the ticks are set.
     group_->setExclusive(false);
     for (int i = 0; i < kPorts; ++i) {

@@ -188,7 +188,7 @@ private:
 class ShellPortPanel : public PortPanel {
 public:
     explicit ShellPortPanel(mdifrmMain& main) : main_(main) {}
-    void ShowPort(const QString& text) override { main_.statusCom->setText(text); }
+    void ShowPort(const QString&) override { main_.setStatusCom(Link().CurrentPort); }
 
 private:
     mdifrmMain& main_;
@@ -395,14 +395,17 @@ void mdifrmMain::buildToolBar() {
 void mdifrmMain::buildStatusBar() {
     statusNotice = new QLabel(this);
     statusCom = new QLabel(this);
+    statusComDevice = new QLabel(this);
     statusAddress = new QLabel(this);
     statusNotice->setObjectName(QStringLiteral("statusNotice"));
     statusCom->setObjectName(QStringLiteral("statusCom"));
+    statusComDevice->setObjectName(QStringLiteral("statusComDevice"));
     statusAddress->setObjectName(QStringLiteral("statusAddress"));
     statusNotice->setMinimumWidth(Twips(2000));
     statusCom->setMinimumWidth(Twips(1000));
     statusBar()->addWidget(statusNotice);
     statusBar()->addWidget(statusCom);
+    statusBar()->addWidget(statusComDevice);
     statusBar()->addWidget(statusAddress, 1);
 }
 
@@ -417,6 +420,9 @@ QString mdifrmMain::statusNoticeText() const {
 }
 QString mdifrmMain::statusComText() const {
     return statusCom->text();
+}
+QString mdifrmMain::statusComDeviceText() const {
+    return statusComDevice->text();
 }
 QString mdifrmMain::statusAddressText() const {
     return statusAddress->text();
@@ -436,7 +442,13 @@ void mdifrmMain::setStatusAddress(const QString& path) {
 }
 
 void mdifrmMain::setStatusCom(int port) {
-    statusCom->setText(kComPrefix + QString::number(port));
+    const QString com = kComPrefix + QString::number(port);
+    statusCom->setText(com);
+    // On Linux the numbering is the program's own, so the device is told beside it; where the
+    // system itself names ports COMn there is nothing to add.
+    const QString device = PortDeviceName(port);
+    statusComDevice->setText(device == com ? QString() : device);
+    statusComDevice->setVisible(!statusComDevice->text().isEmpty());
 }
 
 frmChMem& mdifrmMain::channelWindow() {

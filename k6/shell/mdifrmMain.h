@@ -85,10 +85,12 @@ public:
     // Status panel texts.
     QString statusNoticeText() const;
     QString statusComText() const;
+    QString statusComDeviceText() const;
     QString statusAddressText() const;
     void setStatusAddress(const QString& path);
     // The custom frequency range dialog, owned by this window; its OK starts a new file here.
     frmCustomFre* newCustomFreDialog();
+    // Status panel 2 ("COM" and the number) and, beside it, the device behind that number.
     void setStatusCom(int port);
 
     // Controls, named as the rest of the program knows them.
@@ -131,6 +133,7 @@ public:
     QToolBar* tlbMdiFrmMain = nullptr;
     QLabel* statusNotice = nullptr;
     QLabel* statusCom = nullptr;
+    QLabel* statusComDevice = nullptr;  // the device the port number stands for
     QLabel* statusAddress = nullptr;
     QTimer* tmrChLock = nullptr;
     QTimer* tmrChLockBlink = nullptr;

@@ -12,6 +12,7 @@
 #include "k6/link/SoftVersionTable.h"
 #include "k6/link/modCommun.h"
 #include "k6/platform/IniFile.h"
+#include "k6/platform/PortName.h"
 #include "k6/service/MemEditorData.h"
 #include "k6/service/frmMain.h"
 #include "k6/service/frmToolCom.h"
@@ -121,6 +122,19 @@ TEST_F(PortFixture, DialogShowsTheProbeAndTicksTheCurrentPort) {
     EXPECT_EQ(Link().CurrentPort, 5);
     EXPECT_EQ(configCom(), QStringLiteral("5"));
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+// The port numbers are the program's own on Linux: each option tells the device behind it.
+TEST_F(PortFixture, DialogTellsTheDeviceOfEachPort) {
+    comm.present = {2, 12};
+    qputenv("K6_COM2", "/dev/ttyUSB0");
+    qputenv("K6_COM12", "/dev/ttyACM1");
+    frmToolCom dlg;
+    EXPECT_EQ(dlg.COM1[1]->toolTip(), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(dlg.COM1[11]->toolTip(), QStringLiteral("/dev/ttyACM1"));
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(dlg.COM1[i]->toolTip(), PortDeviceName(i + 1)) << i;
+    qunsetenv("K6_COM2");
+    qunsetenv("K6_COM12");
 }
 
 TEST_F(PortFixture, DialogOkStoresTheTickedPortAndCancelKeepsTheOld) {

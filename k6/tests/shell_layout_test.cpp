@@ -4,6 +4,7 @@
 
 #include "k6/channels/ChGrid.h"
 #include "k6/channels/frmChMem.h"
+#include "k6/link/PortChoice.h"
 #include "k6/link/Profile.h"
 #include "k6/service/frmToolCom.h"
 #include "k6/shell/frmCommun.h"
@@ -29,6 +30,10 @@ protected:
 };
 
 TEST_P(LayoutTest, NoTextIsClipped) {
+    // Ports with devices of the usual length, told in the status bar and the port dialog; the
+    // fixture's port set takes the variables back at the end.
+    for (int n = kPortFirst; n <= kPortLast; ++n)
+        qputenv("K6_COM" + QByteArray::number(n), "/dev/ttyUSB" + QByteArray::number(n + 9));
     mdifrmMain& w = startMainWindow(GetParam());
     w.show();
     QApplication::processEvents();

@@ -143,6 +143,7 @@ TEST_F(StartupTest, TimedStartUpShowsTheMainWindow) {
     EXPECT_TRUE(w.windowTitle().startsWith(SoftFaceText(16)));
     EXPECT_EQ(w.statusNoticeText(), QStringLiteral("就绪"));
     EXPECT_EQ(w.statusComText(), QStringLiteral("COM3"));
+    EXPECT_EQ(w.statusComDeviceText(), QString::fromLocal8Bit(qgetenv("K6_COM3")));
     const QString untitled = QDir(path("Data")).filePath("Untitled.NDat");
     EXPECT_EQ(w.statusAddressText(), QStringLiteral("文件名:") + untitled);
     EXPECT_EQ(Shell().CurrentFilePath, untitled);

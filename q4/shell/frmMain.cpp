@@ -368,6 +368,8 @@ void frmMain::BuildStatusBar() {
     bar->addWidget(staDate, 1);
     bar->addWidget(staTime, 1);
     bar->addWidget(staComStatus, 2);
+    staPort = new QLabel(bar);
+    bar->addPermanentWidget(staPort);
     auto updateClock = [this] {
         const QDateTime now = QDateTime::currentDateTime();
         staDate->setText(QLocale::system().toString(now.date(), QLocale::ShortFormat));
@@ -382,6 +384,11 @@ void frmMain::BuildStatusBar() {
 void frmMain::SetChannelGrid(QWidget* grid) {
     channelGrid_ = grid;
     picMain->layout()->addWidget(grid);
+}
+
+void frmMain::ShowChosenPort(const PortList& ports) {
+    const int n = ComPortNumber();
+    staPort->setText(PortWithDevice(n, ports.deviceName(n)));
 }
 
 void frmMain::SetComStatus(const QString& text) {
@@ -423,7 +430,12 @@ bool frmMain::Load() {
 
         // The ports that exist; the probes block for up to 0.8 s before the window shows.
         const PortList ports = std::exchange(probePorts_, PortList());
-        for (int n = 1; n <= kPortCount; ++n) mnuSet_COMx[n - 1]->setEnabled(CheckPort(n, ports));
+        for (int n = 1; n <= kPortCount; ++n) {
+            mnuSet_COMx[n - 1]->setEnabled(CheckPort(n, ports));
+            // On Linux the numbering is the program's own: each item tells its device.
+            mnuSet_COMx[n - 1]->setToolTip(ports.deviceName(n));
+        }
+        mnuSet_COM->setToolTipsVisible(true);
 
         InitLayout();
         if (panes_) panes_->SetupChannelPanel();
@@ -435,6 +447,7 @@ bool frmMain::Load() {
         RefreshChannelGrid();
         SaveImageSnapshot();
         for (int n = 1; n <= kPortCount; ++n) mnuSet_COMx[n - 1]->setChecked(ComPortNumber() == n);
+        ShowChosenPort(ports);
         // The tuning window's item stays hidden; its gesture on the status bar opens the login.
         mnuProgram_Advanced->setVisible(false);
         DataFileName() = kUntitled;
@@ -495,6 +508,7 @@ void frmMain::mnuSet_COM_Click(int n) {
     if (n < 1 || n > kPortCount || !mnuSet_COMx[n - 1]->isEnabled()) return;
     ComPortNumber() = static_cast<uint8_t>(n);
     for (int i = 1; i <= kPortCount; ++i) mnuSet_COMx[i - 1]->setChecked(i == n);
+    ShowChosenPort(PortList());
 }
 
 void frmMain::mnuSet_LanE_Click() {

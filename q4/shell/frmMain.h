@@ -132,6 +132,8 @@ public:
 
     // Status bar panel "ComStatus", for the transfer's state texts.
     void SetComStatus(const QString& text);
+    // The status bar's port panel: the chosen port and its device, from this listing.
+    void ShowChosenPort(const PortList& ports);
     QString ComStatus() const;
 
     // Menus and items, named as the program's forms name them.
@@ -197,6 +199,7 @@ public:
     QLabel* staDate;
     QLabel* staTime;
     QLabel* staComStatus;
+    QLabel* staPort;  // the chosen port and the device it stands for
 
 signals:
     // The windows other subsystems show from this window's menus and gestures. This is where a

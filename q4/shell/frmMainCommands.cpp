@@ -58,7 +58,7 @@ void frmMain::ConnectCommands() {
     for (QAction* action : tlbActions->actions())
         if (QWidget* button = tlbActions->widgetForAction(action)) button->installEventFilter(this);
     statusBar()->installEventFilter(this);
-    for (QLabel* panel : {staDate, staTime, staComStatus}) panel->installEventFilter(this);
+    for (QLabel* panel : {staDate, staTime, staComStatus, staPort}) panel->installEventFilter(this);
     Picture1->installEventFilter(this);
     picMain->installEventFilter(this);
 }
@@ -66,7 +66,8 @@ void frmMain::ConnectCommands() {
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress &&
-        (watched == statusBar() || watched == staDate || watched == staTime || watched == staComStatus)) {
+        (watched == statusBar() || watched == staDate || watched == staTime || watched == staComStatus ||
+         watched == staPort)) {
         const auto* e = static_cast<QMouseEvent*>(event);
         staDateTime_MouseDown(e->button(), e->modifiers());
         return true;

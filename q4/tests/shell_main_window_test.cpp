@@ -491,6 +491,26 @@ TEST_F(MainWindowTest, OnlyProbedPortsCanBeChosen) {
     EXPECT_EQ(port3.readExactly(5, 1000), QByteArray("ATI1\r"));
 }
 
+// The port numbers are the program's own on Linux: each menu item and the status bar tell the
+// device a number stands for.
+TEST_F(MainWindowTest, PortItemsAndStatusBarTellTheDevice) {
+    sim::PtyPair port3;
+    ASSERT_TRUE(port3.isOpen());
+    qputenv("Q4_COM3", port3.slaveName().toLocal8Bit());
+    Start();
+    EXPECT_TRUE(window->mnuSet_COM->toolTipsVisible());
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(window->mnuSet_COMx[n - 1]->toolTip(),
+                  n == 3 ? port3.slaveName() : QStringLiteral("/dev/q4-no-such-port"))
+            << n;
+    EXPECT_EQ(window->staPort->text(), QStringLiteral("COM1 (/dev/q4-no-such-port)"));
+    window->mnuSet_COMx[2]->trigger();
+    EXPECT_EQ(window->staPort->text(), QStringLiteral("COM3 (%1)").arg(port3.slaveName()));
+    // The transfer's texts go to their own panel and leave the port's alone.
+    window->SetComStatus(QStringLiteral("Reading"));
+    EXPECT_EQ(window->staPort->text(), QStringLiteral("COM3 (%1)").arg(port3.slaveName()));
+}
+
 TEST_F(MainWindowTest, AboutBoxShowsTheCurrentLanguage) {
     Start();
     struct Case {
