@@ -1,5 +1,6 @@
 #include "q4/channels/ChannelPanel.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -7,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -551,8 +553,38 @@ void ChannelPanel::ShowSignalControls(bool decode, bool autoResponse, bool idCod
 // ---- text boxes --------------------------------------------------------------------------------
 
 void ChannelPanel::CommitLastField() {
-    for (const Row& row : rows_)
-        if (row.lastField && *row.lastField == ChannelState().guiLastField) (this->*row.commit)();
+    for (const Row& row : rows_) {
+        if (!row.lastField || *row.lastField != ChannelState().guiLastField) continue;
+        (this->*row.commit)();
+        // The box the user is still in now holds an applied text: Esc and its own commit
+        // start from it.
+        if (row.box == pendingBox_) ChannelState().editOldText = row.box->text();
+    }
+}
+
+void ChannelPanel::SetMenuShortcuts(const QList<QAction*>& actions) {
+    menuShortcuts_.clear();
+    for (QAction* action : actions)
+        if (!action->shortcut().isEmpty()) menuShortcuts_.emplace_back(action);
+}
+
+namespace {
+// A shortcut that would run: an enabled item the user can see in a menu the user can see.
+bool ShortcutLive(const QAction* action) {
+    if (!action->isEnabled() || !action->isVisible()) return false;
+    for (const QObject* owner : action->associatedObjects())
+        if (const auto* menu = qobject_cast<const QMenu*>(owner); menu && !menu->menuAction()->isVisible())
+            return false;
+    return true;
+}
+}  // namespace
+
+bool ChannelPanel::IsMenuShortcut(const QKeyEvent* key) const {
+    const QKeySequence typed(key->keyCombination());
+    for (const QPointer<QAction>& action : menuShortcuts_)
+        if (action && action->shortcut().matches(typed) == QKeySequence::ExactMatch && ShortcutLive(action))
+            return true;
+    return false;
 }
 
 void ChannelPanel::Text1_LostFocus() {
@@ -679,8 +711,19 @@ bool ChannelPanel::eventFilter(QObject* watched, QEvent* event) {
             if (IsEnter(e->key())) focusNextChild();
             break;
         }
+        case QEvent::ShortcutOverride:
+            // The window's menu shortcuts come before the box's own editing keys (Ctrl+X is
+            // File > Exit, not Cut).
+            if (box && IsMenuShortcut(static_cast<QKeyEvent*>(event))) {
+                event->ignore();
+                return true;
+            }
+            break;
         case QEvent::FocusIn:
-            if (box) {
+            // The focus coming back from a pop-up menu, the menu bar or another window finds the
+            // box's entry still pending: it keeps the text the box had when the user came to it.
+            if (box && box != pendingBox_) {
+                pendingBox_ = box;
                 if (row->chars == Chars::Label)
                     guiChannelOldText_ = box->text();
                 else
@@ -694,7 +737,10 @@ bool ChannelPanel::eventFilter(QObject* watched, QEvent* event) {
             // another control of the window.
             const bool leaves = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
                                 reason != Qt::MenuBarFocusReason;
-            if (box && leaves && busy_ == 0) CommitBox(*row);
+            if (box && leaves) {
+                if (pendingBox_ == box) pendingBox_ = nullptr;
+                if (busy_ == 0) CommitBox(*row);
+            }
             break;
         }
         default:

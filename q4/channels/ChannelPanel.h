@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -11,6 +12,7 @@
 
 #include "q4/channels/ChannelFields.h"
 
+class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -55,6 +57,8 @@ public:
     // Runs the commit step of the box named by GuiLastField (the panel's part of
     // CommitPendingEdit).
     void CommitLastField();
+    // The window's menu items: their shortcuts come before the boxes' own editing keys.
+    void SetMenuShortcuts(const QList<QAction*>& actions);
 
     // Commit steps of the text boxes.
     void Text1_LostFocus();
@@ -197,8 +201,13 @@ private:
     bool LabelKeyPress(class QKeyEvent* e);
     void CommitBox(const Row& row);
     bool IsChannelEmpty() const;
+    bool IsMenuShortcut(const class QKeyEvent* key) const;
 
     ChannelGridPane& grid_;
+    std::vector<QPointer<QAction>> menuShortcuts_;
+    // The box the focus came to from another control; a focus that comes back to it from a
+    // pop-up or another window is no new start.
+    QLineEdit* pendingBox_ = nullptr;
     std::vector<Row> rows_;
     QString guiChannelOldText_;  // GuiChannelOldText: the label when it got the focus
     int busy_ = 0;               // a fill or commit is running: focus changes commit nothing

@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 #include <QTableWidget>
 
-#include "q4/channels/KeyFilterValidator.h"
+#include "q4/channels/KeyFilter.h"
 
 namespace q4 {
 
@@ -39,11 +39,9 @@ QWidget* FloatingCellEditor::Editor() const {
 void FloatingCellEditor::SetKeyFilter(const QString& allowed, bool upperCase, int maxLength,
                                       const QString& openKeys) {
     if (!text_) return;
-    if (!filter_) filter_ = new KeyFilterValidator(allowed, upperCase, maxLength, this);
+    if (!filter_) filter_ = KeyFilter::Install(text_, allowed, upperCase, maxLength);
     filter_->SetAllowed(allowed);
     filter_->SetMaxLength(maxLength);
-    text_->setValidator(filter_);
-    text_->setMaxLength(maxLength > 0 ? maxLength : 32767);
     openKeys_ = openKeys.isEmpty() ? allowed : openKeys;
     openKeysUpper_ = upperCase;
 }
@@ -110,11 +108,9 @@ bool FloatingCellEditor::OpenWith(QChar c) {
     if (!Open()) return false;
     if (text_) {
         // The opening key may lie outside the editor's own set (a call-list entry opens on
-        // any hexadecimal digit), so it bypasses the filter.
-        text_->setValidator(nullptr);
+        // any hexadecimal digit); the filter only meets what is typed after it.
         text_->setText(QString(c));
         text_->setCursorPosition(1);
-        text_->setValidator(filter_);
     }
     return true;
 }

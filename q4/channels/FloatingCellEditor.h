@@ -12,7 +12,7 @@ class QWidget;
 
 namespace q4 {
 
-class KeyFilterValidator;
+class KeyFilter;
 
 // One floating editor per grid: a text box or a drop-down list laid exactly over the current
 // cell. A left-button release on the grid, or a typed character of the opening set, opens it
@@ -28,9 +28,8 @@ public:
 
     FloatingCellEditor(QTableWidget* grid, Kind kind, int fixedRows = 1, int fixedCols = 1);
 
-    // Text kind: the characters the editor takes and its length (a validator, so a paste meets
-    // the same rule). openKeys are the characters that open the editor from the grid; empty
-    // means the editor's own set.
+    // Text kind: the characters the editor takes from typed keys and from a paste, and its length. openKeys
+    // are the characters that open the editor from the grid; empty means the editor's own set.
     void SetKeyFilter(const QString& allowed, bool upperCase, int maxLength, const QString& openKeys = {});
     // List kind: the entries of the drop-down list.
     void SetListItems(const QStringList& items);
@@ -86,7 +85,7 @@ private:
     QList<int> columns_;
     QLineEdit* text_ = nullptr;
     QComboBox* list_ = nullptr;
-    KeyFilterValidator* filter_ = nullptr;
+    KeyFilter* filter_ = nullptr;
     QString openKeys_;
     bool openKeysUpper_ = false;
     QString oldText_;

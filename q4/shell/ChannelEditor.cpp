@@ -4,6 +4,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -98,6 +99,10 @@ ChannelPanel* ChannelEditor::Panel() {
     if (panelListsSetUp_) panel_->SetupLists();
     if (languageApplied_) panel_->ApplyLanguage();
     if (signalTypesModel_) panel_->FillSignalTypeList(*signalTypesModel_);
+    QList<QAction*> items;
+    for (QAction* menu : window_.menuBar()->actions())
+        if (menu->menu()) items += menu->menu()->actions();
+    panel_->SetMenuShortcuts(items);
     return panel_;
 }
 

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "q4/channels/FloatingCellEditor.h"
-#include "q4/channels/KeyFilterValidator.h"
+#include "q4/channels/KeyFilter.h"
 #include "q4/core/RadioImage.h"
 #include "q4/core/StringTable.h"
 #include "q4/platform/Dialogs.h"
@@ -72,8 +72,7 @@ void FiveTonePage::BuildCodes(QFrame* page) {
         labels[i]->setGeometry(0, top, labelWidth, Twips(285));
         QLineEdit* box = Txt5Tone2[i] = new QLineEdit(page);
         box->setGeometry(x, top, Twips(975), Twips(285));
-        box->setValidator(new KeyFilterValidator(keys, true, kFiveToneCodeLength, box));
-        box->setMaxLength(kFiveToneCodeLength);
+        KeyFilter::Install(box, keys, true, kFiveToneCodeLength);
         box->installEventFilter(this);
     }
 }

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "q4/channels/FloatingCellEditor.h"
-#include "q4/channels/KeyFilterValidator.h"
+#include "q4/channels/KeyFilter.h"
 #include "q4/core/RadioImage.h"
 #include "q4/platform/Twips.h"
 #include "q4/signalling/FrmOpSign.h"
@@ -38,18 +38,17 @@ constexpr int kDecodeSelectiveCall = 1;
 
 QLineEdit* MakeBox(QWidget* parent, const QString& keys, bool upperCase, int maxLength) {
     auto* box = new QLineEdit(parent);
-    box->setValidator(new KeyFilterValidator(keys, upperCase, maxLength, box));
-    box->setMaxLength(maxLength);
+    KeyFilter::Install(box, keys, upperCase, maxLength);
     return box;
 }
 
 void SetFilter(QLineEdit* box, const QString& keys, int maxLength) {
-    auto* filter = const_cast<KeyFilterValidator*>(qobject_cast<const KeyFilterValidator*>(box->validator()));
-    if (filter) {
+    if (KeyFilter* filter = KeyFilter::Of(box)) {
         filter->SetAllowed(keys);
         filter->SetMaxLength(maxLength);
+    } else {
+        box->setMaxLength(maxLength);
     }
-    box->setMaxLength(maxLength);
 }
 
 // The whole text is selected when a box gets the focus.

@@ -13,11 +13,9 @@ constexpr int kCodeColumn = 1;
 }
 
 void SetBoxText(QLineEdit* box, const QString& text) {
-    const QValidator* filter = box->validator();
+    // The key filter meets typed keys only, so a loaded text keeps every character.
     const QSignalBlocker block(box);
-    box->setValidator(nullptr);
     box->setText(text);
-    box->setValidator(filter);
 }
 
 void OptionBinder::Bind(const char* control, QWidget* widget) {

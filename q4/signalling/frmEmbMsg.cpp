@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "q4/channels/KeyFilterValidator.h"
+#include "q4/channels/KeyFilter.h"
 #include "q4/core/RadioImage.h"
 #include "q4/core/StringTable.h"
 #include "q4/signalling/EmbeddedMessage.h"
@@ -19,10 +19,9 @@ frmEmbMsg::frmEmbMsg(QWidget* parent) : QDialog(parent) {
     setWindowIcon(QIcon());
     setWindowTitle(Text(1316));
     txtMsg = new QLineEdit(this);
-    txtMsg->setMaxLength(kEmbeddedMessageLength);
-    // Typed and pasted text alike keep only characters with a single-byte code.
-    txtMsg->setValidator(
-        new KeyFilterValidator(EmbeddedMessageKeys(), false, kEmbeddedMessageLength, txtMsg));
+    // Typed and pasted text alike keep only characters with a single-byte code; the stored
+    // message loads whole.
+    KeyFilter::Install(txtMsg, EmbeddedMessageKeys(), false, kEmbeddedMessageLength);
     txtMsg->setContextMenuPolicy(Qt::NoContextMenu);
     txtMsg->setMinimumWidth(txtMsg->fontMetrics().horizontalAdvance(QLatin1Char('W')) *
                             kEmbeddedMessageLength);

@@ -11,7 +11,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "q4/channels/KeyFilterValidator.h"
+#include "q4/channels/KeyFilter.h"
 #include "q4/core/RadioImage.h"
 #include "q4/signalling/MemoryMap.h"
 
@@ -22,6 +22,11 @@ const QString kHexDigits = QStringLiteral("0123456789ABCDEF");
 
 bool IsEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// The keypad's separator key (virtual-key code 108) arrives as a comma from the keypad.
+bool IsSeparatorKey(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Comma && (key->modifiers() & Qt::KeypadModifier);
 }
 
 // A key that opens the editor with its digit: 0-9 (main keys or keypad) and A-F in either case.
@@ -67,8 +72,7 @@ frmMemoryMap::frmMemoryMap(QWidget* parent) : QDialog(parent) {
     txtMemory = new QLineEdit(msgMemory->viewport());
     txtMemory->setAlignment(Qt::AlignCenter);
     txtMemory->setFrame(false);
-    txtMemory->setMaxLength(2);
-    txtMemory->setValidator(new KeyFilterValidator(kHexDigits, true, 2, txtMemory));
+    KeyFilter::Install(txtMemory, kHexDigits, true, 2);
     txtMemory->hide();
 
     lblAddr = new QLabel(QStringLiteral("0000"), this);
@@ -149,8 +153,10 @@ void frmMemoryMap::EditMemoryCell(int row, int column) {
 
 void frmMemoryMap::HideEditor() {
     hiding_ = true;
-    txtMemory->hide();
+    // The grid takes the focus first: a focused editor that hides hands the focus on as Tab
+    // would, and the grid's Tab moves its current cell.
     msgMemory->setFocus();
+    txtMemory->hide();
     hiding_ = false;
 }
 
@@ -188,7 +194,7 @@ bool frmMemoryMap::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == msgMemory && type == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (IsEnter(key->key())) {
+        if (IsEnter(key->key()) || IsSeparatorKey(key)) {
             EditMemoryCell(CurrentRow(), CurrentColumn());
             return true;
         }

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "q4/channels/FloatingCellEditor.h"
-#include "q4/channels/KeyFilterValidator.h"
+#include "q4/channels/KeyFilter.h"
 
 namespace q4 {
 namespace {
@@ -142,11 +142,13 @@ TEST_F(CellEditorTest, EnterOnTheGridIsReportedForTheOwnerToMove) {
     EXPECT_TRUE(dialog.isVisible());
 }
 
-TEST(KeyFilterValidatorTest, DropsUpperCasesAndCuts) {
-    const KeyFilterValidator dtmf(QStringLiteral("0123456789ABCD*#"), true, 7);
-    EXPECT_EQ(dtmf.Filter(QStringLiteral("1a*#e 9x23456")), QStringLiteral("1A*#923"));
-    const KeyFilterValidator any(QStringLiteral("0123456789"), false, 0);
-    EXPECT_EQ(any.Filter(QStringLiteral("12a345678901")), QStringLiteral("12345678901"));
+TEST(KeyFilterTest, DropsUpperCasesAndCuts) {
+    QLineEdit dtmfBox, anyBox;
+    const KeyFilter* dtmf = KeyFilter::Install(&dtmfBox, QStringLiteral("0123456789ABCD*#"), true, 7);
+    EXPECT_EQ(dtmf->Filter(QStringLiteral("1a*#e 9x23456")), QStringLiteral("1A*#923"));
+    const KeyFilter* any = KeyFilter::Install(&anyBox, QStringLiteral("0123456789"), false, 0);
+    EXPECT_EQ(any->Filter(QStringLiteral("12a345678901")), QStringLiteral("12345678901"));
+    EXPECT_EQ(KeyFilter::Of(&dtmfBox), dtmf);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "q4/channels/FloatingCellEditor.h"
-#include "q4/channels/KeyFilterValidator.h"
+#include "q4/channels/KeyFilter.h"
 #include "q4/core/RadioImage.h"
 #include "q4/core/StringTable.h"
 #include "q4/platform/Twips.h"
@@ -78,8 +78,7 @@ QString Cell(QTableWidget* grid, int row, int col) {
 
 QLineEdit* NewDigitBox(QWidget* parent, int maxLength) {
     auto* box = new QLineEdit(parent);
-    box->setValidator(new KeyFilterValidator(kDigits, false, maxLength, box));
-    box->setMaxLength(maxLength);
+    KeyFilter::Install(box, kDigits, false, maxLength);
     return box;
 }
 
@@ -382,6 +381,10 @@ void frmAdv::RefreshDevDatas() {
             for (int c = 1; c <= 3; ++c) SetTunCell(TunGrid[b], r, c, image.u8(TunCellAddress(b, r, c)));
         TxtVoiceSWW[b]->setText(QString::number(image.u8(VoiceSwingAddress(b, false))));
         TxtVoiceSWN[b]->setText(QString::number(image.u8(VoiceSwingAddress(b, true))));
+        // A box that holds the focus (it may have fallen there while a read ran) remembers the
+        // value just loaded: leaving it or Esc compares with and puts back that value.
+        for (QLineEdit* box : {TxtVoiceSWW[b], TxtVoiceSWN[b]})
+            if (focusWidget() == box) TunOldText = box->text();
         for (int c = 1; c <= DevColumnCount(b) && c < QTDevGrid[b]->columnCount(); ++c) {
             for (int r = 1; r <= kQtRows; ++r)
                 SetTunCell(QTDevGrid[b], r, c, image.u8(QtDevAddress(b, c, r)));
