@@ -142,6 +142,51 @@ TEST_F(CellEditorTest, EnterOnTheGridIsReportedForTheOwnerToMove) {
     EXPECT_TRUE(dialog.isVisible());
 }
 
+// The filter meets what the user puts in, never the text already there.
+TEST(KeyFilterTest, TypedAndPastedTextIsFilteredAndTheTextAlreadyThereStays) {
+    enum class Input { Keys, Paste };
+    struct Case {
+        const char* name;
+        QString loaded;  // set by the program
+        int selectFrom, selectLength;
+        Input input;
+        QString typed;
+        QString expected;
+    };
+    const QString loaded = QStringLiteral("B\x85\t");  // outside the set, as a load may hold
+    const Case cases[] = {
+        {"keys after a loaded text", loaded, 3, 0, Input::Keys, QStringLiteral("1x2e"),
+         loaded + QStringLiteral("12E")},
+        {"a dropped key keeps the selection", QStringLiteral("12"), 0, 2, Input::Keys, QStringLiteral("x"),
+         QStringLiteral("12")},
+        {"an admitted key replaces it", QStringLiteral("12"), 0, 2, Input::Keys, QStringLiteral("e"),
+         QStringLiteral("E")},
+        {"paste inside a loaded text", loaded, 1, 0, Input::Paste, QStringLiteral("9-e"),
+         QStringLiteral("B9E\x85\t")},
+        {"paste over the selection", loaded, 0, 1, Input::Paste, QStringLiteral("x7"),
+         QStringLiteral("7\x85\t")},
+        {"paste of nothing admitted", QStringLiteral("12"), 2, 0, Input::Paste, QStringLiteral("xyz"),
+         QStringLiteral("12")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit box;
+        KeyFilter::Install(&box, QStringLiteral("0123456789E"), true, 8);
+        box.show();
+        box.setFocus();
+        box.setText(c.loaded);
+        box.setSelection(c.selectFrom, c.selectLength);
+        if (c.selectLength == 0) box.setCursorPosition(c.selectFrom);
+        if (c.input == Input::Keys) {
+            QTest::keyClicks(&box, c.typed);
+        } else {
+            QApplication::clipboard()->setText(c.typed);
+            box.paste();
+        }
+        EXPECT_EQ(box.text(), c.expected);
+    }
+}
+
 TEST(KeyFilterTest, DropsUpperCasesAndCuts) {
     QLineEdit dtmfBox, anyBox;
     const KeyFilter* dtmf = KeyFilter::Install(&dtmfBox, QStringLiteral("0123456789ABCD*#"), true, 7);

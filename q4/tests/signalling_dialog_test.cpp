@@ -533,6 +533,36 @@ TEST_F(OptionsDialogTest, MskPage) {
     EXPECT_TRUE(dialog->isVisible());
 }
 
+// The letter that opens a call-list entry lies outside the editor's own keys; what is typed
+// after it is filtered, the letter stays.
+TEST_F(OptionsDialogTest, ACallListEntryOpenedByALetterKeepsItAsTheDigitsFollow) {
+    struct Case {
+        const char* keys;  // the first opens the editor on row 4
+        std::initializer_list<int> stored;
+    };
+    const Case cases[] = {
+        {"b12", {0x0B, 0x01, 0x02, 0xFF}},
+        {"Fe9", {0x0F, 0x0E, 0x09, 0xFF}},
+        {"ax1c234", {0x0A, 0x01, 0x02, 0x03}},  // x and c dropped, the fifth digit refused
+        {"d", {0x0D, 0xFF, 0xFF, 0xFF}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Open();
+        Page("C2");
+        const QString keys = QString::fromLatin1(c.keys);
+        dialog->GridMSK->setCurrentCell(4, 1);
+        dialog->GridMSK->setFocus();
+        QTest::keyClicks(dialog->GridMSK, keys.left(1));
+        QTest::keyClicks(dialog->MskCellEditor->TextBox(), keys.mid(1));
+        QTest::keyClick(dialog->MskCellEditor->TextBox(), Qt::Key_Return);
+        Save();
+        EXPECT_EQ(Changed(), Writes(0xD44, {0xFF, 0xFF, 0xFF, 0xFF}, c.stored));
+        RadioImage() = before;
+        Close();
+    }
+}
+
 // Bytes that no control can show are neither kept as text nor let a store spill over.
 TEST_F(OptionsDialogTest, UnstorableBytesInEveryCodeFieldStayInsideTheirField) {
     const int spare[] = {0xD34, 0xD35, 0xD36, 0xD37, 0xD97, 0xD9F, 0xDA4, 0xDA5, 0xDA6, 0xDA7};

@@ -167,6 +167,50 @@ TEST_F(MemoryMapWindowTest, EscAndScrollDropTheEditAndEscThenCloses) {
     EXPECT_EQ(Changes(before), Diff{});
 }
 
+// Every key that opens the editor, each edit then dropped by Esc: the cell and the cursor stay.
+TEST_F(MemoryMapWindowTest, OpeningKeysThenEscLeaveTheCellAndTheCursorWhereTheyWere) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool opens;
+        const char* editorText;  // nullptr: the cell's own text, selected
+    };
+    const Case cases[] = {
+        {"Return", Qt::Key_Return, Qt::NoModifier, true, nullptr},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true, nullptr},
+        {"keypad separator (108)", Qt::Key_Comma, Qt::KeypadModifier, true, nullptr},
+        {"digit", Qt::Key_4, Qt::NoModifier, true, "4"},
+        {"keypad digit", Qt::Key_7, Qt::KeypadModifier, true, "7"},
+        {"letter", Qt::Key_C, Qt::NoModifier, true, "C"},
+        {"main comma", Qt::Key_Comma, Qt::NoModifier, false, nullptr},
+        {"letter beyond F", Qt::Key_G, Qt::NoModifier, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString old = w->CellText(6, 9);
+        w->SetCurrentCell(6, 9);
+        w->msgMemory->setFocus();
+        QTest::keyClick(w->msgMemory, c.key, c.mods);
+        ASSERT_EQ(w->IsEditing(), c.opens);
+        if (!c.opens) continue;
+        if (c.editorText) {
+            EXPECT_EQ(w->txtMemory->text(), QString::fromLatin1(c.editorText));
+        } else {
+            EXPECT_EQ(w->txtMemory->selectedText(), old);
+        }
+        QTest::keyClick(w->txtMemory, Qt::Key_Escape);
+        EXPECT_FALSE(w->IsEditing());
+        EXPECT_EQ(w->CellText(6, 9), old);
+        EXPECT_EQ(w->CurrentRow(), 6);
+        EXPECT_EQ(w->CurrentColumn(), 9);
+        EXPECT_TRUE(w->msgMemory->hasFocus());
+        EXPECT_TRUE(w->isVisible());
+    }
+    w->cmdOK->click();
+    EXPECT_EQ(Changes(before), Diff{});
+}
+
 TEST_F(MemoryMapWindowTest, CancelAfterEditsAndOkWithoutEditsLeaveTheImage) {
     Type(1, 1, QStringLiteral("12"));
     QTest::keyClick(w->txtMemory, Qt::Key_Return);

@@ -620,6 +620,50 @@ TEST_F(TuningWindow, ATuningReadShowsTheRadiosTablesAndClearsTheFlag) {
     qputenv("Q4_COM1", "/dev/q4-no-such-port");
 }
 
+// The focus sits in a voice-swing box while a read replaces its value (the locked buttons hand
+// the focus on): the box remembers the value read, so neither leaving it nor Esc brings the
+// old one back or asks about a change nobody made.
+TEST_F(TuningWindow, AReadIntoAFocusedVoiceSwingBoxLeavesNoOldValueBehind) {
+    enum class End { Leave, EscThenLeave };
+    for (End end : {End::Leave, End::EscThenLeave}) {
+        for (bool narrow : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "narrow " << narrow << " esc " << (end == End::EscThenLeave));
+            const int address = narrow ? 0xFFA : 0xFF9;  // band 1
+            RadioImage()[address] = 123;
+            Open();
+            sim::Q4Radio radio;
+            QByteArray tuning(0x120, '\0');
+            for (int i = 0; i < tuning.size(); ++i) tuning[i] = static_cast<char>(i * 5 + 2);
+            tuning[address - 0xEE0] = 110;
+            radio.setMemory(0xEE0, tuning);
+            ASSERT_TRUE(radio.start());
+            qputenv("Q4_COM1", radio.portName().toLocal8Bit());
+            ClickNode(QStringLiteral("B1"));
+            QLineEdit* box = narrow ? window->TxtVoiceSWN[1] : window->TxtVoiceSWW[1];
+            ASSERT_EQ(box->text(), QStringLiteral("123"));
+            box->setFocus();
+            window->CmdAdv[4]->click();
+            WaitForTransferEnd();
+            ASSERT_EQ(RadioImage()[address], 110);
+            ASSERT_EQ(window->focusWidget(), box);
+            EXPECT_EQ(box->text(), QStringLiteral("110"));
+            EXPECT_FALSE(window->AdvModified);
+            if (end == End::EscThenLeave) QTest::keyClick(box, Qt::Key_Escape);
+            EXPECT_EQ(box->text(), QStringLiteral("110"));
+            dialogs.shownTexts.clear();
+            window->TreeAdv->setFocus(Qt::MouseFocusReason);
+            ClickNode(QStringLiteral("B2"));
+            EXPECT_TRUE(dialogs.shownTexts.isEmpty());
+            EXPECT_EQ(window->AdvPage, frmAdv::Page::Band2);
+            EXPECT_FALSE(window->AdvModified);
+            EXPECT_EQ(box->text(), QStringLiteral("110"));
+            window->ApplyDevDatas();
+            EXPECT_EQ(RadioImage()[address], 110);
+            qputenv("Q4_COM1", "/dev/q4-no-such-port");
+        }
+    }
+}
+
 TEST_F(TuningWindow, InDebugModeTheLogWindowStaysOpenAfterTheEndUntilClosed) {
     sim::Q4Radio radio;
     ASSERT_TRUE(radio.start());
