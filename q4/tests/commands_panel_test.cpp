@@ -340,6 +340,47 @@ TEST_F(ChannelPanelTest, ACommandCommitsTheBoxTypedInLast) {
     EXPECT_EQ(Cell(6, kColName), QStringLiteral("abc"));
 }
 
+// Ctrl+X is File > Exit, also while a panel box has the focus: it never cuts the box's text.
+TEST_F(ChannelPanelTest, CtrlXInABoxRunsExitAndCancelKeepsTheChannel) {
+    struct Case {
+        const char* name;
+        QLineEdit* ChannelPanel::*box;
+        int column;
+        QString typed;
+    };
+    const Case cases[] = {
+        {"name", &ChannelPanel::TxtChNameGUI, kColName, QStringLiteral("XYZ")},
+        {"RX", &ChannelPanel::TxtRxFreqGUI, kColRxFreq, QStringLiteral("439.5")},
+        {"TX", &ChannelPanel::TxtTxFreqGUI, kColTxFreq, QStringLiteral("440.25")},
+    };
+    MakeChannel(6, QStringLiteral("446"), QStringLiteral("OLD"));
+    ShowPanel(6);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit* box = P().*c.box;
+        box->setFocus();
+        QApplication::processEvents();
+        box->selectAll();
+        QTest::keyClicks(box, c.typed);
+        dialogs.shownTexts.clear();
+        dialogs.msgAnswers = {MsgResult::Cancel};
+        QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_EQ(dialogs.shownTexts, QStringList{QStringLiteral("File hasn't been saved, save it now?")});
+        EXPECT_TRUE(window->isVisible());
+        // Nothing was cut: the box shows the entry, as the commit wrote it back.
+        if (c.column == kColName)
+            EXPECT_EQ(box->text(), c.typed);
+        else
+            EXPECT_EQ(box->text().toDouble(), c.typed.toDouble()) << box->text().toStdString();
+        // Exit applied the entry before it asked; the channel keeps it.
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_NE(Record(6), Bytes(kChannelRecordSize, 0xFF));
+        EXPECT_EQ(Cell(6, c.column).toDouble(), c.typed.toDouble()) << Cell(6, c.column).toStdString();
+        if (c.column == kColName) EXPECT_EQ(GetChannelName(6), QStringLiteral("XYZ    "));
+    }
+}
+
 TEST_F(ChannelPanelTest, ClearEmptiesTheChannelAndKeepsTheLabel) {
     MakeChannel(7, QStringLiteral("446"), QStringLiteral("SEVEN"), QStringLiteral("777"));
     ShowPanel(7);
