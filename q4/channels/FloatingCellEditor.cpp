@@ -170,6 +170,21 @@ bool FloatingCellEditor::EditorKey(QKeyEvent* key) {
             emit enterCommitted(row, col);
             return true;
         }
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            // A text box has no use for them; passed on, they would move the grid's current
+            // cell under the open editor.
+            return kind_ == Kind::Text;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+            // The grid's own Tab would move its current cell under the open editor; Tab leaves
+            // the editor for the next control, which ends the edit as any move away does.
+            Commit();
+            MoveFocusOn(key->key() == Qt::Key_Tab);
+            return true;
         case Qt::Key_Escape:
             if (escapeKeepsOpen_) {
                 SetEditorText(oldText_);
@@ -181,6 +196,19 @@ bool FloatingCellEditor::EditorKey(QKeyEvent* key) {
         default:
             return false;
     }
+}
+
+void FloatingCellEditor::MoveFocusOn(bool forward) {
+    QWidget* next = grid_;
+    for (;;) {
+        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+        if (!next || next == grid_) return;
+        const bool takesTab = (next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+        if (takesTab && next->isVisible() && next->isEnabled() && next->window() == grid_->window() &&
+            !grid_->isAncestorOf(next))
+            break;
+    }
+    next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 bool FloatingCellEditor::eventFilter(QObject* watched, QEvent* event) {

@@ -77,6 +77,8 @@ private:
     void Hide();
     bool GridKey(QKeyEvent* key);
     bool EditorKey(QKeyEvent* key);
+    // Gives the focus to the next (or previous) control after the grid, as Tab does.
+    void MoveFocusOn(bool forward);
 
     QTableWidget* grid_;
     Kind kind_;

@@ -187,6 +187,10 @@ bool frmMemoryMap::eventFilter(QObject* watched, QEvent* event) {
                 CancelEdit();
                 return true;  // Esc with an editor open never closes the window
             }
+            // The editor has no use for them; passed on, they would move (and scroll) the grid
+            // under the open editor, which drops the edit.
+            if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)
+                return true;
         } else if (type == QEvent::FocusOut && !hiding_ && IsEditing()) {
             FinishEdit();
         }

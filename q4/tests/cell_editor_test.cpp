@@ -133,6 +133,37 @@ TEST_F(CellEditorTest, FocusLeavingForAnotherControlCommits) {
     EXPECT_EQ(committed[0][2].toString(), QStringLiteral("32"));
 }
 
+// Keys that would move the grid's current cell never do so under an open editor: Tab and
+// Shift+Tab end the edit for the next control, Up and Down are dropped.
+TEST_F(CellEditorTest, TabEndsTheEditAndVerticalArrowsAreDropped) {
+    grid->setTabKeyNavigation(true);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool open;     // the editor after the key
+        QString cell;  // cell (2, 1) after the key
+    };
+    const Case cases[] = {
+        {Qt::Key_Tab, Qt::NoModifier, false, QStringLiteral("7")},
+        {Qt::Key_Backtab, Qt::ShiftModifier, false, QStringLiteral("7")},
+        {Qt::Key_Down, Qt::NoModifier, true, QStringLiteral("21")},
+        {Qt::Key_Up, Qt::NoModifier, true, QStringLiteral("21")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        grid->item(2, 1)->setText(QStringLiteral("21"));
+        ClickCell(2, 1);
+        QTest::keyClicks(editor->TextBox(), QStringLiteral("7"));
+        QTest::keyClick(editor->TextBox(), c.key, c.mods);
+        EXPECT_EQ(editor->IsOpen(), c.open);
+        EXPECT_EQ(Cell(2, 1), c.cell);
+        EXPECT_EQ(grid->currentRow(), 2);
+        EXPECT_EQ(grid->currentColumn(), 1);
+        if (!c.open) EXPECT_TRUE(button->hasFocus());
+        if (editor->IsOpen()) editor->Cancel();
+    }
+}
+
 TEST_F(CellEditorTest, EnterOnTheGridIsReportedForTheOwnerToMove) {
     QSignalSpy enter(editor, &FloatingCellEditor::gridEnterPressed);
     grid->setCurrentCell(2, 1);
