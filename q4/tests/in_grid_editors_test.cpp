@@ -20,6 +20,7 @@
 #include "q4/core/AppState.h"
 #include "q4/core/RadioImage.h"
 #include "q4/core/StringTable.h"
+#include "q4/signalling/FiveTonePage.h"
 #include "q4/signalling/FrmOpSign.h"
 #include "q4/signalling/frmMemoryMap.h"
 #include "q4/signalling/frmRadio.h"
@@ -119,9 +120,12 @@ std::vector<Subject> Subjects(NoHost& host) {
     std::vector<Subject> all;
 
     // Optional-features dialog: the DTMF and MSK code grids.
-    const auto opSign = [](const char* node) {
-        return [node] {
+    const auto opSign = [](const char* node, uint8_t model = kModelDtmf) {
+        return [node, model] {
+            ModelCode() = model;
             auto w = Show(std::make_unique<FrmOpSign>());
+            // The first Save fills what the model's pages leave unset; the edit's diff follows it.
+            As<FrmOpSign>(*w).CmdOps_Click(0);
             As<FrmOpSign>(*w).SelectNode(QString::fromLatin1(node));
             return w;
         };
@@ -146,6 +150,12 @@ std::vector<Subject> Subjects(NoHost& host) {
              {{"digit", {}, QStringLiteral("5e"), {0x5, 0xE, 0xFF, 0xFF}},
               {"letter outside the editor's keys", {}, QStringLiteral("b12"), {0xB, 0x1, 0x2, 0xFF}}}),
          [mskGrid](QDialog& d) { ClickCell(mskGrid(d), 6, 1); }, opSignSwitch, opSignSave});
+
+    const auto fiveToneGrid = [](QDialog& d) { return As<FrmOpSign>(d).FiveTone->Grid5Tone; };
+    all.push_back({"5-tone ID", opSign("C4", kModelTwoFiveTone), 0xEA0 + 6 * 2, 6,
+                   GridOpenings(fiveToneGrid, 3, 2, {{"digit", {}, QStringLiteral("123"), {}}}),
+                   [fiveToneGrid](QDialog& d) { ClickCell(fiveToneGrid(d), 5, 2); }, opSignSwitch,
+                   opSignSave});
 
     // FM presets: preset 11 is row 2 of the second frequency column.
     const auto radioGrid = [](QDialog& d) { return As<frmRadio>(d).MSRadioGrid; };
@@ -189,7 +199,8 @@ std::vector<Subject> Subjects(NoHost& host) {
         w.TreeAdv->setFocus(Qt::MouseFocusReason);
         w.TreeAdv_NodeClick(QStringLiteral("B1"));
     };
-    const auto advApply = [](QDialog& d) { As<frmAdv>(d).CmdAdv_Click(16); };
+    // What Apply's Yes stores: every cell and box of the three bands, changed or not.
+    const auto advApply = [](QDialog& d) { As<frmAdv>(d).ApplyDevDatas(); };
     const auto tunGrid = [](QDialog& d) { return As<frmAdv>(d).TunGrid[0]; };
     all.push_back({"power table", adv, 0xFE0, 1,
                    GridOpenings(tunGrid, 2, 2, {{"digit", {}, QStringLiteral("77"), {77}}}),
