@@ -230,5 +230,60 @@ TEST_F(PendingEditTest, AnEntryPendingThroughAPopUpOrAnotherWindowIsSaved) {
     }
 }
 
+// Every way of ending an entry in the channel grid's text editor or a panel box, then Save As:
+// the file holds exactly what the entry stores when tabbed out of, and nothing after Esc.
+TEST_F(PendingEditTest, EveryEndOfAnEntryIsSavedAsTabStoresItOrNotAtAllAfterEsc) {
+    enum class Way { Return, ShiftTab, ClickElsewhere, SwitchView, Esc };
+    const std::pair<Way, const char*> ways[] = {{Way::Return, "Return"},
+                                                {Way::ShiftTab, "Shift+Tab"},
+                                                {Way::ClickElsewhere, "click on another cell or box"},
+                                                {Way::SwitchView, "switch between grid and panel"},
+                                                {Way::Esc, "Esc"}};
+    const std::pair<Entry, QString> entries[] = {
+        {Entry::PanelName, QStringLiteral("ABC")},  {Entry::PanelRx, QStringLiteral("439.5")},
+        {Entry::PanelTx, QStringLiteral("440.25")}, {Entry::GridName, QStringLiteral("XYZ")},
+        {Entry::GridRx, QStringLiteral("439.5")},   {Entry::GridTx, QStringLiteral("440.25")},
+    };
+    for (const auto& [entry, text] : entries) {
+        const Diff tabbed = Changes(before, End(Finish::Tab, StartEntry(entry, text)));
+        for (const auto& [way, name] : ways) {
+            SCOPED_TRACE(testing::Message() << Name(entry) << ", " << name);
+            QLineEdit* box = StartEntry(entry, text);
+            switch (way) {
+                case Way::Return:
+                    QTest::keyClick(box, Qt::Key_Return);
+                    break;
+                case Way::ShiftTab:
+                    QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
+                    break;
+                case Way::ClickElsewhere:
+                    if (IsPanel(entry)) {
+                        QLineEdit* other = box == P().TxtChNameGUI ? P().TxtRxFreqGUI : P().TxtChNameGUI;
+                        QTest::mouseClick(other, Qt::LeftButton);
+                    } else {
+                        const QRect cell = pane->ChannelGrid->visualRect(
+                            pane->ChannelGrid->model()->index(kChannel + 2, kColRxFreq));
+                        QTest::mouseClick(pane->ChannelGrid->viewport(), Qt::LeftButton, {}, cell.center());
+                    }
+                    break;
+                case Way::SwitchView:
+                    window->mnuSet_GUI->trigger();
+                    break;
+                case Way::Esc:
+                    QTest::keyClick(box, Qt::Key_Escape);
+                    break;
+            }
+            QApplication::processEvents();
+            dialogs.fileAnswers.push_back(dir.filePath(QStringLiteral("ended.dat")));
+            ASSERT_TRUE(window->mnuFile_SaveAs_Click());
+            QFile file(dir.filePath(QStringLiteral("ended.dat")));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const std::optional<ImageBytes> saved = DecodeDataFile(file.readAll());
+            ASSERT_TRUE(saved.has_value());
+            EXPECT_EQ(Changes(before, *saved), way == Way::Esc ? Diff{} : tabbed);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace q4
