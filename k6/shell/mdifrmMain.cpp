@@ -11,9 +11,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -27,6 +29,7 @@
 #include "k6/channels/BandLimits.h"
 #include "k6/channels/ChGrid.h"
 #include "k6/channels/ChannelMemory.h"
+#include "k6/channels/ChannelViews.h"
 #include "k6/channels/frmChMem.h"
 #include "k6/channels/frmCustomFre.h"
 #include "k6/link/DatFile.h"
@@ -42,6 +45,7 @@
 #include "k6/service/frmMain.h"
 #include "k6/service/frmToolCom.h"
 #include "k6/settings/ListGrids.h"
+#include "k6/settings/SettingsNormalise.h"
 #include "k6/settings/SettingsPages.h"
 #include "k6/settings/SettingsState.h"
 #include "k6/settings/SettingsUplinks.h"
@@ -55,6 +59,8 @@ namespace {
 
 // Texts of the interface table.
 constexpr int kTextCaption = 16;
+// The settings buttons that sit on the channel page (restore defaults, delete groups, factory).
+constexpr int kChannelPageSettingsButtons[] = {0, 1, 4};
 constexpr int kTextLanguageChanged = 68;
 constexpr int kTextNotice = 70;
 constexpr int kTextExitQuestion = 73;
@@ -217,6 +223,7 @@ mdifrmMain::mdifrmMain(QWidget* parent)
     connect(tmrChLockBlink, &QTimer::timeout, this, &mdifrmMain::tmrChLockBlink_Timer);
 
     SetPortPanel(portPanel_.get());
+    connect(&ChannelViewSignals(), &ChannelViews::optionsReload, this, &mdifrmMain::optionsReloaded);
 
     resize(TwipsSize(kDesignWidth, kDesignHeight));
 }
@@ -454,7 +461,13 @@ void mdifrmMain::setStatusCom(int port) {
 frmChMem& mdifrmMain::channelWindow() {
     if (!channelWindow_) {
         channelWindow_ = new frmChMem;
-        settingsPages_ = new SettingsPages(*channelWindow_);
+        // The settings pages are built when a settings tab first shows, or when a button of the
+        // channel page that they serve is first pressed.
+        connect(channelWindow_->sstabSetMode, &QTabWidget::currentChanged, this,
+                &mdifrmMain::settingsTabShown);
+        for (int i : kChannelPageSettingsButtons)
+            if (QPushButton* b = channelWindow_->cmdPc[static_cast<std::size_t>(i)])
+                connect(b, &QPushButton::clicked, this, [this, i] { channelPageButtonClicked(i); });
         channelSubWindow_ = mdiArea->addSubWindow(channelWindow_);
         channelSubWindow_->setAttribute(Qt::WA_DeleteOnClose);
         // The child's system menu would claim Ctrl+W (Close on some desktops) and leave the
@@ -471,8 +484,33 @@ frmChMem& mdifrmMain::channelWindow() {
 }
 
 SettingsPages& mdifrmMain::settingsPages() {
-    channelWindow();
+    frmChMem& window = channelWindow();
+    if (!settingsPages_) {
+        settingsPages_ = new SettingsPages(window);
+        settingsPages_->InitOpt();
+    }
     return *settingsPages_;
+}
+
+bool mdifrmMain::settingsPagesBuilt() const {
+    return settingsPages_ != nullptr;
+}
+
+void mdifrmMain::settingsTabShown(int index) {
+    if (index != 0) settingsPages();
+}
+
+// Until the pages exist, a press of one of their channel-page buttons builds them and is passed
+// on; from then on the pages hear the buttons themselves.
+void mdifrmMain::channelPageButtonClicked(int index) {
+    if (settingsPages_) return;
+    settingsPages().cmdPc_Click(index);
+}
+
+// While the settings pages are not built, their load's writes into the image still happen at
+// every refresh of the views.
+void mdifrmMain::optionsReloaded() {
+    if (!settingsPages_) NormaliseSettingsImage();
 }
 
 // ---- Start-up

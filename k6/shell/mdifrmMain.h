@@ -79,8 +79,9 @@ public:
     // The channel window inside the MDI area (created on first use).
     frmChMem& channelWindow();
     bool channelWindowLoaded() const { return channelWindow_ != nullptr; }
-    // The settings pages of the channel window (loaded with it).
+    // The settings pages of the channel window, built and loaded on first use.
     SettingsPages& settingsPages();
+    bool settingsPagesBuilt() const;
 
     // Status panel texts.
     QString statusNoticeText() const;
@@ -160,6 +161,9 @@ private:
     bool isShippedFile(const QString& path) const;
     QString saveFolder() const;
     void closeProgramWindows();
+    void settingsTabShown(int index);
+    void channelPageButtonClicked(int index);
+    void optionsReloaded();
 
     frmChMem* channelWindow_ = nullptr;
     SettingsPages* settingsPages_ = nullptr;

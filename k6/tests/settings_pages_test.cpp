@@ -908,6 +908,56 @@ void ClampModel(FlashBytes& image) {
     }
 }
 
+// The pages are built the first time a settings tab shows; until then every load writes what
+// the pages' load would, and building them later writes nothing more.
+TEST_F(SettingsProgram, PagesBuiltWhenASettingsTabFirstShowsFindTheImageAlreadyAsTheirLoadLeavesIt) {
+    writeTemplate();
+    mdifrmMain& m = startMainWindow();
+    EXPECT_FALSE(m.settingsPagesBuilt()) << "no settings tab has shown yet";
+    FlashBytes random = FlashImage();
+    for (int a = 0xEC00; a < 0xF000; ++a)
+        random[a] = static_cast<uint8_t>(QRandomGenerator::global()->bounded(256));
+    for (int a = 0xE400; a < 0xE500; ++a)
+        random[a] = static_cast<uint8_t>(QRandomGenerator::global()->bounded(256));
+    const FlashBytes kept = FlashImage();
+    FlashImage() = random;
+    const QString file = path(QStringLiteral("random.NDat"));
+    ASSERT_EQ(WriteDatFile(file), DatFileResult::Ok);
+    FlashImage() = kept;
+    m.OpenFile(file);
+    EXPECT_FALSE(m.settingsPagesBuilt());
+    const FlashBytes opened = FlashImage();
+    FlashBytes expected = random;
+    ClampModel(expected);
+    Diff wrong;
+    for (int a = 0xC800; a < 0xF000; ++a)
+        if (opened[a] != expected[a]) wrong[a] = opened[a];
+    EXPECT_EQ(show(wrong), "");
+
+    m.channelWindow().sstabSetMode->setCurrentIndex(1);
+    ASSERT_TRUE(m.settingsPagesBuilt());
+    EXPECT_EQ(show(diff(opened, FlashImage())), "") << "building and loading the pages writes nothing";
+    EXPECT_FALSE(FlashChangedSinceSnapshot());
+    SettingsPages& p = m.settingsPages();
+    EXPECT_EQ(p.cboPc[4]->currentIndex(), FlashImage()[0xEC0C]) << "the pages show the image";
+    EXPECT_EQ(p.chkPc[37]->isChecked(), FlashImage()[0xE72C] == 0x99);
+}
+
+// A settings button of the channel page pressed before the pages exist acts once.
+TEST_F(SettingsProgram, ChannelPageButtonBeforeThePagesActsOnce) {
+    writeTemplate();
+    mdifrmMain& m = startMainWindow();
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("DefRadioSet.def"))));
+    ASSERT_FALSE(m.settingsPagesBuilt());
+    dialogs.shownTexts.clear();
+    m.channelWindow().cmdPc[0]->click();
+    EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(83)});
+    EXPECT_TRUE(m.settingsPagesBuilt());
+    dialogs.shownTexts.clear();
+    m.channelWindow().cmdPc[0]->click();
+    EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(83)});
+}
+
 TEST_F(SettingsProgram, OpenThenSaveAsChangesOnlyWhatTheLoadClamps) {
     writeTemplate();
     mdifrmMain& m = startMainWindow();
