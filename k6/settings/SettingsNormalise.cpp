@@ -20,12 +20,14 @@ void NormaliseSettingsImage() {
         if (f.codec == CheckCodec::Own) {
             // "Support All CTCSS/DCS" is the one own box; its load sets the companion byte.
             if (f.addr == kCtcssAllAddr)
-                flash.setU8(kCtcssAllCompanionAddr, CtcssAllCompanion(CtcssAllChecked(flash.u8(kCtcssAllAddr))));
+                flash.setU8(kCtcssAllCompanionAddr,
+                            CtcssAllCompanion(CtcssAllChecked(flash.u8(kCtcssAllAddr))));
             continue;
         }
         if (const auto byte = flash.tryU8(f.addr)) writeBack(f.addr, DecodeCheck(f, *byte).write);
     }
-    for (const SideKeyList& list : SideKeyLists()) writeBack(list.addr, DecodeSideKey(list, flash.u8(list.addr)).write);
+    for (const SideKeyList& list : SideKeyLists())
+        writeBack(list.addr, DecodeSideKey(list, flash.u8(list.addr)).write);
     // The phone book, radio channels and text boxes load without writing.
     for (int r = 1; r <= kTwoToneCount; ++r) LoadTwoToneEntry(flash, r);
 }
