@@ -585,13 +585,10 @@ void frmAdjMode::cboPwrAdj_Click(int i) {
 // control's own form; a power combo stores only when its choice changed, and never sends.
 void frmAdjMode::ShowAdjModeData() {
     const ImageView image = FlashView();
-    const auto setCompany = [&] {
-        const int company = image.u8(kCompanyAddr);
-        if (company > cboCompanName->count() - 1) return;
+    if (const int company = image.u8(kCompanyAddr); company <= cboCompanName->count() - 1) {
         cboCompanName->setCurrentIndex(company);
         storeOption(cboCompanName);
-    };
-    setCompany();
+    }
     image.setU8(kBpsHlParaAddr, kBpsHlParaClear);
     if (chkBps->isChecked()) {
         chkBps->setChecked(false);
@@ -599,14 +596,13 @@ void frmAdjMode::ShowAdjModeData() {
     }
     chkBpsHlPara->setChecked(false);
     storeOption(chkBpsHlPara);
-    for (int i = 0; i < kPwrCombos; ++i) setPwrAdj(i, image.u8(kPwrAdjAddr + i));
+    for (int i = 0; i < kPwrAdjCount; ++i) setPwrAdj(i, image.u8(kPwrAdjAddr + i));
     chkRadioFre->setChecked(image.tryBits(kCryFreAddr, kRadioFreBit, 1).value_or(0) != 0);
     storeOption(chkRadioFre);
     for (int j = 0; j < kFreBandCount; ++j) {
         cboFreBand[j]->setCurrentIndex(FreBandPosition(j, image.u8(kFreBandAddr + j)));
         storeOption(cboFreBand[j]);
     }
-    setCompany();
     cboCryFre->setCurrentIndex(image.u8(kCryFreAddr) >> kCryFreLo);
     storeOption(cboCryFre);
 }

@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "k6/alignment/AdjModeRules.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -23,8 +25,6 @@ namespace k6 {
 class frmAdjMode : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kPwrCombos = 51;
-
     explicit frmAdjMode(QWidget* owner = nullptr);
     ~frmAdjMode() override;
 
@@ -79,7 +79,7 @@ public:
     QCheckBox* chkCom9600 = nullptr;
     QComboBox* cboMenuSort = nullptr;
 
-    std::array<QComboBox*, kPwrCombos> cboPwrAdj{};
+    std::array<QComboBox*, kPwrAdjCount> cboPwrAdj{};
     QCheckBox* chkOnlineAdj = nullptr;
     QComboBox* cboCryFre = nullptr;
     QCheckBox* chkRadioFre = nullptr;

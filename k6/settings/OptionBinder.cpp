@@ -8,13 +8,6 @@
 #include "k6/settings/SettingsState.h"
 
 namespace k6 {
-namespace {
-
-bool loading() {
-    return SettingsData().OptLoading == -1;
-}
-
-}  // namespace
 
 OptionBinder::OptionBinder(std::span<QComboBox* const> cboPc, std::span<QCheckBox* const> chkPc,
                            OptionHooks& hooks)
@@ -96,14 +89,14 @@ void OptionBinder::loadCheck(const CheckField& f) {
 void OptionBinder::connectStores() {
     for (const ComboField& f : ComboFields())
         if (QComboBox* c = combo(f.index))
-            QObject::connect(c, &QComboBox::activated, c, [this, i = f.index](int) { storeCombo(i); });
+            connect(c, &QComboBox::activated, this, [this, i = f.index](int) { storeCombo(i); });
     for (const CheckField& f : CheckFields())
         if (QCheckBox* c = check(f.index))
-            QObject::connect(c, &QCheckBox::clicked, c, [this, i = f.index](bool) { storeCheck(i); });
+            connect(c, &QCheckBox::clicked, this, [this, i = f.index](bool) { storeCheck(i); });
 }
 
 void OptionBinder::storeCombo(int index) {
-    if (loading()) return;
+    if (SettingsData().loading()) return;
     const ComboField* f = FindComboField(index);
     QComboBox* c = combo(index);
     if (!f || !c) return;
@@ -122,7 +115,7 @@ void OptionBinder::storeCombo(int index) {
 }
 
 void OptionBinder::storeCheck(int index) {
-    if (loading()) return;
+    if (SettingsData().loading()) return;
     const CheckField* f = FindCheckField(index);
     QCheckBox* c = check(index);
     if (!f || !c) return;

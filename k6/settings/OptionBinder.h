@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+
 #include <span>
 
 class QCheckBox;
@@ -35,8 +37,9 @@ public:
 // go into comboLoaded/comboStored/checkStored.
 //
 // Every store returns at once while OptLoading is -1; stores run only from user actions
-// (activated, clicked) or from an explicit storeCombo/storeCheck call.
-class OptionBinder {
+// (activated, clicked) or from an explicit storeCombo/storeCheck call. The store connections
+// end with the binder, so a control that outlives it stores nothing.
+class OptionBinder : public QObject {
 public:
     OptionBinder(std::span<QComboBox* const> cboPc, std::span<QCheckBox* const> chkPc, OptionHooks& hooks);
 

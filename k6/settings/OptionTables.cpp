@@ -346,7 +346,7 @@ ComboLoad DecodeCombo(const ComboField& f, uint8_t byte) {
         case ComboCodec::Bit:
             return {(byte & f.mask) ? 1 : 0, std::nullopt};
         case ComboCodec::Volume:
-            return {VolumeDatToSeq(byte), std::nullopt};
+            return {GetVolumeSeqIndex(byte), std::nullopt};
         case ComboCodec::Own:
             break;
     }

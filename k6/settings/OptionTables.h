@@ -11,11 +11,10 @@
 namespace k6 {
 
 // The option controls of the settings pages as tables: one row per combo box or check box,
-// in the order the pages load them. A row says where the control stands, which image byte
-// (or bits of it) it shows, and how a byte becomes an entry and back. The codecs below are
-// pure; the binder (OptionBinder.h) walks the rows for lists, loads and stores.
-
-constexpr int kHiddenFrame = -1;  // fraNoVisiable: loads and stores, but no user sees it
+// in the order the pages load them. A row says which image byte (or bits of it) the control
+// shows and how a byte becomes an entry and back; where it stands on a page is the pages'
+// placement table. The codecs below are pure; the binder (OptionBinder.h) walks the rows for
+// lists, loads and stores.
 
 enum class ComboCodec {
     Index,    // byte = entry; above lastIndex the load writes `replacement` and shows it

@@ -10,12 +10,11 @@ struct SettingsState {
     // -1 while the lists are built or the controls load from the image: the controls' own
     // events then store nothing. 0 otherwise.
     int OptLoading = 0;
+    bool loading() const { return OptLoading == -1; }
     // The volume-level dialog's mode: 0 through the volume code table, 1 raw values.
     int CurrentVolumeMode = 0;
     // The radio's new read/write code, as the code boxes stage it.
     std::array<uint8_t, 16> NewRdWrCode{};
-    // Set while a side-key list changes its own checks.
-    bool SideKeyBusy = false;
 
     void reset() { *this = SettingsState{}; }
 };

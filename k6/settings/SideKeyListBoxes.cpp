@@ -1,12 +1,10 @@
 #include "k6/settings/SideKeyListBoxes.h"
 
 #include <QListWidget>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
 #include "k6/link/Images.h"
-#include "k6/settings/SettingsState.h"
 #include "k6/settings/SideKeys.h"
 #include "k6/texts/SoftFaceText.h"
 
@@ -75,19 +73,15 @@ void SideKeyListBoxes::load(int list) {
 
 // A click on an entry and a click on its box (or Space) both choose it. A click on the box
 // alone does not make its entry the current one, so it is made current here before the event
-// reads it. The lists' own check changes come back here too and are turned away by SideKeyBusy.
+// reads it.
 void SideKeyListBoxes::entryClicked(int list, QListWidgetItem* item) {
-    if (SettingsData().SideKeyBusy || list < 0 || list >= kLists) return;
+    if (list < 0 || list >= kLists) return;
     if (item) listSk[static_cast<std::size_t>(list)]->setCurrentItem(item);
     click(list);
 }
 
 void SideKeyListBoxes::click(int list) {
     if (list < 0 || list >= kLists) return;
-    bool& busy = SettingsData().SideKeyBusy;
-    if (busy) return;
-    busy = true;
-    const auto done = qScopeGuard([&busy] { busy = false; });
     const SideKeyList& r = row(list);
     QListWidget* box = listSk[static_cast<std::size_t>(list)];
     const auto byte = EncodeSideKey(r, box->currentRow());
@@ -97,7 +91,10 @@ void SideKeyListBoxes::click(int list) {
     ShowSettingsBytes();
 }
 
+// The list's own check changes must not come back as clicks: an unchecked entry would be
+// made current and stored.
 void SideKeyListBoxes::checkOnly(QListWidget* box, int entry) {
+    const QSignalBlocker quiet(box);
     for (int i = 0; i < box->count(); ++i)
         box->item(i)->setCheckState(i == entry ? Qt::Checked : Qt::Unchecked);
 }

@@ -7,10 +7,10 @@ namespace {
 
 // clang-format off
 constexpr SideKeyList kLists[] = {
-    {"listSk1Short", 0xEC24, kSideKeyShortEntries, 0},
-    {"listSk1Long",  0xEC25, kSideKeyLongEntries,  1},
-    {"listSk2Short", 0xEC26, kSideKeyShortEntries, 2},
-    {"listSk2Long",  0xEC27, kSideKeyLongEntries,  3},
+    {"listSk1Short", 0xEC24, kSideKeyShortEntries},
+    {"listSk1Long",  0xEC25, kSideKeyLongEntries},
+    {"listSk2Short", 0xEC26, kSideKeyShortEntries},
+    {"listSk2Long",  0xEC27, kSideKeyLongEntries},
 };
 // clang-format on
 

@@ -15,7 +15,6 @@ struct SideKeyList {
     const char* name;  // the list's name, as the rest of the program knows it
     uint16_t addr;
     int entries;  // 16 or 18, the texts from kSideKeyFirstText on
-    int caption;  // lblKeySk(caption)
 };
 
 constexpr int kSideKeyFirstText = 811;

@@ -30,10 +30,6 @@ const QString kAutodialToolTip = QStringLiteral("0--9, A--D, *, #, ");
 const QString kAutodialKeys = QStringLiteral("0--9, A--D, *, #");
 const QString kPowerOnMsgDesign = QStringLiteral("JW-K6");
 
-bool loading() {
-    return SettingsData().OptLoading == -1;
-}
-
 // The widest text the box can be given, so it shows every character of a full field.
 QString widestText(const TextField& f) {
     const int n = TextCapacity(f);
@@ -141,7 +137,7 @@ void TextBoxes::enableStunType() {
 
 void TextBoxes::changed(const TextField& f) {
     // The new code is staged in program memory, never loaded; every other box waits for a load.
-    if (f.kind != TextBoxKind::NewRdWrCode && loading()) return;
+    if (f.kind != TextBoxKind::NewRdWrCode && SettingsData().loading()) return;
     QLineEdit* b = box(f);
     const QString typed = b->text();
     const QString shown = StorableText(f, typed);

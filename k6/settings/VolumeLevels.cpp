@@ -18,9 +18,7 @@ int VolumeModeOf(int stored) {
 
 int VolumeLevelEntry(int mode, uint8_t code) {
     if (mode == kVolumeMode2) return code;
-    for (int p = 0; p < static_cast<int>(VolumeSeq.size()); ++p)
-        if (VolumeSeq[static_cast<std::size_t>(p)] == code) return p;
-    return 0;
+    return GetVolumeSeqIndex(code);
 }
 
 std::optional<uint8_t> VolumeLevelCode(int mode, int entry) {

@@ -29,8 +29,4 @@ int GetVolumeSeqIndex(int value) {
     return 0;
 }
 
-int VolumeDatToSeq(int value) {
-    return GetVolumeSeqIndex(value);
-}
-
 }  // namespace k6

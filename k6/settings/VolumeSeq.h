@@ -11,7 +11,5 @@ extern const std::array<uint8_t, 256> VolumeSeq;
 
 // The step whose code is `value`; 0 for a value that is no byte (-1, 256, ...).
 int GetVolumeSeqIndex(int value);
-// The same lookup as the volume-level dialog offers it.
-int VolumeDatToSeq(int value);
 
 }  // namespace k6

@@ -13,7 +13,6 @@
 #include "k6/settings/OptionTables.h"
 #include "k6/settings/SettingsState.h"
 #include "k6/settings/VolumeLevels.h"
-#include "k6/settings/VolumeSeq.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
@@ -103,10 +102,6 @@ void frmSetVolume::InitFace() {
 
 int frmSetVolume::mode() const {
     return chkVolMode->isChecked() ? kVolumeMode2 : kVolumeMode1;
-}
-
-int frmSetVolume::VolumeDatToSeq(int value) {
-    return k6::VolumeDatToSeq(value);
 }
 
 void frmSetVolume::SeqVolumeDatToSeq() {

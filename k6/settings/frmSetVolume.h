@@ -23,7 +23,6 @@ public:
 
     // The ten lists select the stored codes in the mode the mode box shows.
     void SeqVolumeDatToSeq();
-    static int VolumeDatToSeq(int value);
 
     // Events.
     void cboVolumeDat_Click(int level);

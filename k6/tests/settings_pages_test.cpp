@@ -461,7 +461,6 @@ TEST_F(SettingsWindow, SideKeyListsLoadRebuiltWithOneCheckedEntry) {
     EXPECT_EQ(sideKey(pages, 1)->item(17)->text(), "18--1750Hz");
     EXPECT_EQ(sideKey(pages, 0)->objectName(), "listSk1Short");
     EXPECT_EQ(sideKey(pages, 3)->objectName(), "listSk2Long");
-    EXPECT_FALSE(SettingsData().SideKeyBusy);
 }
 
 TEST_F(SettingsWindow, SideKeyClickLeavesOnlyTheClickedEntryChecked) {
@@ -485,13 +484,11 @@ TEST_F(SettingsWindow, SideKeyClickLeavesOnlyTheClickedEntryChecked) {
     SettingsData().OptLoading = 0;
     EXPECT_EQ(checkedRows(sk2Long), std::vector<int>{16});
     EXPECT_EQ(show(diff(loaded, FlashImage())), show({{0xEC27, 16}}));
-    EXPECT_FALSE(SettingsData().SideKeyBusy);
+    // Unchecking the old entry does not come back as a click on it.
+    EXPECT_EQ(sk2Long->currentRow(), 16);
 
-    // While a side-key event runs, and with no current entry, a click changes nothing.
+    // With no current entry, a click changes nothing.
     const FlashBytes now = FlashImage();
-    SettingsData().SideKeyBusy = true;
-    clickEntry(sk2Long, 3);
-    SettingsData().SideKeyBusy = false;
     sk2Long->setCurrentRow(-1);
     pages->sideKeys().click(3);
     EXPECT_EQ(show(diff(now, FlashImage())), "");

@@ -18,20 +18,19 @@ const SideKeyList& sideKey(const char* name) {
 }
 
 TEST(SideKeyRules, TableAddressesAndSizes) {
-    const std::tuple<const char*, int, int, int> rows[] = {
-        {"listSk1Short", 0xEC24, 16, 0},
-        {"listSk1Long", 0xEC25, 18, 1},
-        {"listSk2Short", 0xEC26, 16, 2},
-        {"listSk2Long", 0xEC27, 18, 3},
+    const std::tuple<const char*, int, int> rows[] = {
+        {"listSk1Short", 0xEC24, 16},
+        {"listSk1Long", 0xEC25, 18},
+        {"listSk2Short", 0xEC26, 16},
+        {"listSk2Long", 0xEC27, 18},
     };
     ASSERT_EQ(SideKeyLists().size(), std::size(rows));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
-        const auto& [name, addr, entries, caption] = rows[i];
+        const auto& [name, addr, entries] = rows[i];
         const SideKeyList& l = SideKeyLists()[i];
         EXPECT_STREQ(l.name, name);
         EXPECT_EQ(l.addr, addr) << name;
         EXPECT_EQ(l.entries, entries) << name;
-        EXPECT_EQ(l.caption, caption) << name;
     }
 }
 

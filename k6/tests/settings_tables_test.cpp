@@ -34,10 +34,7 @@ TEST(VolumeSeqTest, StepOfEachCode) {
     const std::pair<int, int> cases[] = {{0x00, 0},   {0x09, 9},   {0x10, 10},  {0x0A, 11},  {0x0F, 21},
                                          {0x20, 23},  {0x45, 63},  {0x80, 67},  {0xD1, 115}, {0xD0, 117},
                                          {0xFD, 252}, {0xFE, 254}, {0xFF, 255}, {256, 0},    {-1, 0}};
-    for (const auto& [code, step] : cases) {
-        EXPECT_EQ(GetVolumeSeqIndex(code), step) << code;
-        EXPECT_EQ(VolumeDatToSeq(code), step) << code;
-    }
+    for (const auto& [code, step] : cases) EXPECT_EQ(GetVolumeSeqIndex(code), step) << code;
     EXPECT_EQ(VolumeSeq[10], 0x10);
     EXPECT_EQ(VolumeSeq[11], 0x0A);
     EXPECT_EQ(VolumeSeq[255], 0xFF);
