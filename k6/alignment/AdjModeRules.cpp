@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "k6/link/Profile.h"
+#include "k6/link/WriteRules.h"
 
 namespace k6 {
 
@@ -12,7 +13,6 @@ namespace {
 constexpr int kModelKeys = 256;
 constexpr int kNameBufSize = 100;  // 99 characters
 constexpr int kLastSelBufSize = 9;
-constexpr int kIntervalMax = 32767;
 constexpr int kIntervalFloor = 10;
 const QString kIntervalFallback = QStringLiteral("2500");
 
@@ -95,13 +95,6 @@ QStringList ReadCompanyList() {
         names << ReadProfileString(QStringLiteral("CompanyName"), QString::number(k), QString::number(k),
                                    kNameBufSize, SettingsFilePath());
     return names;
-}
-
-std::optional<int> AutoWriteInterval(const QString& text) {
-    bool ok = false;
-    const int ms = text.trimmed().toInt(&ok);
-    if (!ok || ms < 1 || ms > kIntervalMax) return std::nullopt;
-    return ms;
 }
 
 QString IntervalAfterDoubleClick(const QString& text) {

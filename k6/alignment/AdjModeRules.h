@@ -81,8 +81,6 @@ int ReadLastSel(int count);
 // 251 company names, [CompanyName] k or the text k itself.
 QStringList ReadCompanyList();
 
-// The auto-write interval of a text: a whole number 1-32767, else nullopt (timer stays off).
-std::optional<int> AutoWriteInterval(const QString& text);
 // What a double click leaves in the interval box.
 QString IntervalAfterDoubleClick(const QString& text);
 

@@ -30,6 +30,7 @@
 #include "k6/link/LinkState.h"
 #include "k6/link/Profile.h"
 #include "k6/link/RdWrFlows.h"
+#include "k6/link/WriteRules.h"
 #include "k6/platform/Dialogs.h"
 #include "k6/platform/Twips.h"
 #include "k6/platform/WindowPlace.h"
@@ -430,7 +431,7 @@ void frmAdjMode::cmdRead_Click() {
 
 void frmAdjMode::cmdWrite_Click() {
     if (TransferBusy()) return;
-    if (WriteFlow()) txtWrRightCnt->setText(QString::number(txtWrRightCnt->text().toLongLong() + 1));
+    if (WriteFlow()) txtWrRightCnt->setText(NextWriteCount(txtWrRightCnt->text()));
 }
 
 void frmAdjMode::chkAutoWr_Click() {

@@ -31,6 +31,7 @@
 #include "k6/link/RamTransfer.h"
 #include "k6/link/RdWrFlows.h"
 #include "k6/link/SoftVersionTable.h"
+#include "k6/link/WriteRules.h"
 #include "k6/link/modCommun.h"
 #include "k6/platform/Dialogs.h"
 #include "k6/platform/PortName.h"
@@ -61,7 +62,6 @@ constexpr int kInRamListFirst = 0x30;
 constexpr int kInRamListLast = 0xFF;
 constexpr int kExtRamListLast = 0xAFF;
 constexpr int kExtRamDefaultLastItem = 0xFF;
-constexpr int kMaxTimerInterval = 32767;
 constexpr int kPortMin = 1;
 constexpr int kPortMax = 16;
 const QString kFileNameCaption = QStringLiteral("文件名: ");
@@ -438,10 +438,8 @@ void frmMain::cmdFlashPageAll_Click() {
 }
 
 void frmMain::applyAutoWriteInterval() {
-    bool ok = false;
-    const int ms = txtWrInterval->text().trimmed().toInt(&ok);
     // 0 (or a text that is no interval) leaves the timer without ticks.
-    const int interval = ok && ms > 0 && ms <= kMaxTimerInterval ? ms : 0;
+    const int interval = AutoWriteInterval(txtWrInterval->text()).value_or(0);
     tmrAutoWr->stop();
     tmrAutoWr->setInterval(interval);
     if (interval > 0) tmrAutoWr->start();
@@ -544,7 +542,7 @@ int frmMain::ramListIndex(RamList list) const {
 }
 
 void frmMain::countWriteRight() {
-    txtWrRightCnt->setText(QString::number(txtWrRightCnt->text().trimmed().toLongLong() + 1));
+    txtWrRightCnt->setText(NextWriteCount(txtWrRightCnt->text()));
 }
 
 bool frmMain::softShowGrid() const {

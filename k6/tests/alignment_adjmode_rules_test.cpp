@@ -5,6 +5,7 @@
 #include "k6/alignment/AdjModeRules.h"
 #include "k6/link/Images.h"
 #include "k6/link/Profile.h"
+#include "k6/link/WriteRules.h"
 #include "k6/state/ProgramState.h"
 
 namespace k6 {
@@ -81,6 +82,7 @@ TEST(AdjModeRules, IntervalTexts) {
         {"5", 5, "2500"},       {"9", 9, "2500"},          {"10", 10, "10"},     {"12", 12, "12"},
         {"3000", 3000, "3000"}, {"32767", 32767, "32767"}, {"32768", 0, "2500"}, {"0", 0, "2500"},
         {"-5", 0, "2500"},      {"", 0, "2500"},           {"1.5", 0, "2500"},   {"abc", 0, "2500"},
+        {" 12 ", 12, " 12 "},   {"1 2", 0, "2500"},
     };
     for (const Case& c : cases) {
         const std::optional<int> ms = AutoWriteInterval(QString::fromLatin1(c.text));
@@ -89,6 +91,15 @@ TEST(AdjModeRules, IntervalTexts) {
                   QString::fromLatin1(c.afterDoubleClick))
             << c.text;
     }
+}
+
+// Both writing windows count a good write by this rule.
+TEST(AdjModeRules, WriteCountAfterAGoodWrite) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0", "1"}, {"41", "42"}, {" 7 ", "8"}, {"", "1"}, {"abc", "1"}, {"2147483647", "2147483648"},
+    };
+    for (const auto& [before, after] : cases)
+        EXPECT_EQ(NextWriteCount(QString::fromLatin1(before)), after) << before;
 }
 
 TEST(AdjModeRules, MarqueeGrowsHoldsAndStartsAgain) {
