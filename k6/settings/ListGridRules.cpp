@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 
+#include "k6/channels/BcdFreq.h"
 #include "k6/channels/NameCodec.h"
+#include "k6/texts/SoftFaceText.h"
 
 #include <limits>
 
@@ -34,7 +36,7 @@ GridHeadTable head(std::initializer_list<std::pair<int, QString>> entries) {
 }  // namespace
 
 int GridHeadBlock(int language) {
-    return language == 2 ? 20 : language == 3 ? 40 : 0;
+    return LanguageBlock(language) * kGridHeadBlockSize;
 }
 
 const GridHeadTable& RadioChHead() {
@@ -93,32 +95,19 @@ const QStringList& RadioChList() {
 }
 
 QString RadioChText(const ImageView& flash, int r) {
-    std::array<uint8_t, 4> b{};
-    if (!flash.read(RadioChAddr(r), b)) return QStringLiteral(" ");
-    qint32 n = 0;
-    for (int i = 3; i >= 0; --i) {
-        const int hi = b[static_cast<std::size_t>(i)] >> 4, lo = b[static_cast<std::size_t>(i)] & 0x0F;
-        if (hi > 9 || lo > 9) return QStringLiteral(" ");
-        n = n * 100 + hi * 10 + lo;
-    }
-    const qint32 tenths = n / kTenTHzPerTenthMhz;
+    const std::optional<qint32> freq = ReadBcdFreq(flash, RadioChAddr(r));
+    if (!freq) return QStringLiteral(" ");
+    const qint32 tenths = *freq / kTenTHzPerTenthMhz;
     if (tenths < kFmLowestTenths || tenths > kFmHighestTenths) return QStringLiteral(" ");
     return tenthsText(tenths);
 }
 
 bool StoreRadioCh(const ImageView& flash, int r, const QString& text) {
-    if (text.isEmpty() || text == QLatin1String(" ")) return flash.fill(RadioChAddr(r), 4, 0xFF);
+    if (text.isEmpty() || text == QLatin1String(" ")) return WriteBcdFreq(flash, RadioChAddr(r), kNoFreq);
     const int entry = static_cast<int>(RadioChList().indexOf(text));
     if (entry < 1) return false;
     // Integer tenths of a MHz: no decimal fractions, so every entry comes back as it was.
-    qint32 n = (kFmLowestTenths + entry - 1) * kTenTHzPerTenthMhz;
-    std::array<uint8_t, 4> b{};
-    for (uint8_t& byte : b) {
-        const int pair = n % 100;
-        n /= 100;
-        byte = static_cast<uint8_t>((pair / 10) << 4 | (pair % 10));
-    }
-    return flash.write(RadioChAddr(r), b);
+    return WriteBcdFreq(flash, RadioChAddr(r), (kFmLowestTenths + entry - 1) * kTenTHzPerTenthMhz);
 }
 
 // ---- Phone book

@@ -16,6 +16,7 @@ namespace k6 {
 // Chinese), 20 (traditional Chinese) and 40 (English); entry b holds the "|"-separated column
 // titles, b + 1 onwards the column widths in twips.
 using GridHeadTable = std::array<QString, 51>;
+constexpr int kGridHeadBlockSize = 20;
 // The block of the language: 2 gives 20, 3 gives 40, any other value 0.
 int GridHeadBlock(int language);
 const GridHeadTable& RadioChHead();

@@ -50,6 +50,20 @@ protected:
     FlashBytes image{};
 };
 
+// A header block per language; a language the program does not have reads the simplified one.
+TEST(ListHeads, BlockOfEachLanguage) {
+    const std::pair<int, int> cases[] = {{kLangSimplifiedChinese, 0},
+                                         {kLangTraditionalChinese, 20},
+                                         {kLangEnglish, 40},
+                                         {0, 0},
+                                         {4, 0},
+                                         {-1, 0}};
+    for (const auto& [language, block] : cases) {
+        EXPECT_EQ(GridHeadBlock(language), block) << language;
+        EXPECT_EQ(RadioChHead()[static_cast<std::size_t>(block) + 1], "600") << language;
+    }
+}
+
 // ---- FM presets
 
 TEST_F(ListRules, FmPresetShowsOnlyBroadcastFrequencies) {

@@ -19,6 +19,12 @@ const QString& SoftFaceText(int index);
 // 1 simplified Chinese, 2 traditional Chinese, 3 English.
 int& CurrentLanguage();
 
+// Where a language's block stands in a table holding one block per language: traditional
+// Chinese 1, English 2, simplified Chinese (and any other value) 0.
+constexpr int LanguageBlock(int language) {
+    return language == kLangTraditionalChinese ? 1 : language == kLangEnglish ? 2 : 0;
+}
+
 // Builds the table for CurrentLanguage(), first mending a value outside 1..3 to 3 (in memory only).
 void InitSoftFaceTexts();
 
