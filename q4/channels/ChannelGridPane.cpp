@@ -22,6 +22,7 @@
 #include "q4/channels/ChannelRecord.h"
 #include "q4/channels/ChannelTexts.h"
 #include "q4/channels/ToneCodes.h"
+#include "q4/platform/Keys.h"
 #include "q4/platform/Twips.h"
 
 namespace q4 {
@@ -49,10 +50,6 @@ bool IsFrequencyChar(QChar c) {
 }
 bool IsNameChar(QChar c) {
     return c.unicode() >= kNameCharMin && c.unicode() <= kNameCharMax;
-}
-
-bool IsEnter(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 // Ctrl held without Shift or Alt (the keypad flag does not count).

@@ -26,6 +26,7 @@
 #include "q4/channels/SignalId.h"
 #include "q4/channels/ToneCodes.h"
 #include "q4/core/RadioImage.h"
+#include "q4/platform/Keys.h"
 #include "q4/platform/Twips.h"
 
 namespace q4 {
@@ -96,10 +97,6 @@ int LeadingNumber(const QString& text) {
 QString LabelOf(int n) {
     return n <= kChannelsPerBank ? QStringLiteral("A%1").arg(n)
                                  : QStringLiteral("B%1").arg(n - kChannelsPerBank);
-}
-
-bool IsEnter(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "q4/core/RadioImage.h"
 #include "q4/core/StringTable.h"
 #include "q4/platform/Dialogs.h"
+#include "q4/platform/Keys.h"
 #include "q4/platform/Twips.h"
 #include "q4/signalling/SignalDigit.h"
 
@@ -42,10 +43,6 @@ QString ToneLabel(int tone) {
 void TabOn(QWidget* from) {
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QCoreApplication::sendEvent(from, &tab);
-}
-
-bool IsEnter(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
 }  // namespace
@@ -272,7 +269,7 @@ bool FiveTonePage::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == Grid5Tone) {
         if (Cbo5T->IsOpen() || Txt5T->IsOpen()) return false;
-        if (IsEnter(key)) {
+        if (IsEnter(key->key())) {
             GridEnter(Grid5Tone->currentRow(), Grid5Tone->currentColumn());
             return true;
         }
@@ -294,7 +291,7 @@ bool FiveTonePage::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     for (int i = 0; i < kFiveToneCodeCount; ++i) {
-        if (watched != Txt5Tone2[i] || !IsEnter(key)) continue;
+        if (watched != Txt5Tone2[i] || !IsEnter(key->key())) continue;
         if (i + 1 < kFiveToneCodeCount)
             TabOn(Txt5Tone2[i]);
         else
@@ -302,7 +299,7 @@ bool FiveTonePage::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     for (QComboBox* list : Cbo5Tone) {
-        if (watched != list || !IsEnter(key)) continue;
+        if (watched != list || !IsEnter(key->key())) continue;
         TabOn(list);
         return true;
     }

@@ -13,16 +13,13 @@
 
 #include "q4/channels/KeyFilter.h"
 #include "q4/core/RadioImage.h"
+#include "q4/platform/Keys.h"
 #include "q4/signalling/MemoryMap.h"
 
 namespace q4 {
 namespace {
 
 const QString kHexDigits = QStringLiteral("0123456789ABCDEF");
-
-bool IsEnter(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
 
 // The keypad's separator key (virtual-key code 108) arrives as a comma from the keypad.
 bool IsSeparatorKey(const QKeyEvent* key) {
