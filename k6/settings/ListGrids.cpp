@@ -36,10 +36,6 @@ constexpr ListGridColumn kTwoToneColumns[] = {
     {CellEditor::List, &TwoToneIntervalList},
 };
 
-bool loading() {
-    return SettingsData().OptLoading == -1;
-}
-
 // Opens a list or a text box over the cell by the column's editor. A pick from the opened list
 // ends the edit at once, as the grid's drop-down does; arrow keys and typing only move in it.
 // The committed entry goes to AfterEdit with the cell the editor was opened for: by the time
@@ -258,13 +254,13 @@ void SettingsListGrids::ShowRadioCh() {
 }
 
 void SettingsListGrids::vsfgGridRadio_AfterEdit(int r, int c) {
-    if (loading() || c != 1 || r < 1 || r > kRadioChCount) return;
+    if (SettingsData().loading() || c != 1 || r < 1 || r > kRadioChCount) return;
     StoreRadioCh(FlashView(), r, vsfgGridRadio->cellText(r, 1));
     ShowSettingsBytes();
 }
 
 void SettingsListGrids::vsfgGridPhoneBook_AfterEdit(int r, int c) {
-    if (loading() || r < 1 || r > kPhoneBookEntries) return;
+    if (SettingsData().loading() || r < 1 || r > kPhoneBookEntries) return;
     const ImageView flash = FlashView();
     if (c == 1) {
         StorePhoneBookCallId(FlashView(), r, vsfgGridPhoneBook->cellText(r, 1));
@@ -277,7 +273,7 @@ void SettingsListGrids::vsfgGridPhoneBook_AfterEdit(int r, int c) {
 }
 
 void SettingsListGrids::vsfgGridTwoTone_AfterEdit(int r, int) {
-    if (loading() || r < 1 || r > kTwoToneCount) return;
+    if (SettingsData().loading() || r < 1 || r > kTwoToneCount) return;
     SettingsListGrid* grid = vsfgGridTwoTone[0];
     TwoToneCells cells;
     for (int c = 1; c <= 5; ++c) cells[static_cast<std::size_t>(c)] = grid->cellText(r, c);
