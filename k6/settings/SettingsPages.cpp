@@ -152,10 +152,6 @@ constexpr int kPhoneBookFrame = 16;
 constexpr int kTwoToneFrame = 17;
 constexpr int kTwoToneEncFrame = 18;
 
-bool loading() {
-    return SettingsData().OptLoading == -1;
-}
-
 // The load and store of every control in InitOpt order; a fault inside one ends the load.
 // Later page steps (side keys, text fields, lists) join this sequence in their place.
 using LoadStep = void (SettingsPages::*)();
@@ -574,7 +570,7 @@ void SettingsPages::loadVoxLevels() {
 }
 
 void SettingsPages::cboVoxCmpDat_Click(int level) {
-    if (loading() || level < 1 || level > kVoxLevels) return;
+    if (SettingsData().loading() || level < 1 || level > kVoxLevels) return;
     QComboBox* list = cboVoxCmpDat[static_cast<std::size_t>(level)];
     const int entry = list->currentIndex();
     if (entry < 0 || entry > 255) return;
@@ -638,7 +634,7 @@ void SettingsPages::followDigitTime() {
 // ---- Buttons
 
 void SettingsPages::cmdPc_Click(int index) {
-    if (loading()) return;
+    if (SettingsData().loading()) return;
     switch (index) {
         case 0:
             restoreDefaults();
