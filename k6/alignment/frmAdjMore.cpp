@@ -28,6 +28,7 @@
 #include "k6/link/LinkHost.h"
 #include "k6/platform/GridEditors.h"
 #include "k6/platform/WindowPlace.h"
+#include "k6/platform/Twips.h"
 #include "k6/state/OneWindow.h"
 #include "k6/state/ProgramState.h"
 #include "k6/texts/SoftFaceText.h"
@@ -495,19 +496,20 @@ void frmAdjMore::InitPwrOutputList() {
 }
 
 void frmAdjMore::InitMenuGrid() {
-    // Header, column 0 and column 1 widths (twips) per language.
-    static const char* const kText[3][3] = {{"序号|菜单列表", "600", "10400"},
-                                            {"序號|菜單列表", "600", "11000"},
-                                            {"No.|Menu List", "600", "11000"}};
-    const int lang = CurrentLanguage();
-    const auto& block = kText[lang == 2 ? 1 : lang == 3 ? 2 : 0];
+    struct MenuHead {
+        const char* titles;
+        int numberWidth, menuWidth;  // twips
+    };
+    static constexpr MenuHead kHeads[3] = {
+        {"序号|菜单列表", 600, 10400}, {"序號|菜單列表", 600, 11000}, {"No.|Menu List", 600, 11000}};
+    const MenuHead& head = kHeads[LanguageBlock(CurrentLanguage())];
     vsfgGridMenu->clear();
     vsfgGridMenu->setColumnCount(2);
     vsfgGridMenu->setRowCount(99);
-    vsfgGridMenu->setHorizontalHeaderLabels(QString(block[0]).split('|'));
+    vsfgGridMenu->setHorizontalHeaderLabels(QString::fromUtf8(head.titles).split('|'));
     vsfgGridMenu->verticalHeader()->setVisible(false);
-    vsfgGridMenu->setColumnWidth(0, QString(block[1]).toInt() / 15);
-    vsfgGridMenu->setColumnWidth(1, QString(block[2]).toInt() / 15);
+    vsfgGridMenu->setColumnWidth(0, Twips(head.numberWidth));
+    vsfgGridMenu->setColumnWidth(1, Twips(head.menuWidth));
     // Both columns in view side by side, with room for the rows' scroll bar.
     vsfgGridMenu->setMinimumWidth(vsfgGridMenu->columnWidth(0) + vsfgGridMenu->columnWidth(1) +
                                   vsfgGridMenu->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
@@ -520,7 +522,7 @@ void frmAdjMore::InitMenuGrid() {
         auto* cell = new QTableWidgetItem;
         cell->setTextAlignment(Qt::AlignLeft | Qt::AlignBottom);
         vsfgGridMenu->setItem(r - 1, 1, cell);
-        vsfgGridMenu->setRowHeight(r - 1, 260 / 15);
+        vsfgGridMenu->setRowHeight(r - 1, Twips(260));
     }
     QFont font = vsfgGridMenu->font();
     font.setPointSize(10);

@@ -16,6 +16,7 @@
 #include "k6/link/Images.h"
 #include "k6/state/ProgramState.h"
 #include "k6/tests/ScriptedDialogs.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {
@@ -100,6 +101,34 @@ TEST_F(AdjMoreWindowTest, ListsStartWithoutSelectionAndA5AHChangeWaitsForALoad) 
     emit box->activated(7);
     EXPECT_EQ(FlashImage()[0xE832], 0xD7);
     EXPECT_EQ(FlashImage()[0xE833], 0x58);
+}
+
+// The menu grid's titles and widths follow the language; one the program lacks reads as simplified.
+TEST_F(AdjMoreWindowTest, MenuGridHeadOfEachLanguage) {
+    struct Case {
+        int language;
+        const char* number;
+        const char* menu;
+        int menuWidth;
+    };
+    const Case cases[] = {
+        {kLangSimplifiedChinese, "序号", "菜单列表", 693},
+        {kLangTraditionalChinese, "序號", "菜單列表", 733},
+        {kLangEnglish, "No.", "Menu List", 733},
+        {0, "序号", "菜单列表", 693},
+    };
+    const int saved = CurrentLanguage();
+    frmAdjMore w;
+    for (const Case& c : cases) {
+        CurrentLanguage() = c.language;
+        w.InitMenuGrid();
+        QTableWidget* grid = w.vsfgGridMenu;
+        EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QString::fromUtf8(c.number)) << c.language;
+        EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), QString::fromUtf8(c.menu)) << c.language;
+        EXPECT_EQ(grid->columnWidth(0), 40) << c.language;
+        EXPECT_EQ(grid->columnWidth(1), c.menuWidth) << c.language;
+    }
+    CurrentLanguage() = saved;
 }
 
 TEST_F(AdjMoreWindowTest, LoadShowsTheImageAndWritesOnlyTheNormalisations) {
