@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 
 #include "k6/link/Images.h"
+#include "k6/settings/SettingsState.h"
 #include "k6/settings/SideKeys.h"
 #include "k6/texts/SoftFaceText.h"
 
