@@ -237,6 +237,8 @@ frmChMem::frmChMem(QWidget* parent) : QWidget(parent) {
 }
 
 frmChMem::~frmChMem() {
+    // An entry never confirmed is dropped with the window, never stored.
+    editDelegateOf(vsfgGridCh)->cancelEdit();
     // Another channel window may have taken over the module's views since (tests make several).
     if (ChannelGrid() != vsfgGridCh) return;
     SetChannelGrid(nullptr);

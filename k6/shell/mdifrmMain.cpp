@@ -229,6 +229,8 @@ mdifrmMain::mdifrmMain(QWidget* parent)
 }
 
 mdifrmMain::~mdifrmMain() {
+    // The channel window goes after this destructor; its end must not write these members.
+    if (channelWindow_) channelWindow_->disconnect(this);
     if (Uplinks() == settingsUplinks_.get()) SetSettingsUplinks(nullptr);
     SetPortPanel(nullptr);
 }

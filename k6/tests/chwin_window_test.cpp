@@ -452,6 +452,55 @@ TEST_F(ChwinWindow, AnEntryStillBeingTypedIsStoredBeforeACommand) {
     EXPECT_EQ(cell(27, kColRx), "146.5225");
 }
 
+// An entry typed but never confirmed (no Return, Tab or command) belongs to no one when the
+// window goes at the program's exit: neither the image nor the channel table takes it.
+TEST_F(ChwinWindow, AnEntryNeverConfirmedIsDroppedWhenTheWindowCloses) {
+    struct Case {
+        const char* what;
+        int row, col;
+        const char* typed;  // nullptr: the option list's next entry is chosen instead
+    };
+    const Case cases[] = {
+        {"RX on an empty row", 27, kColRx, "146.523"}, {"RX of a channel", 24, kColRx, "147.1"},
+        {"TX of a channel", 24, kColTx, "151.2"},      {"name of a channel", 24, kColName, "ABC"},
+        {"option of a channel", 24, 8, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.reset();
+        ResetChannelMemory();
+        w = std::make_unique<frmChMem>();
+        w->InitChMem();
+        SoftDisplay();
+        w->resize(1300, 900);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        w->activateWindow();
+        newChannel(24);
+        const QByteArray image = ImageBytes(0, static_cast<int>(FlashImage().size()));
+        const auto table = ChTable();
+
+        click(c.row, c.col);
+        QWidget* open = editor();
+        ASSERT_NE(open, nullptr);
+        if (c.typed) {
+            auto* line = qobject_cast<QLineEdit*>(open);
+            ASSERT_NE(line, nullptr);
+            line->selectAll();
+            QTest::keyClicks(line, QString::fromLatin1(c.typed));
+        } else {
+            auto* list = qobject_cast<QComboBox*>(open);
+            ASSERT_NE(list, nullptr);
+            list->setCurrentIndex(list->currentIndex() + 1);
+        }
+        w.reset();
+        settle();
+
+        EXPECT_EQ(ImageBytes(0, static_cast<int>(FlashImage().size())), image);
+        EXPECT_TRUE(ChTable() == table);
+    }
+}
+
 TEST_F(ChwinWindow, DoubleClicksCopyAndStep) {
     newChannel(16);
     type(16, kColTx, QStringLiteral("none"));

@@ -13,10 +13,15 @@
 namespace q4 {
 
 FloatingCellEditor::FloatingCellEditor(QTableWidget* grid, Kind kind, int fixedRows, int fixedCols)
-    : QObject(grid), grid_(grid), kind_(kind), fixedRows_(fixedRows), fixedCols_(fixedCols) {
+    : QObject(grid),
+      grid_(grid),
+      viewport_(grid->viewport()),
+      kind_(kind),
+      fixedRows_(fixedRows),
+      fixedCols_(fixedCols) {
     // Editing belongs to the floating editor alone; the grid's own delegates stay shut.
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QWidget* host = grid_->viewport();
+    QWidget* host = viewport_;
     if (kind_ == Kind::Text) {
         text_ = new QLineEdit(host);
         text_->setFrame(false);
@@ -28,7 +33,7 @@ FloatingCellEditor::FloatingCellEditor(QTableWidget* grid, Kind kind, int fixedR
     }
     Editor()->hide();
     grid_->installEventFilter(this);
-    grid_->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
 }
 
 QWidget* FloatingCellEditor::Editor() const {
@@ -233,7 +238,9 @@ bool FloatingCellEditor::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == grid_ && type == QEvent::KeyPress && !IsOpen())
         return GridKey(static_cast<QKeyEvent*>(event));
-    if (watched == grid_->viewport() && type == QEvent::MouseButtonRelease) {
+    // Compared by the pointer kept at the start: a grid being destroyed still sends its
+    // viewport's last events, and must not be asked for anything.
+    if (watched == viewport_ && type == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
             const QModelIndex at = grid_->indexAt(mouse->position().toPoint());

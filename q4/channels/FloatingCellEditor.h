@@ -81,6 +81,7 @@ private:
     void MoveFocusOn(bool forward);
 
     QTableWidget* grid_;
+    QWidget* viewport_;
     Kind kind_;
     int fixedRows_;
     int fixedCols_;

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -136,7 +137,12 @@ frmAdv::frmAdv(TuningWindowHost* host, QWidget* owner) : QDialog(owner), host_(h
     });
 }
 
-frmAdv::~frmAdv() = default;
+frmAdv::~frmAdv() {
+    // The boxes go after this destructor; the focused one losing the focus then must not run
+    // this window's handler.
+    for (int b = 0; b < kTuningBandCount; ++b)
+        for (QLineEdit* box : {TxtVoiceSWW[b], TxtVoiceSWN[b]}) box->disconnect(this);
+}
 
 void frmAdv::FitStatusLabel() {
     // The designed place, grown about its centre where a status text of this language needs more.
@@ -376,11 +382,12 @@ void frmAdv::MoveSplitter(int left) {
 bool frmAdv::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (watched == ImgSplit) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
         if (type == QEvent::MouseButtonPress) splitDragging_ = true;
         if (type == QEvent::MouseButtonRelease) splitDragging_ = false;
-        if (type == QEvent::MouseMove && splitDragging_)
+        if (type == QEvent::MouseMove && splitDragging_) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
             MoveSplitter((ImgSplit->x() + static_cast<int>(mouse->position().x())) * kTwipsPerPixel);
+        }
         return false;
     }
     if (PageEvent(watched, event)) return true;

@@ -486,7 +486,8 @@ bool frmAdv::PageEvent(QObject* watched, QEvent* event) {
             }
             return false;
         }
-        if (watched == QTDevGrid[b] && IsPeriodKey(static_cast<QKeyEvent*>(event)) && !TxtTun2[b]->IsOpen()) {
+        if (watched == QTDevGrid[b] && type == QEvent::KeyPress &&
+            IsPeriodKey(static_cast<QKeyEvent*>(event)) && !TxtTun2[b]->IsOpen()) {
             TxtTun2[b]->Open();
             return true;
         }
