@@ -127,6 +127,14 @@ ChannelGridPane::ChannelGridPane(QWidget* parent) : QWidget(parent), model_(new 
     SetCurrentCell(1, kColRxFreq);
 }
 
+ChannelGridPane::~ChannelGridPane() {
+    // The grid and its editors go after this destructor: the focus leaving a dying editor, or
+    // the grid's current cell and scroll bars changing, must not reach this pane's handlers
+    // (and never commit an entry).
+    qApp->disconnect(this);
+    for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
+
 void ChannelGridPane::SetColumnWidth(int column, int twips) {
     if (column < 0 || column >= kGridColumnCount) return;
     columnWidth_[column] = twips;

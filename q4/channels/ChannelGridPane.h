@@ -23,6 +23,7 @@ class ChannelGridPane : public QWidget {
     Q_OBJECT
 public:
     explicit ChannelGridPane(QWidget* parent = nullptr);
+    ~ChannelGridPane() override;
 
     ChannelGridModel& model() const { return *model_; }
 

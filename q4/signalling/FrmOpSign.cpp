@@ -145,7 +145,11 @@ FrmOpSign::FrmOpSign(QWidget* parent) : QDialog(parent) {
     setFixedSize(wanted);
 }
 
-FrmOpSign::~FrmOpSign() = default;
+FrmOpSign::~FrmOpSign() {
+    // The controls go after this destructor; the focused box losing the focus then must not
+    // run this window's handlers.
+    for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
 
 void FrmOpSign::InstallPage(int page, OptionPage* handler) {
     if (page < 0 || page >= kPageCount) return;

@@ -138,10 +138,9 @@ frmAdv::frmAdv(TuningWindowHost* host, QWidget* owner) : QDialog(owner), host_(h
 }
 
 frmAdv::~frmAdv() {
-    // The boxes go after this destructor; the focused one losing the focus then must not run
-    // this window's handler.
-    for (int b = 0; b < kTuningBandCount; ++b)
-        for (QLineEdit* box : {TxtVoiceSWW[b], TxtVoiceSWN[b]}) box->disconnect(this);
+    // The controls go after this destructor; the focused box losing the focus then (a gain or
+    // voice-swing box) must not run this window's handlers.
+    for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
 
 void frmAdv::FitStatusLabel() {
