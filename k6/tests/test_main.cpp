@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QStandardPaths>
+#include <QStyleHints>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    // A test's click and double click stay one gesture however slowly a loaded or sanitized run
+    // delivers them; no case relies on a slow second click counting as a new one.
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(2000);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetProgramState);
     ::testing::UnitTest::GetInstance()->listeners().Append(new k6::test::RandomSeedListener);
