@@ -155,7 +155,7 @@ void ComWriteFlash() {
     host.setStopComVisible(false);
     host.setButtonEnabled(LinkButton::WriteFlash, false);
     L.ComRunning = kTrue;
-    host.MarkGridCells(2, kGridFlash, 0, 0);
+    host.MarkGridCells(GridMark::Reset, kGridFlash, 0, 0);
     ShowComStatus(SoftFaceText(kTextTryWrite));
 
     for (;;) {
@@ -219,7 +219,7 @@ void ComReadFlash() {
     L.ComPercent = 0;
     host.setStopComVisible(false);
     host.setButtonEnabled(LinkButton::ReadFlash, false);
-    host.MarkGridCells(2, kGridFlash, 0, 0);
+    host.MarkGridCells(GridMark::Reset, kGridFlash, 0, 0);
     L.ComRunning = kTrue;
     ShowComStatus(SoftFaceText(kTextTryRead));
 

@@ -31,6 +31,10 @@ constexpr int kGridFlash = 1;
 constexpr int kGridInRam = 2;
 constexpr int kGridExtRam = 3;
 
+// What MarkGridCells does to a grid's cells: leave them (colour box unticked), colour the
+// range just transferred, or take every colour back before a transfer.
+enum class GridMark { Plain, Colour, Reset };
+
 // What the link uses of the hidden memory-editor window frmMain: the program's one serial
 // control and the controls every transfer reads and paints. The window implements it;
 // tests put a plain object in its place.
@@ -62,11 +66,11 @@ public:
     virtual void countWriteRight() = 0;  // txtWrRightCnt + 1
     // When tmrAutoWr runs: stop it, give it the interval of txtWrInterval and start it again.
     virtual void rearmAutoWrite() = 0;
-    virtual bool softShowGrid() const = 0;          // chkSoftShowGrid
-    virtual int gridColorMode(int grid) const = 0;  // chkGridFlashColor / InRam / ExtRam value
+    virtual bool softShowGrid() const = 0;               // chkSoftShowGrid
+    virtual GridMark gridColorMode(int grid) const = 0;  // chkGridFlashColor / InRam / ExtRam
 
     // Grid services of the memory editor.
-    virtual void MarkGridCells(int mode, int grid, int first, int count) = 0;
+    virtual void MarkGridCells(GridMark mode, int grid, int first, int count) = 0;
     virtual void ShowFlashBytes(int first, int last) = 0;
     virtual void showFlashGridRow(int row) = 0;  // brings row, column 1 of vsfgGridFlash into view
     virtual void ShowInRamBytes(int first, int last) = 0;

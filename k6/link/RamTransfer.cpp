@@ -82,7 +82,7 @@ void Run(const RamTransfer& x) {
     L.ComTryCnt = 0;
     host.setStopComVisible(false);
     host.setButtonEnabled(x.button, false);
-    host.MarkGridCells(2, grid, 0, 0);
+    host.MarkGridCells(GridMark::Reset, grid, 0, 0);
     L.ComRunning = kTrue;
     ShowComStatus(SoftFaceText(tryText));
 

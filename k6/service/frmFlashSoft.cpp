@@ -171,9 +171,11 @@ void frmFlashSoft::chkWrSelectSoftVer_Click() {
     if (!chkWrSelectSoftVer->isChecked()) {
         InitSoftVersionTable();
     } else {
+        // Versions newer than the one chosen are dropped: the list's entry k is version row
+        // kSoftFirstVersionRow + k.
         const int code = cboModelSelect->currentIndex();
-        for (int row = cboSoftVer->currentIndex() + 3; row < kSoftRowCount; ++row)
-            SetSoftVersionTable(code, row, QString());
+        const int chosenRow = kSoftFirstVersionRow + cboSoftVer->currentIndex();
+        for (int row = chosenRow + 1; row < kSoftRowCount; ++row) SetSoftVersionTable(code, row, QString());
     }
     cboModelSelect_Click();
 }

@@ -549,17 +549,22 @@ bool frmMain::softShowGrid() const {
     return chkSoftShowGrid->isChecked();
 }
 
-int frmMain::gridColorMode(int grid) const {
+GridMark frmMain::gridColorMode(int grid) const {
+    const QCheckBox* box = nullptr;
     switch (grid) {
         case kGridFlash:
-            return chkGridFlashColor->isChecked() ? 1 : 0;
+            box = chkGridFlashColor;
+            break;
         case kGridInRam:
-            return chkGridInRamColor->isChecked() ? 1 : 0;
+            box = chkGridInRamColor;
+            break;
         case kGridExtRam:
-            return chkGridExtRamColor->isChecked() ? 1 : 0;
+            box = chkGridExtRamColor;
+            break;
         default:
-            return 0;
+            return GridMark::Plain;
     }
+    return box->isChecked() ? GridMark::Colour : GridMark::Plain;
 }
 
 // Grids
@@ -588,13 +593,13 @@ QTableView* frmMain::gridView(int grid) const {
     }
 }
 
-void frmMain::MarkGridCells(int mode, int grid, int first, int count) {
+void frmMain::MarkGridCells(GridMark mode, int grid, int first, int count) {
     QTableView* view = gridView(grid);
     if (!view) return;
     HexGridModel& model = gridModel(grid);
-    if (mode == 2) {
+    if (mode == GridMark::Reset) {
         model.resetColours();
-    } else if (mode == 1) {
+    } else if (mode == GridMark::Colour) {
         if (const auto last = model.colourByColumnGroup(first, count)) {
             const QModelIndex current = model.indexOf(*last);
             view->setCurrentIndex(current);

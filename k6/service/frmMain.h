@@ -85,8 +85,8 @@ public:
     void countWriteRight() override;
     void rearmAutoWrite() override;
     bool softShowGrid() const override;
-    int gridColorMode(int grid) const override;
-    void MarkGridCells(int mode, int grid, int first, int count) override;
+    GridMark gridColorMode(int grid) const override;
+    void MarkGridCells(GridMark mode, int grid, int first, int count) override;
     void ShowFlashBytes(int first, int last) override;
     void showFlashGridRow(int row) override;
     void ShowInRamBytes(int first, int last) override;

@@ -169,9 +169,9 @@ public:
     void countWriteRight() override { ++writeRightCount; }
     void rearmAutoWrite() override { ++rearmCount; }
     bool softShowGrid() const override { return showGrid; }
-    int gridColorMode(int) const override { return colorMode; }
-    void MarkGridCells(int mode, int grid, int first, int count) override {
-        marks.push_back({mode, grid, first, count});
+    GridMark gridColorMode(int) const override { return colorMode; }
+    void MarkGridCells(GridMark mode, int grid, int first, int count) override {
+        marks.push_back({static_cast<int>(mode), grid, first, count});
     }
     void ShowFlashBytes(int, int) override {}
     void showFlashGridRow(int) override {}
@@ -197,7 +197,7 @@ public:
     int writeRightCount = 0;
     int rearmCount = 0;
     bool showGrid = false;
-    int colorMode = 0;
+    GridMark colorMode = GridMark::Plain;
     std::vector<std::array<int, 4>> marks;
     std::vector<std::array<int, 3>> shownRam;
     int inRamCaches = 0;

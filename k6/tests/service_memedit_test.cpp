@@ -135,14 +135,14 @@ TEST_F(MemEditor, ReloadingTheWindowChangesNoImageByte) {
 
 TEST_F(MemEditor, MarkGridCellsModes) {
     frmMain& w = FrmMain();
-    w.MarkGridCells(1, kGridFlash, 0x400, 0x400);
+    w.MarkGridCells(GridMark::Colour, kGridFlash, 0x400, 0x400);
     EXPECT_EQ(flash().colour(0x400), CellColour::Red);
     EXPECT_EQ(flash().colour(0x7FF), CellColour::Orange);
     EXPECT_EQ(w.vsfgGridFlash->currentIndex(), flash().indexOf(0x7FF));
-    w.MarkGridCells(0, kGridFlash, 0, 0x400);  // an unticked colour box
-    w.MarkGridCells(1, 7, 0, 0x400);           // no such grid
+    w.MarkGridCells(GridMark::Plain, kGridFlash, 0, 0x400);  // an unticked colour box
+    w.MarkGridCells(GridMark::Colour, 7, 0, 0x400);          // no such grid
     EXPECT_EQ(flash().colour(0x000), CellColour::Black);
-    w.MarkGridCells(2, kGridFlash, 0, 0);
+    w.MarkGridCells(GridMark::Reset, kGridFlash, 0, 0);
     EXPECT_EQ(flash().colour(0x400), CellColour::Black);
 }
 
