@@ -325,9 +325,9 @@ void FrmOpSign::cboMsgMode_Click() {
 void FrmOpSign::LoadFunctionSet() {
     const ImageView image = RadioView();
     // The type decides the boxes' lengths before the codes of its form fill them.
-    binder_.Load(FunctionSetFields().first(14), image);
+    binder_.Load(FunctionSetThroughPttType(), image);
     SetPttBoxLengths();
-    binder_.Load(FunctionSetFields().subspan(14), image);
+    binder_.Load(FunctionSetAfterPttType(), image);
     txtPoweronmsg->setEnabled(cboMsgMode->currentIndex() == kMsgModeMessage);
 }
 

@@ -1,6 +1,7 @@
 #include "q4/signalling/OptionFields.h"
 
 #include <array>
+#include <string_view>
 
 namespace q4 {
 namespace {
@@ -127,6 +128,12 @@ constexpr OptionField kFunctionSet[] = {
     {"txtPoweronmsg", K::TextBox, C::Message, kPowerOnMessage, 0, kMessageLength},
 };
 
+constexpr std::size_t kFunctionSetPttTypeEnd = [] {
+    std::size_t i = 0;
+    while (std::string_view(kFunctionSet[i].control) != "CboPttID") ++i;
+    return i + 1;
+}();
+
 constexpr auto kDtmf = [] {
     std::array<OptionField, 15> rows{};
     for (int i = 0; i < 10; ++i)
@@ -175,6 +182,12 @@ std::span<const OptionField> CommonSetFields() {
 }
 std::span<const OptionField> FunctionSetFields() {
     return kFunctionSet;
+}
+std::span<const OptionField> FunctionSetThroughPttType() {
+    return std::span<const OptionField>(kFunctionSet).first(kFunctionSetPttTypeEnd);
+}
+std::span<const OptionField> FunctionSetAfterPttType() {
+    return std::span<const OptionField>(kFunctionSet).subspan(kFunctionSetPttTypeEnd);
 }
 std::span<const OptionField> DtmfFields() {
     return kDtmf;

@@ -65,6 +65,10 @@ bool FieldTouches(const OptionField& f, int addr);
 // The page tables, in store order.
 std::span<const OptionField> CommonSetFields();
 std::span<const OptionField> FunctionSetFields();  // both the Function Setting and PTT ID pages
+// FunctionSetFields split after the PTT ID type list CboPttID: the type sets the lengths of the
+// code boxes that follow it, so it loads first.
+std::span<const OptionField> FunctionSetThroughPttType();
+std::span<const OptionField> FunctionSetAfterPttType();
 std::span<const OptionField> DtmfFields();
 std::span<const OptionField> MskFields();
 

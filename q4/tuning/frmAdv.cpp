@@ -62,6 +62,16 @@ constexpr ButtonRole kButtons[19] = {
     {Action::Read, -1}, {Action::Write, -1}, {Action::Read, 3},   {Action::Write, 3},  {Action::Apply, -1},
     {Action::Apply, 3}, {Action::Apply, 0},  {Action::Apply, 2},  {Action::Apply, 1},
 };
+// Page -> tree key. "C" and "B3" have no node; a call with them still shows their page.
+struct PageKeyRow {
+    frmAdv::Page page;
+    const char* key;
+};
+constexpr PageKeyRow kPageKeys[] = {
+    {frmAdv::Page::FreqSet, "A"}, {frmAdv::Page::Analogue, "C"}, {frmAdv::Page::Band0, "B0"},
+    {frmAdv::Page::Band1, "B1"},  {frmAdv::Page::Band2, "B2"},   {frmAdv::Page::Band3, "B3"},
+};
+
 constexpr int kButtonColumn[3] = {2520, 4320, 6120};  // Read, Write, Apply
 constexpr int kButtonTop = 5640;
 
@@ -107,7 +117,7 @@ frmAdv::frmAdv(TuningWindowHost* host, QWidget* owner) : QDialog(owner), host_(h
     fraFreq->installEventFilter(this);
     fraAnalogue = new QGroupBox(PicSet);
     fraAnalogue->setGeometry(TwipsRect(120, 120, 9375, 6135));
-    for (int b = 0; b < 4; ++b) {
+    for (std::size_t b = 0; b < Frame1.size(); ++b) {
         Frame1[b] = new QGroupBox(PicDev);
         Frame1[b]->setGeometry(TwipsRect(120, 0, 9375, 6135));
         Frame1[b]->installEventFilter(this);
@@ -175,6 +185,12 @@ void frmAdv::BuildButtons() {
     }
 }
 
+QPushButton* frmAdv::ApplyButton(int band) const {
+    for (std::size_t i = 0; i < std::size(kButtons); ++i)
+        if (kButtons[i].action == Action::Apply && kButtons[i].page == band) return CmdAdv[i];
+    return nullptr;
+}
+
 void frmAdv::BuildTree() {
     auto add = [this](QTreeWidgetItem* parent, const QString& key, const QString& text) {
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeAdv);
@@ -208,20 +224,8 @@ void frmAdv::SelectNode(const QString& key) {
 }
 
 QString frmAdv::PageKey(Page page) const {
-    switch (page) {
-        case Page::FreqSet:
-            return QStringLiteral("A");
-        case Page::Analogue:
-            return QStringLiteral("C");
-        case Page::Band0:
-            return QStringLiteral("B0");
-        case Page::Band1:
-            return QStringLiteral("B1");
-        case Page::Band2:
-            return QStringLiteral("B2");
-        case Page::Band3:
-            return QStringLiteral("B3");
-    }
+    for (const auto& row : kPageKeys)
+        if (row.page == page) return QString::fromLatin1(row.key);
     return QStringLiteral("A");
 }
 
@@ -230,18 +234,10 @@ bool frmAdv::BandPageShown() const {
 }
 
 void frmAdv::TreeAdv_NodeClick(const QString& key) {
-    Page page = Page::FreqSet;
-    if (key == QLatin1String("C")) {
-        page = Page::Analogue;
-    } else if (key == QLatin1String("B") || key == QLatin1String("B1")) {
-        page = Page::Band1;
-    } else if (key == QLatin1String("B0")) {
-        page = Page::Band0;
-    } else if (key == QLatin1String("B2")) {
-        page = Page::Band2;
-    } else if (key == QLatin1String("B3")) {
-        page = Page::Band3;
-    }
+    // The tuning node "B" opens its middle band; the root and unknown keys the band limits.
+    Page page = key == QLatin1String("B") ? Page::Band1 : Page::FreqSet;
+    for (const auto& row : kPageKeys)
+        if (key == QLatin1String(row.key)) page = row.page;
     if (key == QLatin1String("B")) SelectNode(QStringLiteral("B1"));
     if (page == Page::FreqSet && key != QLatin1String("A")) SelectNode(QStringLiteral("A"));
     // Cancel keeps the page shown, and with it the node that leads there.
@@ -259,8 +255,8 @@ void frmAdv::ShowPage(Page page) {
     PicDev->setVisible(!set);
     fraFreq->setVisible(page == Page::FreqSet);
     fraAnalogue->setVisible(page == Page::Analogue);
-    for (int b = 0; b < 4; ++b)
-        Frame1[b]->setVisible(static_cast<int>(page) - static_cast<int>(Page::Band0) == b);
+    for (std::size_t b = 0; b < Frame1.size(); ++b)
+        Frame1[b]->setVisible(static_cast<int>(page) - static_cast<int>(Page::Band0) == static_cast<int>(b));
 }
 
 bool frmAdv::ConfirmAdvApply() {

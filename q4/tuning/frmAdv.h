@@ -74,7 +74,10 @@ public:
     QWidget* PicDev;
     QGroupBox* fraFreq;
     QGroupBox* fraAnalogue;
-    std::array<QGroupBox*, 4> Frame1{};
+    // One frame per band page, and a fourth one that no node reaches: it is kept because the
+    // Read, Write and Apply buttons CmdAdv 12, 13 and 15 stand on it (CmdAdv's numbering stays)
+    // and TreeAdv_NodeClick("B3") shows it.
+    std::array<QGroupBox*, kTuningBandCount + 1> Frame1{};
     std::array<QPushButton*, 19> CmdAdv{};
     QLabel* Label2;
 
@@ -109,6 +112,7 @@ protected:
 private:
     void BuildTree();
     void BuildButtons();
+    QPushButton* ApplyButton(int band) const;  // the Apply button of a band page
     void FitStatusLabel();
     void SetupFreqSet();
     void SetupAnalogSet();

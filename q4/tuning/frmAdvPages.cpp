@@ -41,9 +41,6 @@ constexpr int kTxtHighPower = 1215;
 constexpr int kTxtPower = 1258;
 constexpr int kTxtDeviation = 1692;
 
-// Apply buttons of the band pages, by band.
-constexpr int kApplyButton[3] = {16, 18, 17};
-
 const QColor kZeroColor(255, 0, 0);
 
 // Grid cells as the fixed header cells and the plain value cells of the original grids.
@@ -289,7 +286,7 @@ void frmAdv::GainBoxStep(int i, bool up) {
 
 void frmAdv::SetupDevPages() {
     for (int b = 0; b < kTuningBandCount; ++b) SetupBandPage(b);
-    Frame1[3]->setTitle(QString());
+    Frame1[kTuningBandCount]->setTitle(QString());
 }
 
 void frmAdv::SetupBandPage(int b) {
@@ -438,7 +435,7 @@ void frmAdv::DevEnter(int b, int row, int col) {
     } else if (row < grid->rowCount() - 1) {
         grid->setCurrentCell(row + 1, 1);
     } else {
-        CmdAdv[kApplyButton[b]]->setFocus();
+        ApplyButton(b)->setFocus();
     }
 }
 
