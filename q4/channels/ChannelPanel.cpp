@@ -26,6 +26,7 @@
 #include "q4/channels/SignalId.h"
 #include "q4/channels/ToneCodes.h"
 #include "q4/core/RadioImage.h"
+#include "q4/platform/Focus.h"
 #include "q4/platform/Keys.h"
 #include "q4/platform/Twips.h"
 
@@ -725,7 +726,7 @@ bool ChannelPanel::eventFilter(QObject* watched, QEvent* event) {
                     guiChannelOldText_ = box->text();
                 else
                     ChannelState().editOldText = box->text();
-                QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+                SelectTextOnFocus(box);
             }
             break;
         case QEvent::FocusOut: {

@@ -20,6 +20,7 @@
 #include "q4/core/RadioImage.h"
 #include "q4/core/StringTable.h"
 #include "q4/platform/Dialogs.h"
+#include "q4/platform/Focus.h"
 #include "q4/platform/Keys.h"
 #include "q4/platform/Twips.h"
 #include "q4/signalling/SignalDigit.h"
@@ -37,12 +38,6 @@ const QString kTitle = QStringLiteral("Q4");
 
 QString ToneLabel(int tone) {
     return QString(QLatin1Char("0123456789ABCDEF"[tone]));
-}
-
-// Moves the focus on as the Tab key would.
-void TabOn(QWidget* from) {
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QCoreApplication::sendEvent(from, &tab);
 }
 
 }  // namespace
@@ -254,8 +249,7 @@ void FiveTonePage::GridEnter(int row, int col) {
 
 bool FiveTonePage::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn)
-        if (auto* box = qobject_cast<QLineEdit*>(watched))
-            QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+        if (auto* box = qobject_cast<QLineEdit*>(watched)) SelectTextOnFocus(box);
     if (watched == Grid5Tone->viewport() && event->type() == QEvent::MouseButtonRelease) {
         if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
         const int row = Grid5Tone->currentRow(), col = Grid5Tone->currentColumn();
@@ -293,14 +287,14 @@ bool FiveTonePage::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < kFiveToneCodeCount; ++i) {
         if (watched != Txt5Tone2[i] || !IsEnter(key->key())) continue;
         if (i + 1 < kFiveToneCodeCount)
-            TabOn(Txt5Tone2[i]);
+            FocusNext(Txt5Tone2[i]);
         else
             saveButton_->setFocus(Qt::TabFocusReason);
         return true;
     }
     for (QComboBox* list : Cbo5Tone) {
         if (watched != list || !IsEnter(key->key())) continue;
-        TabOn(list);
+        FocusNext(list);
         return true;
     }
     return false;

@@ -278,11 +278,6 @@ void FrmOpSign::SetKeyRule(QWidget* w, KeyRule rule) {
     w->installEventFilter(this);
 }
 
-void FrmOpSign::FocusNext(QWidget* from) {
-    from->setFocus();
-    focusNextChild();
-}
-
 void FrmOpSign::FocusSave() {
     CmdOps[0]->setFocus(Qt::TabFocusReason);
 }

@@ -128,7 +128,7 @@ private:
         std::function<void(bool up)> step;  // the Up and Down arrow keys
     };
     void SetKeyRule(QWidget* w, KeyRule rule);
-    void FocusNext(QWidget* from);
+    void NextCodeRow(QTableWidget* grid, int row);  // Enter in a code grid's row
     void FocusSave();
     bool GateOpen();
 

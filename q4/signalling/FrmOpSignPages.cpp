@@ -18,6 +18,7 @@
 #include "q4/channels/FloatingCellEditor.h"
 #include "q4/channels/KeyFilter.h"
 #include "q4/core/RadioImage.h"
+#include "q4/platform/Focus.h"
 #include "q4/platform/Twips.h"
 #include "q4/signalling/FrmOpSign.h"
 #include "q4/signalling/OptionGrid.h"
@@ -57,8 +58,7 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusIn)
-            if (auto* box = qobject_cast<QLineEdit*>(watched))
-                QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+            if (auto* box = qobject_cast<QLineEdit*>(watched)) SelectTextOnFocus(box);
         return false;
     }
 };
@@ -240,22 +240,13 @@ void FrmOpSign::BuildFunctionSet(QFrame* page) {
     whole->addLayout(checks);
     whole->addStretch();
 
+    // The tab order; Enter moves on along it, except where a rule below sends it elsewhere.
     QWidget* order[] = {cboSqLevel,   cboTot,        cboScanModes,  CboChord,   cboBattSave, cboBeepTone,
                         cboRogerTone, cboLocalRoger, cboLamp,       cboChDis,   cboVoxLevel, cboVoxDelay,
                         cboMsgMode,   txtPoweronmsg, chkOp,         chkRecStop, ChkRelay,    ChkManual,
                         chkSet[0],    chkSet[1],     ChkTOTPenalty, cboCh1};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
-
-    for (QWidget* w : {static_cast<QWidget*>(cboSqLevel), static_cast<QWidget*>(cboTot),
-                       static_cast<QWidget*>(cboScanModes), static_cast<QWidget*>(cboBattSave),
-                       static_cast<QWidget*>(cboBeepTone), static_cast<QWidget*>(cboRogerTone),
-                       static_cast<QWidget*>(cboLocalRoger), static_cast<QWidget*>(cboLamp),
-                       static_cast<QWidget*>(cboChDis), static_cast<QWidget*>(cboVoxLevel),
-                       static_cast<QWidget*>(cboVoxDelay), static_cast<QWidget*>(chkOp),
-                       static_cast<QWidget*>(chkRecStop), static_cast<QWidget*>(ChkRelay),
-                       static_cast<QWidget*>(ChkManual), static_cast<QWidget*>(ChkTOTPenalty),
-                       static_cast<QWidget*>(chkSet[0]), static_cast<QWidget*>(chkSet[1])})
-        SetKeyRule(w, {[this, w] { FocusNext(w); }});
+    for (QWidget* w : order) SetKeyRule(w, {[w] { FocusNext(w); }});
     SetKeyRule(CboChord, {[this] { cboBattSave->setFocus(Qt::TabFocusReason); }});
     SetKeyRule(cboCh1, {[this] { cboVoxLevel->setFocus(Qt::TabFocusReason); }});
     SetKeyRule(cboMsgMode, {[this] { FocusNext(cboMsgMode); }, {}, true});
@@ -338,6 +329,13 @@ void FrmOpSign::SaveFunctionSet() {
 
 // ---- DTMF and MSK --------------------------------------------------------------------------
 
+void FrmOpSign::NextCodeRow(QTableWidget* grid, int row) {
+    if (row >= kCodeRows - 1)
+        FocusSave();
+    else
+        grid->setCurrentCell(row + 1, 1);
+}
+
 QTableWidget* FrmOpSign::BuildCodeGrid(QWidget* parent, int headerRight) {
     auto* grid = new QTableWidget(kCodeRows, 2, parent);
     grid->horizontalHeader()->hide();
@@ -364,16 +362,10 @@ void FrmOpSign::BuildDtmf(QFrame* page) {
     binder_.Bind("GridDTMF", GridDTMF);
     TxtDTMF = new FloatingCellEditor(GridDTMF, FloatingCellEditor::Kind::Text);
     TxtDTMF->SetKeyFilter(DigitKeys(DigitSet::Dtmf), true, kFastCallLength);
-    auto moveOn = [this](QTableWidget* grid, int row) {
-        if (row >= kCodeRows - 1)
-            FocusSave();
-        else
-            grid->setCurrentCell(row + 1, 1);
-    };
     connect(TxtDTMF, &FloatingCellEditor::enterCommitted, this,
-            [=, this](int row, int) { moveOn(GridDTMF, row); });
+            [this](int row, int) { NextCodeRow(GridDTMF, row); });
     connect(TxtDTMF, &FloatingCellEditor::gridEnterPressed, this,
-            [=, this](int row, int) { moveOn(GridDTMF, row); });
+            [this](int row, int) { NextCodeRow(GridDTMF, row); });
 
     auto* decode = new QGroupBox(Text(1211), page);
     auto* form = new QFormLayout(decode);
@@ -454,14 +446,10 @@ void FrmOpSign::BuildMsk(QFrame* page) {
     MskCellEditor = new FloatingCellEditor(GridMSK, FloatingCellEditor::Kind::Text);
     MskCellEditor->SetKeyFilter(QStringLiteral("0123456789E"), true, kMskCodeLength,
                                 DigitKeys(DigitSet::Hex));
-    auto moveOn = [this](int row) {
-        if (row >= kCodeRows - 1)
-            FocusSave();
-        else
-            GridMSK->setCurrentCell(row + 1, 1);
-    };
-    connect(MskCellEditor, &FloatingCellEditor::enterCommitted, this, [=](int row, int) { moveOn(row); });
-    connect(MskCellEditor, &FloatingCellEditor::gridEnterPressed, this, [=](int row, int) { moveOn(row); });
+    connect(MskCellEditor, &FloatingCellEditor::enterCommitted, this,
+            [this](int row, int) { NextCodeRow(GridMSK, row); });
+    connect(MskCellEditor, &FloatingCellEditor::gridEnterPressed, this,
+            [this](int row, int) { NextCodeRow(GridMSK, row); });
 
     auto* whole = new QVBoxLayout(page);
     whole->setContentsMargins(0, 0, 0, 0);

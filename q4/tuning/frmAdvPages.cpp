@@ -18,6 +18,8 @@
 #include "q4/channels/KeyFilter.h"
 #include "q4/core/RadioImage.h"
 #include "q4/core/StringTable.h"
+#include "q4/platform/Focus.h"
+#include "q4/platform/Keys.h"
 #include "q4/platform/Twips.h"
 #include "q4/tuning/TuningWindowHost.h"
 #include "q4/tuning/frmAdv.h"
@@ -79,15 +81,6 @@ QLineEdit* NewDigitBox(QWidget* parent, int maxLength) {
     return box;
 }
 
-// Moves the focus on as Tab does.
-void FocusNext(QWidget* from) {
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QCoreApplication::sendEvent(from->window(), &tab);
-}
-
-bool IsEnter(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
 // The period key, or the keypad's decimal key (a comma on some keyboards).
 bool IsPeriodKey(const QKeyEvent* key) {
     return key->key() == Qt::Key_Period ||
