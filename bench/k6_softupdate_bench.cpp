@@ -88,8 +88,8 @@ public:
     void countWriteRight() override {}
     void rearmAutoWrite() override {}
     bool softShowGrid() const override { return false; }
-    int gridColorMode(int) const override { return 0; }
-    void MarkGridCells(int, int, int, int) override {}
+    k6::GridMark gridColorMode(int) const override { return k6::GridMark::Plain; }
+    void MarkGridCells(k6::GridMark, int, int, int) override {}
     void ShowFlashBytes(int, int) override {}
     void showFlashGridRow(int) override {}
     void ShowInRamBytes(int, int) override {}

@@ -159,7 +159,9 @@ TEST_F(CellEditorTest, TabEndsTheEditAndVerticalArrowsAreDropped) {
         EXPECT_EQ(Cell(2, 1), c.cell);
         EXPECT_EQ(grid->currentRow(), 2);
         EXPECT_EQ(grid->currentColumn(), 1);
-        if (!c.open) EXPECT_TRUE(button->hasFocus());
+        if (!c.open) {
+            EXPECT_TRUE(button->hasFocus());
+        }
         if (editor->IsOpen()) editor->Cancel();
     }
 }

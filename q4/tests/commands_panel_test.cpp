@@ -377,7 +377,9 @@ TEST_F(ChannelPanelTest, CtrlXInABoxRunsExitAndCancelKeepsTheChannel) {
         QTest::keyClick(box, Qt::Key_Tab);
         EXPECT_NE(Record(6), Bytes(kChannelRecordSize, 0xFF));
         EXPECT_EQ(Cell(6, c.column).toDouble(), c.typed.toDouble()) << Cell(6, c.column).toStdString();
-        if (c.column == kColName) EXPECT_EQ(GetChannelName(6), QStringLiteral("XYZ    "));
+        if (c.column == kColName) {
+            EXPECT_EQ(GetChannelName(6), QStringLiteral("XYZ    "));
+        }
     }
 }
 
