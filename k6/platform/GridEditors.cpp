@@ -1,5 +1,6 @@
 #include "k6/platform/GridEditors.h"
 
+#include <QAbstractItemDelegate>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QWheelEvent>
@@ -42,6 +43,23 @@ EditorLeaving EditorLeavingBy(const QWidget* editor, const QEvent* event) {
     // Hidden with its page: the focus may stay behind in the hidden editor, so nothing else
     // would end the edit.
     return type == QEvent::Hide ? EditorLeaving::Keep : EditorLeaving::None;
+}
+
+bool EndEditOnLeaving(QAbstractItemDelegate& delegate, QObject* watched, const QEvent* event) {
+    auto* editor = qobject_cast<QWidget*>(watched);
+    if (!editor) return false;
+    switch (EditorLeavingBy(editor, event)) {
+        case EditorLeaving::GiveUp:
+            emit delegate.closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+            return true;
+        case EditorLeaving::Keep:
+            emit delegate.commitData(editor);
+            emit delegate.closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return true;
+        case EditorLeaving::None:
+            break;
+    }
+    return false;
 }
 
 }  // namespace k6

@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 
+class QAbstractItemDelegate;
+
 namespace k6 {
 
 // The drop-down list a grid opens over a cell. Arrow keys, the wheel and typed letters move
@@ -34,5 +36,9 @@ private:
 // of a tab strip), so it is kept as leaving the cell keeps it; or the event ends nothing.
 enum class EditorLeaving { None, GiveUp, Keep };
 EditorLeaving EditorLeavingBy(const QWidget* editor, const QEvent* event);
+
+// Ends the delegate's edit as EditorLeavingBy tells for an event on its editor; true when the
+// event ended it (the delegate's own filter then has nothing left to do).
+bool EndEditOnLeaving(QAbstractItemDelegate& delegate, QObject* watched, const QEvent* event);
 
 }  // namespace k6

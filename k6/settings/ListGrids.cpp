@@ -78,19 +78,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (auto* editor = qobject_cast<QWidget*>(watched)) {
-            switch (EditorLeavingBy(editor, event)) {
-                case EditorLeaving::GiveUp:
-                    emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-                    return false;
-                case EditorLeaving::Keep:
-                    emit commitData(editor);
-                    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                    return false;
-                case EditorLeaving::None:
-                    break;
-            }
-        }
+        if (EndEditOnLeaving(*this, watched, event)) return false;
         return QStyledItemDelegate::eventFilter(watched, event);
     }
 
