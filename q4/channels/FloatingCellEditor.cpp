@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include "q4/channels/KeyFilter.h"
+#include "q4/platform/Keys.h"
 
 namespace q4 {
 
@@ -150,7 +151,7 @@ void FloatingCellEditor::Cancel() {
 }
 
 bool FloatingCellEditor::GridKey(QKeyEvent* key) {
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+    if (IsEnter(key->key())) {
         emit gridEnterPressed(grid_->currentRow(), grid_->currentColumn());
         return true;
     }
@@ -167,14 +168,13 @@ bool FloatingCellEditor::GridKey(QKeyEvent* key) {
 }
 
 bool FloatingCellEditor::EditorKey(QKeyEvent* key) {
+    if (IsEnter(key->key())) {
+        const int row = row_, col = col_;
+        Commit();
+        emit enterCommitted(row, col);
+        return true;
+    }
     switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter: {
-            const int row = row_, col = col_;
-            Commit();
-            emit enterCommitted(row, col);
-            return true;
-        }
         case Qt::Key_Up:
         case Qt::Key_Down:
         case Qt::Key_PageUp:
@@ -223,7 +223,7 @@ bool FloatingCellEditor::eventFilter(QObject* watched, QEvent* event) {
         // Esc and Enter must not reach the window's shortcuts or default button either.
         if (type == QEvent::ShortcutOverride) {
             const int k = static_cast<QKeyEvent*>(event)->key();
-            if (k == Qt::Key_Escape || k == Qt::Key_Return || k == Qt::Key_Enter) {
+            if (k == Qt::Key_Escape || IsEnter(k)) {
                 event->accept();
                 return false;
             }

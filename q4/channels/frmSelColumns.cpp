@@ -6,6 +6,7 @@
 
 #include "q4/channels/ChannelEditState.h"
 #include "q4/channels/ChannelTexts.h"
+#include "q4/platform/Keys.h"
 #include "q4/platform/Twips.h"
 
 namespace q4 {
@@ -107,7 +108,7 @@ bool frmSelColumns::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         // Enter in a box moves on as Tab does.
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && qobject_cast<QCheckBox*>(watched)) {
+        if (IsEnter(key) && qobject_cast<QCheckBox*>(watched)) {
             focusNextChild();
             return true;
         }

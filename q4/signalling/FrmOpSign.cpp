@@ -16,6 +16,7 @@
 
 #include "q4/core/RadioImage.h"
 #include "q4/core/StringTable.h"
+#include "q4/platform/Keys.h"
 #include "q4/platform/Twips.h"
 #include "q4/signalling/FiveTonePage.h"
 #include "q4/signalling/TwoTonePage.h"
@@ -293,7 +294,7 @@ bool FrmOpSign::eventFilter(QObject* watched, QEvent* event) {
     if (rule == keyRules_.end()) return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (IsEnter(key->key())) {
             if (rule->second.enter) rule->second.enter();
             return true;
         }

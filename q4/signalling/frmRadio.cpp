@@ -18,6 +18,7 @@
 #include "q4/core/RadioImage.h"
 #include "q4/core/StringTable.h"
 #include "q4/platform/Dialogs.h"
+#include "q4/platform/Keys.h"
 #include "q4/platform/Twips.h"
 #include "q4/signalling/FmPresets.h"
 
@@ -151,7 +152,7 @@ void frmRadio::MoveOn(int row, int col) {
 bool frmRadio::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cboRadioCh && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (IsEnter(key)) {
             MSRadioGrid->setCurrentCell(1, 1);
             MSRadioGrid->setFocus();
             return true;

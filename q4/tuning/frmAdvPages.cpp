@@ -439,7 +439,7 @@ bool frmAdv::PageEvent(QObject* watched, QEvent* event) {
     for (int i = 0; i < kGainFineCount; ++i) {
         if (watched != Text1[i]) continue;
         if (type == QEvent::FocusIn) {
-            QMetaObject::invokeMethod(Text1[i], &QLineEdit::selectAll, Qt::QueuedConnection);
+            SelectTextOnFocus(Text1[i]);
             return false;
         }
         if (IsEnter(key)) {
@@ -463,7 +463,7 @@ bool frmAdv::PageEvent(QObject* watched, QEvent* event) {
             if (watched != box) continue;
             if (type == QEvent::FocusIn) {
                 TunOldText = box->text();
-                QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+                SelectTextOnFocus(box);
                 return false;
             }
             if (IsEnter(key)) {

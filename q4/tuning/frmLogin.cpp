@@ -10,6 +10,7 @@
 #include "q4/core/AppState.h"
 #include "q4/core/StringTable.h"
 #include "q4/platform/Dialogs.h"
+#include "q4/platform/Keys.h"
 #include "q4/platform/Twips.h"
 #include "q4/tuning/frmAdv.h"
 
@@ -80,7 +81,7 @@ void frmLogin::CmdCancel_Click() {
 bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtPassword && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (IsEnter(key)) {
             CmdOk->setFocus();
             return true;
         }
