@@ -63,6 +63,22 @@ void report(const char* what, double ms) {
     std::printf("%-48s %8.2f ms  (aim <= %.0f ms)%s\n", what, ms, kAimMs, ms <= kAimMs ? "" : "  OVER");
 }
 
+// Times `refuse` (true when the file was refused) and the peak memory it adds, against a second
+// and 5 MB.
+template <typename F>
+void reportRefusal(const char* what, const char* memoryWhat, F&& refuse) {
+    resetPeak();
+    const double peakBefore = residentMb();
+    QElapsedTimer t;
+    t.start();
+    const bool refused = refuse();
+    const double ms = t.nsecsElapsed() / 1e6;
+    const double grown = peakMb() - peakBefore;
+    std::printf("%-48s %8.2f ms  (aim <= 1000 ms)%s%s\n", what, ms, ms <= 1000 ? "" : "  OVER",
+                refused ? "" : "  NOT REFUSED");
+    std::printf("%-48s %8.2f MB  (aim <= 5 MB)%s\n", memoryWhat, grown, grown <= 5 ? "" : "  OVER");
+}
+
 QStringList carriedImageLines() {
     QStringList lines;
     for (long a = 0; a <= kCarriedImageLast; a += 16) {
@@ -119,29 +135,11 @@ int main(int argc, char** argv) {
             for (int i = 0; i < 30; ++i) f.write(block);
             f.close();
         }
-        resetPeak();
-        const double peakBefore = residentMb();
-        bool refused = false;
-        QElapsedTimer t;
-        t.start();
-        refused = k6::ReadHexFile(blank).ok() && !k6::LoadHexLines(0xFFFF).ok();
-        const double ms = t.nsecsElapsed() / 1e6;
-        const double grown = peakMb() - peakBefore;
-        std::printf("%-48s %8.2f ms  (aim <= 1000 ms)%s%s\n", "30 MB file of blank lines refused", ms,
-                    ms <= 1000 ? "" : "  OVER", refused ? "" : "  NOT REFUSED");
-        std::printf("%-48s %8.2f MB  (aim <= 5 MB)%s\n", "peak memory added refusing it", grown,
-                    grown <= 5 ? "" : "  OVER");
-
-        resetPeak();
-        const double convertPeakBefore = residentMb();
-        t.restart();
-        refused = !k6::ConvertSoftFile(blank, dir.filePath(QStringLiteral("out.txt"))).ok();
-        const double convertMs = t.nsecsElapsed() / 1e6;
-        const double convertGrown = peakMb() - convertPeakBefore;
-        std::printf("%-48s %8.2f ms  (aim <= 1000 ms)%s%s\n", "the converter refusing it", convertMs,
-                    convertMs <= 1000 ? "" : "  OVER", refused ? "" : "  NOT REFUSED");
-        std::printf("%-48s %8.2f MB  (aim <= 5 MB)%s\n", "peak memory added converting it", convertGrown,
-                    convertGrown <= 5 ? "" : "  OVER");
+        reportRefusal("30 MB file of blank lines refused", "peak memory added refusing it",
+                      [&] { return k6::ReadHexFile(blank).ok() && !k6::LoadHexLines(0xFFFF).ok(); });
+        reportRefusal("the converter refusing it", "peak memory added converting it", [&] {
+            return !k6::ConvertSoftFile(blank, dir.filePath(QStringLiteral("out.txt"))).ok();
+        });
     }
 
     const double added = idle - before;
