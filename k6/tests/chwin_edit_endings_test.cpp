@@ -15,9 +15,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <map>
-#include <sstream>
-
 #include "k6/alignment/AdjMoreState.h"
 #include "k6/alignment/frmAdjMore.h"
 #include "k6/channels/ChGrid.h"
@@ -28,6 +25,7 @@
 #include "k6/link/DatFile.h"
 #include "k6/settings/ListGrids.h"
 #include "k6/settings/SettingsPages.h"
+#include "k6/tests/ImageDiff.h"
 #include "k6/tests/shell_fixture.h"
 #include "sim/k6radio/PlausibleRadio.h"
 #include "sim/k6radio/RadioEmulator.h"
@@ -35,23 +33,8 @@
 namespace k6::test {
 namespace {
 
-using ByteDiff = std::map<int, int>;
-
 QTableWidgetItem* cellItem(QTableWidget* grid, int row, int col) {
     return grid->item(row, col);
-}
-
-std::string show(const ByteDiff& d) {
-    std::ostringstream s;
-    for (const auto& [a, v] : d) s << std::hex << a << ":" << v << " ";
-    return s.str();
-}
-
-ByteDiff diff(const FlashBytes& before, const FlashBytes& after) {
-    ByteDiff d;
-    for (std::size_t a = 0; a < before.size(); ++a)
-        if (before[a] != after[a]) d[static_cast<int>(a)] = after[a];
-    return d;
 }
 
 // The places the cases edit, with what the image holds there before.
@@ -116,18 +99,18 @@ protected:
     }
 
     // What File > Save As stored, against the image before the case.
-    ByteDiff savedDiff() {
+    Diff savedDiff() {
         const QString file = path(QStringLiteral("saved.NDat"));
         QFile::remove(file);
         dialogs.fileAnswers = {file};
         window->mnuFileSaveAs->trigger();
         return readBack(file);
     }
-    ByteDiff readBack(const QString& file) {
+    Diff readBack(const QString& file) {
         if (!QFile::exists(file)) return {{-1, -1}};
         const FlashBytes edited = FlashImage();
         if (ReadDatFile(file) != DatFileResult::Ok) return {{-2, -2}};
-        const ByteDiff d = diff(before, FlashImage());
+        const Diff d = diff(before, FlashImage());
         FlashImage() = edited;
         return d;
     }
@@ -144,7 +127,7 @@ struct Editor {
     Kind kind;
     QString typed;  // Text: what is typed; List: letters typed to move in the list
     int downs;      // List: Down presses before the ending
-    ByteDiff stored;
+    Diff stored;
 };
 
 // Where an editor lives, how to open it, and another cell of the same grid to click.
@@ -374,7 +357,7 @@ TEST_P(EditEndings, SavedFileHoldsExactlyTheConfirmedEntry) {
     ASSERT_NE(editor, nullptr);
     enter(editor, e);
     end(editor, p, GetParam().ending);
-    const ByteDiff expected = stores(GetParam().ending) ? e.stored : ByteDiff{};
+    const Diff expected = stores(GetParam().ending) ? e.stored : Diff{};
     EXPECT_EQ(show(savedDiff()), show(expected));
 }
 
@@ -401,13 +384,13 @@ TEST_F(EndingsDriver, MousePickFromAnOpenedListEndsTheEdit) {
         EXPECT_NE(QApplication::focusWidget(), list) << name;
         EXPECT_EQ(cellItem(p.grid, p.row, p.col)->text(), text) << name;
     }
-    EXPECT_EQ(show(savedDiff()), show(ByteDiff{{0xE660, 0x00},
-                                               {0xE661, 0x00},
-                                               {0xE662, 0x70},
-                                               {0xE663, 0x08},
-                                               {0xE42E, 0x01},
-                                               {0xC82C, 0x10},
-                                               {0xEA80, 0x00}}));
+    EXPECT_EQ(show(savedDiff()), show(Diff{{0xE660, 0x00},
+                                           {0xE661, 0x00},
+                                           {0xE662, 0x70},
+                                           {0xE663, 0x08},
+                                           {0xE42E, 0x01},
+                                           {0xC82C, 0x10},
+                                           {0xEA80, 0x00}}));
 }
 
 // ---- Double clicks: each change reaches the image at once, so the language switch asks
@@ -416,7 +399,7 @@ TEST_F(EndingsDriver, MousePickFromAnOpenedListEndsTheEdit) {
 struct DoubleClickCase {
     const char* name;
     int row, col;
-    ByteDiff stored;
+    Diff stored;
 };
 
 const DoubleClickCase kDoubleClicks[] = {
@@ -485,7 +468,7 @@ TEST_F(EditFixture, DoubleClickChangeSurvivesARedrawFromTheImage) {
     w.vsfgGridCh->setFocus(Qt::MouseFocusReason);
     settle();
     EXPECT_EQ(grid->cellText(kCh, kColCompander), on);
-    EXPECT_EQ(show(savedDiff()), show(ByteDiff{{0xC82C, 0x10}}));
+    EXPECT_EQ(show(savedDiff()), show(Diff{{0xC82C, 0x10}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachDoubleClickEdit, DoubleClickEdits, ::testing::ValuesIn(kDoubleClicks),
@@ -514,7 +497,7 @@ const char* popUpName(PopUp p) {
 
 struct Pending {
     const char* name;
-    ByteDiff stored;  // empty: the band limits, worked out from the image
+    Diff stored;  // empty: the band limits, worked out from the image
 };
 
 const Pending kPendings[] = {
@@ -625,8 +608,8 @@ TEST_P(PendingThroughPopUps, SaveAsStoresThePendingEntry) {
     popUp(GetParam().popUp, focused);
     if (GetParam().popUp != PopUp::MenuByMouse && GetParam().popUp != PopUp::MenuByKeyboard)
         window->mnuFileSaveAs->trigger();
-    const ByteDiff saved = readBack(file);
-    ByteDiff expected = p.stored;
+    const Diff saved = readBack(file);
+    Diff expected = p.stored;
     if (expected.empty()) {  // the VHF upper limit: 160 MHz
         FlashBytes limits = before;
         const QByteArray vh = QByteArray::fromHex("00000016");
