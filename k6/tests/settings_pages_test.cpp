@@ -912,10 +912,8 @@ TEST_F(SettingsProgram, PagesBuiltWhenASettingsTabFirstShowsFindTheImageAlreadyA
     mdifrmMain& m = startMainWindow();
     EXPECT_FALSE(m.settingsPagesBuilt()) << "no settings tab has shown yet";
     FlashBytes random = FlashImage();
-    for (int a = 0xEC00; a < 0xF000; ++a)
-        random[a] = static_cast<uint8_t>(QRandomGenerator::global()->bounded(256));
-    for (int a = 0xE400; a < 0xE500; ++a)
-        random[a] = static_cast<uint8_t>(QRandomGenerator::global()->bounded(256));
+    for (int a = 0xEC00; a < 0xF000; ++a) random[a] = static_cast<uint8_t>(test::Random().bounded(256));
+    for (int a = 0xE400; a < 0xE500; ++a) random[a] = static_cast<uint8_t>(test::Random().bounded(256));
     const FlashBytes kept = FlashImage();
     FlashImage() = random;
     const QString file = path(QStringLiteral("random.NDat"));
