@@ -354,7 +354,7 @@ void ShowCommun(CommunMode mode, QWidget* owner) {
     frmCommun& w = FrmCommun();
     if (w.parentWidget() != owner) w.setParent(owner, w.windowFlags());
     w.PrepareFor(mode);
-    w.exec();
+    ShowModal(w);
 }
 
 }  // namespace k6

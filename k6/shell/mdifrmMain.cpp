@@ -342,7 +342,7 @@ void mdifrmMain::buildMenus() {
         // As the window stands: no button or flag is set first.
         frmCommun& w = FrmCommun();
         if (w.parentWidget() != this) w.setParent(this, w.windowFlags());
-        w.exec();
+        ShowModal(w);
     });
     connect(mnuCommunicate, &QAction::triggered, this, &mdifrmMain::PortCommand);
     connect(mnuLockFace, &QAction::triggered, this, [this] { lockItemClicked(mnuLockFace); });

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QTimer>
 
 #include <functional>
 
@@ -81,10 +80,14 @@ protected:
         emu::FillPlausibleRadio(radio);
         qputenv("K6_COM15", radio.slaveName().toLocal8Bit());
         Link().CurrentPort = kRadioPort;
-        // The progress window runs modal: its Write button is pressed once it shows, and the
-        // window closes itself when the write ends.
-        QTimer::singleShot(0, FrmCommun().cmdWrite, &QPushButton::click);
+        // The progress window's Write button is pressed once it shows; the window closes itself
+        // when the write ends.
+        dialogs.modalActions.push_back([](QDialog& d) {
+            d.show();
+            if (auto* commun = qobject_cast<frmCommun*>(&d)) commun->cmdWrite->click();
+        });
         window->mnuWriteFre->trigger();
+        EXPECT_TRUE(dialogs.modalActions.empty()) << "the progress window did not show";
         const QByteArray digest = Digest(radio.flash());
         radio.stop();
         qunsetenv("K6_COM15");

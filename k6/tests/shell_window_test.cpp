@@ -61,20 +61,17 @@ TEST_F(MainWindowTest, MenusAndToolbarInTheLanguage) {
 // frame) holding the focus; each runs its command.
 TEST_F(MainWindowTest, EachShortcutRunsItsCommand) {
     mdifrmMain& w = start();
-    // Presses the key on the focused widget; a modal window that opens is closed again and named.
-    auto press = [&w](const QKeySequence& key) {
+    // Presses the key on the focused widget; a window it opens modally is answered with Cancel
+    // and named.
+    auto press = [this, &w](const QKeySequence& key) {
         w.activateWindow();
         EXPECT_TRUE(QTest::qWaitFor([&w] { return QApplication::activeWindow() == &w; }));
         QString modal;
-        QTimer::singleShot(0, [&modal] {
-            if (QWidget* m = QApplication::activeModalWidget()) {
-                modal = m->metaObject()->className();
-                if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
-            }
-        });
+        dialogs.modalActions = {[&modal](QDialog& d) { modal = d.metaObject()->className(); }};
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
         QTest::keySequence(target, key);
         QCoreApplication::processEvents();
+        dialogs.modalActions.clear();
         return modal;
     };
     dialogs.msgAnswers = {MsgResult::No};
@@ -112,12 +109,12 @@ TEST_F(MainWindowTest, ReadAndWriteOpenTheProgressWindow) {
     };
     QList<Seen> seen;
     auto inspect = [&] {
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<frmCommun*>(QApplication::activeModalWidget());
+        dialogs.modalActions.push_back([&](QDialog& d) {
+            auto* dialog = qobject_cast<frmCommun*>(&d);
             if (!dialog) return;
-            seen << Seen{dialog->cmdRead->isVisible(), dialog->cmdWrite->isVisible(),
-                         dialog->chkAutoUpdate->isVisible(), dialog->parentWidget() == &w, Link().ExitTryCom};
-            static_cast<QDialog*>(dialog)->reject();
+            seen << Seen{dialog->cmdRead->isVisibleTo(dialog), dialog->cmdWrite->isVisibleTo(dialog),
+                         dialog->chkAutoUpdate->isVisibleTo(dialog), dialog->parentWidget() == &w,
+                         Link().ExitTryCom};
         });
     };
     Link().ExitTryCom = kTrue;
