@@ -254,18 +254,15 @@ void frmChMem::buildChannelPage(QWidget* page) {
     cboModel = new QComboBox(fraPc[0]);
     cboModel->setGeometry(TwipsRect(1860, 510, 1845, 300));
     connect(cboModel, &QComboBox::activated, this, [this](int) { cboModel_Click(); });
-    cmdPc[0] = new QPushButton(fraPc[0]);
-    cmdPc[0]->setGeometry(TwipsRect(5130, 450, 2625, 405));
-    cmdPc[1] = new QPushButton(fraPc[0]);
-    cmdPc[1]->setGeometry(TwipsRect(9060, 420, 2625, 405));
+    addSettingsButton(0, fraPc[0])->setGeometry(TwipsRect(5130, 450, 2625, 405));
+    addSettingsButton(1, fraPc[0])->setGeometry(TwipsRect(9060, 420, 2625, 405));
     chkDelChA = new QCheckBox(QStringLiteral("A"), fraPc[0]);
     chkDelChA->setGeometry(TwipsRect(11730, 360, 975, 285));
     chkDelChA->setChecked(true);
     chkDelChB = new QCheckBox(QStringLiteral("B"), fraPc[0]);
     chkDelChB->setGeometry(TwipsRect(11730, 600, 975, 285));
     chkDelChB->setChecked(true);
-    cmdPc[4] = new QPushButton(fraPc[0]);
-    cmdPc[4]->setGeometry(TwipsRect(12660, 1080, 135, 105));
+    addSettingsButton(4, fraPc[0])->setGeometry(TwipsRect(12660, 1080, 135, 105));
 
     // Channel frame: group buttons, band boxes, grid.
     fraPc[1] = new QGroupBox(page);
@@ -495,6 +492,40 @@ void frmChMem::setSelectionColor(const QColor& color) {
 void frmChMem::ShowLocked(bool locked) {
     setSelectionColor(locked ? ChGridBackColor : ChGridSelColor);
     for (QWidget* frame : fraSysSet) frame->setEnabled(!locked);
+}
+
+// ---- The settings pages' places
+
+QWidget* frmChMem::pageFrame(int page) const {
+    return fraSysSet.at(static_cast<std::size_t>(page));
+}
+
+QWidget* frmChMem::hiddenFrame() const {
+    return fraNoVisiable;
+}
+
+QPushButton* frmChMem::addSettingsButton(int index, QWidget* parent) {
+    QPushButton*& button = cmdPc.at(static_cast<std::size_t>(index));
+    button = new QPushButton(SoftFaceText(kTextCmdPcFirst + index), parent);
+    connect(button, &QPushButton::clicked, this, [this, index] { emit settingsButtonClicked(index); });
+    return button;
+}
+
+QPushButton* frmChMem::settingsButton(int index) const {
+    return cmdPc.at(static_cast<std::size_t>(index));
+}
+
+bool frmChMem::deleteGroupA() const {
+    return chkDelChA->isChecked();
+}
+
+bool frmChMem::deleteGroupB() const {
+    return chkDelChB->isChecked();
+}
+
+void frmChMem::setDeleteGroups(bool groupA, bool groupB) {
+    chkDelChA->setChecked(groupA);
+    chkDelChB->setChecked(groupB);
 }
 
 // ---- Grid

@@ -76,21 +76,31 @@ public:
     // The grid's edit mode: 0 off, 1 keyboard, 2 keyboard and mouse.
     int editMode() const { return editMode_; }
 
+    // ---- What the window lends the settings pages, which it hosts but does not build
+    // The frame fraSysSet(page) that fills tab `page` (0-4); tabs 1-4 hold the settings pages.
+    QWidget* pageFrame(int page) const;
+    // The frame fraNoVisiable, never shown: settings controls no user reaches stand in it.
+    QWidget* hiddenFrame() const;
+    // Makes cmdPc(index), a settings button that stands on a settings page or in the hidden
+    // frame (2 and 3), on `parent` with its caption; its clicks come as settingsButtonClicked.
+    QPushButton* addSettingsButton(int index, QWidget* parent);
+    // cmdPc(index), 0-4; 2 and 3 exist once the settings pages are built.
+    QPushButton* settingsButton(int index) const;
+    // The channel groups that Delete Group Channel empties: the boxes chkDelChA and chkDelChB.
+    bool deleteGroupA() const;
+    bool deleteGroupB() const;
+    void setDeleteGroups(bool groupA, bool groupB);
+
     // Controls, named as the rest of the program knows them.
     QTabWidget* sstabSetMode = nullptr;
-    std::array<QWidget*, kPageCount> fraSysSet{};
     std::array<QGroupBox*, 2> fraPc{};
     QLabel* lblModel = nullptr;
     QComboBox* cboModel = nullptr;
-    std::array<QPushButton*, 5> cmdPc{};  // 0, 1 and 4 on the channel page
-    QCheckBox* chkDelChA = nullptr;
-    QCheckBox* chkDelChB = nullptr;
     std::array<QRadioButton*, 2> optFreBand{};
     std::array<QLabel*, 2> lblBandFre{};
     std::array<QLineEdit*, kBandBoxes> txtFreBand{};
     ChGrid* vsfgGridCh = nullptr;
     QComboBox* cboGridChCtdcs = nullptr;
-    QFrame* fraNoVisiable = nullptr;
     QComboBox* cboFrequency = nullptr;
     QLabel* lblFrequency = nullptr;
     QPushButton* cmdPrintChannel = nullptr;
@@ -107,6 +117,10 @@ public:
     void queueAfterEdit(int r, int c);
     void flushAfterEdit();
     void editorDoubleClicked();
+
+signals:
+    // A click on the settings button cmdPc(index).
+    void settingsButtonClicked(int index);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -132,6 +146,14 @@ private:
     void highlightRow(int r);
     void setSelectionColor(const QColor& color);
     void keepMaximised();
+
+    // The settings pages' places and the channel page's settings buttons; the window lends
+    // them through the methods above.
+    std::array<QWidget*, kPageCount> fraSysSet{};
+    QFrame* fraNoVisiable = nullptr;
+    std::array<QPushButton*, 5> cmdPc{};  // 0, 1 and 4 on the channel page
+    QCheckBox* chkDelChA = nullptr;
+    QCheckBox* chkDelChB = nullptr;
 
     int toneEditRow_ = 0;
     int toneEditCol_ = 0;

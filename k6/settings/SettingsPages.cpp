@@ -42,7 +42,6 @@ constexpr int kTextVoxLevel = 430;
 constexpr int kTextKeySkFirst = 431;
 constexpr int kTextLblPcFirst = 450;
 constexpr int kTextChkPcFirst = 550;
-constexpr int kTextCmdPcFirst = 620;
 constexpr int kTextLblPcTxtFirst = 650;
 constexpr int kTextFraPcFirst = 680;
 
@@ -54,6 +53,9 @@ constexpr int kDigitIntervalTime = 47;
 // Bytes that are in range from the moment the lists exist.
 constexpr int kClampedAtListBuild[] = {45, 46, 47, 50};
 constexpr int kVoxCompareLabel = 56;  // lblPc(56) heads the VOX level row
+// The settings buttons that stand on the pages; the channel window makes and captions them.
+constexpr int kVoxDefaultsButton = 2;
+constexpr int kVolumeButton = 3;
 
 enum class Kind { Combo, Check, Text };
 
@@ -286,9 +288,7 @@ SettingsPages::SettingsPages(frmChMem& window)
     for (int i = 1; i <= kVoxLevels; ++i)
         connect(cboVoxCmpDat[static_cast<std::size_t>(i)], &QComboBox::activated, this,
                 [this, i](int) { cboVoxCmpDat_Click(i); });
-    for (int i = 0; i < static_cast<int>(window_.cmdPc.size()); ++i)
-        if (QPushButton* b = window_.cmdPc[static_cast<std::size_t>(i)])
-            connect(b, &QPushButton::clicked, this, [this, i] { cmdPc_Click(i); });
+    connect(&window_, &frmChMem::settingsButtonClicked, this, &SettingsPages::cmdPc_Click);
     InitFace();
     SetOptList();
     connect(&ChannelViewSignals(), &ChannelViews::optionsReload, this, &SettingsPages::InitOpt);
@@ -299,7 +299,7 @@ SettingsPages::~SettingsPages() = default;
 // ---- Controls
 
 void SettingsPages::buildControls() {
-    QWidget* hidden = window_.fraNoVisiable;
+    QWidget* hidden = window_.hiddenFrame();
     for (int i = 0; i < kComboCount; ++i) {
         auto* c = new QComboBox(hidden);
         fitWhenShown_->watch(c);
@@ -318,8 +318,6 @@ void SettingsPages::buildControls() {
         lblPcTxt[static_cast<std::size_t>(i)] = new QLabel(hidden);
     }
     for (QLabel*& l : lblKeySk) l = new QLabel(hidden);
-    fraPc[0] = window_.fraPc[0];
-    fraPc[1] = window_.fraPc[1];
     for (int page = 1; page < static_cast<int>(kPageFrames.size()); ++page) {
         QWidget* content = pageContent(page);
         auto* stack = new QVBoxLayout(content);
@@ -365,14 +363,14 @@ void SettingsPages::buildControls() {
         if (!fraPc[static_cast<std::size_t>(f)]) fraPc[static_cast<std::size_t>(f)] = new QGroupBox(hidden);
     buildVoxLevelRow();
     buildKeyAssign();
-    window_.cmdPc[3] = new QPushButton(hidden);
+    window_.addSettingsButton(kVolumeButton, hidden);
 }
 
 // A page frame holds a scroll area, so a small window shows every control whole.
 QWidget* SettingsPages::pageContent(int page) {
     QWidget*& content = pageContent_[static_cast<std::size_t>(page)];
     if (content) return content;
-    QWidget* frame = window_.fraSysSet[static_cast<std::size_t>(page)];
+    QWidget* frame = window_.pageFrame(page);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new PageScrollArea(frame);
@@ -406,9 +404,7 @@ void SettingsPages::buildVoxLevelRow() {
         grid->addWidget(caption, 0, n);
         grid->addWidget(list, 1, n);
     }
-    auto* button = new QPushButton(row);
-    window_.cmdPc[2] = button;
-    grid->addWidget(button, 1, kVoxLevels + 1);
+    grid->addWidget(window_.addSettingsButton(kVoxDefaultsButton, row), 1, kVoxLevels + 1);
     grid->setColumnStretch(kVoxLevels + 2, 1);
     gridOf(frame)->addWidget(row, 1, 0, 1, -1);
 }
@@ -486,9 +482,6 @@ void SettingsPages::InitFace() {
         lblPc[static_cast<std::size_t>(i)]->setText(SoftFaceText(kTextLblPcFirst + i));
     for (int i = 0; i < kCheckCount; ++i)
         chkPc[static_cast<std::size_t>(i)]->setText(SoftFaceText(kTextChkPcFirst + i));
-    for (int i = 0; i < static_cast<int>(window_.cmdPc.size()); ++i)
-        if (QPushButton* b = window_.cmdPc[static_cast<std::size_t>(i)])
-            b->setText(SoftFaceText(kTextCmdPcFirst + i));
     for (int i = 0; i < kTextCount; ++i)
         lblPcTxt[static_cast<std::size_t>(i)]->setText(SoftFaceText(kTextLblPcTxtFirst + i));
     for (int i = 0; i < kFrameCount; ++i)
@@ -661,7 +654,7 @@ void SettingsPages::restoreDefaults() {
 }
 
 void SettingsPages::deleteGroupChannels() {
-    InitChTable(window_.chkDelChA->isChecked() ? -1 : 0, window_.chkDelChB->isChecked() ? -1 : 0);
+    InitChTable(window_.deleteGroupA() ? -1 : 0, window_.deleteGroupB() ? -1 : 0);
 }
 
 void SettingsPages::showVolumeDialog() {

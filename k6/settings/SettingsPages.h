@@ -39,6 +39,8 @@ public:
     explicit SettingsPages(frmChMem& window);
     ~SettingsPages() override;
 
+    // Captions of the pages' controls; the channel window captions its tabs, its own frames and
+    // every settings button (cmdPc), those on the pages included, when it makes them.
     void InitFace();
     void SetOptList();
     void InitOpt();
@@ -53,7 +55,7 @@ public:
     std::array<QCheckBox*, kCheckCount> chkPc{};
     std::array<QLineEdit*, kTextCount> txtPc{};
     std::array<QLabel*, kTextCount> lblPcTxt{};
-    std::array<QGroupBox*, kFrameCount> fraPc{};  // 0 and 1 are the channel page's
+    std::array<QGroupBox*, kFrameCount> fraPc{};  // 0 and 1 are the channel page's own: null here
     std::array<QLabel*, 4> lblKeySk{};
     std::array<QComboBox*, 11> cboVoxCmpDat{};  // levels 1..10
     std::array<QLabel*, 10> lblVoxCmpLevel{};

@@ -90,7 +90,7 @@ void TextBoxes::buildAutodialList() {
 
 // The read/write-code controls stand in the hidden frame; the new code's three start hidden.
 void TextBoxes::buildCodeBoxes() {
-    QWidget* hidden = pages_.window().fraNoVisiable;
+    QWidget* hidden = pages_.window().hiddenFrame();
     txtRdWrCode = new QLineEdit(hidden);
     lblRdWrCode = new QLabel(hidden);
     chkNewRdWrCode = new QCheckBox(hidden);

@@ -59,8 +59,6 @@ namespace {
 
 // Texts of the interface table.
 constexpr int kTextCaption = 16;
-// The settings buttons that sit on the channel page (restore defaults, delete groups, factory).
-constexpr int kChannelPageSettingsButtons[] = {0, 1, 4};
 constexpr int kTextLanguageChanged = 68;
 constexpr int kTextNotice = 70;
 constexpr int kTextExitQuestion = 73;
@@ -467,9 +465,8 @@ frmChMem& mdifrmMain::channelWindow() {
         // channel page that they serve is first pressed.
         connect(channelWindow_->sstabSetMode, &QTabWidget::currentChanged, this,
                 &mdifrmMain::settingsTabShown);
-        for (int i : kChannelPageSettingsButtons)
-            if (QPushButton* b = channelWindow_->cmdPc[static_cast<std::size_t>(i)])
-                connect(b, &QPushButton::clicked, this, [this, i] { channelPageButtonClicked(i); });
+        connect(channelWindow_, &frmChMem::settingsButtonClicked, this,
+                &mdifrmMain::channelPageButtonClicked);
         channelSubWindow_ = mdiArea->addSubWindow(channelWindow_);
         channelSubWindow_->setAttribute(Qt::WA_DeleteOnClose);
         // The child's system menu would claim Ctrl+W (Close on some desktops) and leave the
@@ -503,7 +500,7 @@ void mdifrmMain::settingsTabShown(int index) {
 }
 
 // Until the pages exist, a press of one of their channel-page buttons builds them and is passed
-// on; from then on the pages hear the buttons themselves.
+// on; from then on the pages hear the buttons themselves (those on the pages come with them).
 void mdifrmMain::channelPageButtonClicked(int index) {
     if (settingsPages_) return;
     settingsPages().cmdPc_Click(index);

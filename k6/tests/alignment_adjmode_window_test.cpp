@@ -554,7 +554,7 @@ TEST_F(FactoryRoad, ChannelWindowButtonOpensTheAlignmentWindowOnTheCode) {
     mdifrmMain& m = startMainWindow();
     WriteProfileString(QStringLiteral("Config"), QStringLiteral("FactoryCode"), QStringLiteral("24681357"),
                        SettingsFilePath());
-    QPushButton* hidden = m.channelWindow().cmdPc[4];
+    QPushButton* hidden = m.channelWindow().settingsButton(4);
     struct Case {
         const char* typed;
         bool opens;

@@ -649,14 +649,14 @@ TEST_F(EndingsDriver, RestoreDefaultAsksOnlyWhenThereAreUnsavedChanges) {
     settle();
 
     dialogs.msgAnswers = {MsgResult::No};
-    ch().cmdPc[0]->click();
+    ch().settingsButton(0)->click();
     EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(74)});
     EXPECT_NE(Shell().CurrentFilePath, defaults);
     EXPECT_EQ(show(savedDiff()), show(kEditors[4].stored));
 
     // Saved: nothing unsaved, nothing asked.
     dialogs.shownTexts.clear();
-    ch().cmdPc[0]->click();
+    ch().settingsButton(0)->click();
     EXPECT_TRUE(dialogs.shownTexts.isEmpty());
     EXPECT_EQ(Shell().CurrentFilePath, defaults);
 
@@ -671,7 +671,7 @@ TEST_F(EndingsDriver, RestoreDefaultAsksOnlyWhenThereAreUnsavedChanges) {
     settle();
     dialogs.shownTexts.clear();
     dialogs.msgAnswers = {MsgResult::Yes};
-    ch().cmdPc[0]->click();
+    ch().settingsButton(0)->click();
     EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(74)});
     EXPECT_EQ(FlashImage()[0xE160], 0xFF);
     EXPECT_FALSE(FlashChangedSinceSnapshot());

@@ -276,7 +276,7 @@ TEST_F(SettingsWindow, VoxLevelToolTipsAndDefaults) {
     EXPECT_EQ(at(0xE721), 0);  // a load neither checks nor writes
     for (int n = 1; n <= 10; ++n) at(0xE720 + n) = 1;
     load();
-    click(w->cmdPc[2]);
+    click(w->settingsButton(2));
     for (int n = 1; n <= 10; ++n) EXPECT_EQ(at(0xE720 + n), kVoxDefaultsForTest[n - 1]) << n;
     EXPECT_EQ(vox(1)->toolTip(), "2200mv");
 }
@@ -332,8 +332,8 @@ TEST_F(SettingsWindow, StoresWaitWhileLoading) {
     choose(cbo(4), 7);
     click(chk(2));
     choose(vox(2), 3);
-    click(w->cmdPc[2]);
-    click(w->cmdPc[1]);
+    click(w->settingsButton(2));
+    click(w->settingsButton(1));
     SettingsData().OptLoading = 0;
     EXPECT_EQ(show(diff(before, FlashImage())), "");
 }
@@ -377,35 +377,35 @@ TEST_F(SettingsWindow, Buttons) {
             if (FlashImage()[static_cast<std::size_t>(a)] != 0xFF) return false;
         return true;
     };
+    EXPECT_TRUE(w->deleteGroupA() && w->deleteGroupB()) << "both groups ticked as the window opens";
     fillChannels();
-    w->chkDelChA->setChecked(false);
-    click(w->cmdPc[1]);
+    w->setDeleteGroups(false, true);
+    click(w->settingsButton(1));
     EXPECT_TRUE(groupErased(0xC800 + 16 * 128, 0xC800 + 16 * 256));
     EXPECT_FALSE(groupErased(0xC800, 0xC800 + 16 * 128));
     fillChannels();
-    w->chkDelChB->setChecked(false);
+    w->setDeleteGroups(false, false);
     const FlashBytes untouched = FlashImage();
-    click(w->cmdPc[1]);
+    click(w->settingsButton(1));
     EXPECT_EQ(show(diff(untouched, FlashImage())), "");
-    w->chkDelChA->setChecked(true);
-    w->chkDelChB->setChecked(true);
-    click(w->cmdPc[1]);
+    w->setDeleteGroups(true, true);
+    click(w->settingsButton(1));
     EXPECT_TRUE(groupErased(0xC800, 0xC800 + 16 * 256));
     EXPECT_TRUE(dialogs.shownTexts.isEmpty());
 
     // Restore defaults: the shell opens the program folder's defaults file.
-    click(w->cmdPc[0]);
+    click(w->settingsButton(0));
     EXPECT_EQ(uplinks.opened, QStringList{"/program/DefRadioSet.def"});
 
     // The factory prompt: the code alone opens the alignment window.
-    const QPoint corner(w->cmdPc[4]->width() / 2, w->cmdPc[4]->height() / 2);
-    EXPECT_TRUE(w->cmdPc[4]->text().isEmpty());
+    const QPoint corner(w->settingsButton(4)->width() / 2, w->settingsButton(4)->height() / 2);
+    EXPECT_TRUE(w->settingsButton(4)->text().isEmpty());
     for (const auto& [typed, opens] :
          std::vector<std::pair<QString, int>>{{"", 0}, {"5094885", 0}, {"509488590", 0}, {"50948859", 1}}) {
         uplinks.typed = typed;
         uplinks.alignmentShown = 0;
         w->sstabSetMode->setCurrentIndex(0);
-        QTest::mouseClick(w->cmdPc[4], Qt::LeftButton, {}, corner);
+        QTest::mouseClick(w->settingsButton(4), Qt::LeftButton, {}, corner);
         EXPECT_EQ(uplinks.alignmentShown, opens) << typed.toStdString();
     }
 }
@@ -502,7 +502,8 @@ TEST_F(SettingsWindow, VolumeButtonOpensTheVolumeDialogModally) {
         d.accept();
     });
     const FlashBytes before = load();
-    pages->cmdPc_Click(3);
+    ASSERT_TRUE(w->hiddenFrame()->isAncestorOf(w->settingsButton(3)));
+    w->settingsButton(3)->click();
     EXPECT_EQ(opened, "frmSetVolume");
     EXPECT_EQ(dialogs.shownWindows.size(), 1);
     EXPECT_EQ(show(diff(before, FlashImage())), "");
@@ -510,14 +511,14 @@ TEST_F(SettingsWindow, VolumeButtonOpensTheVolumeDialogModally) {
 
 TEST_F(SettingsWindow, LockDisablesThePagesButNotTheTabsOrTheLoad) {
     w->ShowLocked(true);
-    for (QWidget* frame : w->fraSysSet) EXPECT_FALSE(frame->isEnabled());
+    for (int tab = 0; tab < frmChMem::kPageCount; ++tab) EXPECT_FALSE(w->pageFrame(tab)->isEnabled());
     w->sstabSetMode->setCurrentIndex(1);
     EXPECT_EQ(w->sstabSetMode->currentIndex(), 1);
     at(0xEC0C) = 9;
     SoftDisplay();
     EXPECT_EQ(cbo(4)->currentIndex(), 9);
     w->ShowLocked(false);
-    for (QWidget* frame : w->fraSysSet) EXPECT_TRUE(frame->isEnabled());
+    for (int tab = 0; tab < frmChMem::kPageCount; ++tab) EXPECT_TRUE(w->pageFrame(tab)->isEnabled());
 }
 
 TEST_F(SettingsWindow, CaptionsAsTheRadioNamesThem) {
@@ -525,7 +526,8 @@ TEST_F(SettingsWindow, CaptionsAsTheRadioNamesThem) {
     EXPECT_EQ(pages->lblVoxCmpLevel[9]->text(), "10Level");
     EXPECT_EQ(pages->lblPc[56]->text(), "Vox Compare Voltage");
     EXPECT_EQ(pages->lblPc[58]->text(), "B Group Alarm Ch");
-    EXPECT_EQ(w->cmdPc[2]->text(), "Default");
+    const char* const buttons[] = {"Restore Default Setting", "Delete Group Channel", "Default", ">>", ""};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(w->settingsButton(i)->text(), buttons[i]) << i;
     EXPECT_EQ(pages->fraPc[3]->title(), "VOX");
     EXPECT_EQ(pages->lblKeySk[1]->text(), "SK1(Long)");
     EXPECT_EQ(chk(37)->text(), "Support All CTCSS/DCS");
@@ -708,7 +710,7 @@ TEST_P(SettingsCaptions, NothingClipped) {
     for (int tab = 1; tab <= 4; ++tab) {
         w->sstabSetMode->setCurrentIndex(tab);
         QCoreApplication::processEvents();
-        for (QWidget* c : w->fraSysSet[static_cast<std::size_t>(tab)]->findChildren<QWidget*>()) {
+        for (QWidget* c : w->pageFrame(tab)->findChildren<QWidget*>()) {
             if (!c->isVisible()) continue;
             const QFontMetrics fm(c->font());
             const std::string name = c->objectName().toStdString();
@@ -742,7 +744,7 @@ TEST_P(SettingsCaptions, NothingClipped) {
 TEST_P(SettingsCaptions, HiddenPagesHintWhatTheyHintOnceShown) {
     std::array<QSize, 5> hidden{};
     for (int tab = 1; tab <= 4; ++tab) {
-        auto* scroll = w->fraSysSet[static_cast<std::size_t>(tab)]->findChild<QScrollArea*>();
+        auto* scroll = w->pageFrame(tab)->findChild<QScrollArea*>();
         ASSERT_TRUE(scroll);
         ASSERT_FALSE(scroll->isVisible());
         hidden[static_cast<std::size_t>(tab)] = scroll->sizeHint();
@@ -750,7 +752,7 @@ TEST_P(SettingsCaptions, HiddenPagesHintWhatTheyHintOnceShown) {
     for (int tab = 1; tab <= 4; ++tab) {
         w->sstabSetMode->setCurrentIndex(tab);
         QCoreApplication::processEvents();
-        auto* scroll = w->fraSysSet[static_cast<std::size_t>(tab)]->findChild<QScrollArea*>();
+        auto* scroll = w->pageFrame(tab)->findChild<QScrollArea*>();
         EXPECT_EQ(scroll->sizeHint(), hidden[static_cast<std::size_t>(tab)]) << "page " << tab;
     }
 }
@@ -847,7 +849,7 @@ TEST_F(SettingsProgram, RestoreDefaultsOpensTheDefaultsFileOrChangesNothing) {
     // The changed option is unsaved: Open's question comes first.
     dialogs.shownTexts.clear();
     dialogs.msgAnswers = {MsgResult::Yes};
-    m.channelWindow().cmdPc[0]->click();
+    m.channelWindow().settingsButton(0)->click();
     EXPECT_EQ(dialogs.shownTexts, (QStringList{SoftFaceText(74), SoftFaceText(83)}));
     EXPECT_EQ(show(diff(before, FlashImage())), "");
     EXPECT_EQ(Shell().CurrentFilePath, currentFile);
@@ -856,7 +858,7 @@ TEST_F(SettingsProgram, RestoreDefaultsOpensTheDefaultsFileOrChangesNothing) {
     ASSERT_TRUE(WriteDefaultDataFiles(dir.path()));
     dialogs.shownTexts.clear();
     dialogs.msgAnswers = {MsgResult::Yes};
-    m.channelWindow().cmdPc[0]->click();
+    m.channelWindow().settingsButton(0)->click();
     EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(74)});
     EXPECT_EQ(Shell().CurrentFilePath, defaults);
     EXPECT_NE(FlashImage()[0xEC0C], 9);
@@ -945,11 +947,11 @@ TEST_F(SettingsProgram, ChannelPageButtonBeforeThePagesActsOnce) {
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("DefRadioSet.def"))));
     ASSERT_FALSE(m.settingsPagesBuilt());
     dialogs.shownTexts.clear();
-    m.channelWindow().cmdPc[0]->click();
+    m.channelWindow().settingsButton(0)->click();
     EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(83)});
     EXPECT_TRUE(m.settingsPagesBuilt());
     dialogs.shownTexts.clear();
-    m.channelWindow().cmdPc[0]->click();
+    m.channelWindow().settingsButton(0)->click();
     EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(83)});
 }
 

@@ -293,8 +293,7 @@ public:
     // The user brings the box's page up and types at the end of its text.
     void type(QLineEdit* box, const QString& keys) {
         for (int tab = 1; tab < frmChMem::kPageCount; ++tab)
-            if (w->fraSysSet[static_cast<std::size_t>(tab)]->isAncestorOf(box))
-                w->sstabSetMode->setCurrentIndex(tab);
+            if (w->pageFrame(tab)->isAncestorOf(box)) w->sstabSetMode->setCurrentIndex(tab);
         box->setFocus();
         box->end(false);
         QTest::keyClicks(box, keys);
@@ -530,7 +529,7 @@ TEST_F(TextWindow, StoresWaitWhileLoading) {
 
 TEST_F(TextWindow, NewReadWriteCode) {
     TextBoxes& t = texts();
-    QWidget* hidden = w->fraNoVisiable;
+    QWidget* hidden = w->hiddenFrame();
     const auto shown = [&] {
         return std::vector<bool>{t.lblNewRdWrCode->isVisibleTo(hidden), t.txtNewRdWrCode->isVisibleTo(hidden),
                                  t.lblRdWrCodeHint[1]->isVisibleTo(hidden)};

@@ -231,7 +231,7 @@ TEST_F(FileCommandTest, SaveAfterRestoringDefaultsLeavesTheShippedFilesAlone) {
     ASSERT_EQ(defaults.size(), kDatFileBytes);
     ASSERT_EQ(shipped.size(), kDatFileBytes);
 
-    window->channelWindow().cmdPc[0]->click();
+    window->channelWindow().settingsButton(0)->click();
     ASSERT_EQ(Shell().CurrentFilePath, ProgramFile(kDefRadioSetFileName));
     FlashImage()[kOptionByte] = 0x42;
     const QString dataFolder = QDir(dir.path()).filePath(kDataFolderName);

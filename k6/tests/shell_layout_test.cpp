@@ -95,7 +95,7 @@ TEST_P(LayoutTest, MaximisedChannelWindowShowsNoEmptyButton) {
     frmChMem& ch = w.channelWindow();
     QStringList empty;
     for (QPushButton* b : ch.findChildren<QPushButton*>())
-        if (b->isVisible() && b->text().isEmpty() && b->icon().isNull() && b != ch.cmdPc[4])
+        if (b->isVisible() && b->text().isEmpty() && b->icon().isNull() && b != ch.settingsButton(4))
             empty << QStringLiteral("%1 at %2,%3").arg(b->objectName()).arg(b->x()).arg(b->y());
     EXPECT_TRUE(empty.isEmpty()) << empty.join(QLatin1Char('\n')).toStdString();
 }

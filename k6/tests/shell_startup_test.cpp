@@ -224,7 +224,7 @@ TEST_F(StartupTest, StoredLockState) {
         EXPECT_EQ(w.mnuChLock->isChecked(), c.locked) << c.stored;
         EXPECT_EQ(w.mnuLockFace->isChecked(), c.locked) << c.stored;
         EXPECT_EQ(Shell().ChLockState, c.locked ? kShowLock : kShowNo) << c.stored;
-        EXPECT_EQ(w.channelWindow().fraSysSet[0]->isEnabled(), !c.locked) << c.stored;
+        EXPECT_EQ(w.channelWindow().pageFrame(0)->isEnabled(), !c.locked) << c.stored;
         window.reset();
         ResetShellState();
     }

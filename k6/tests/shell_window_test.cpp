@@ -164,7 +164,7 @@ TEST_F(MainWindowTest, LockToggleIsStored) {
     EXPECT_EQ(setting("Setting", "ChannelLock"), kShowLock);
     EXPECT_EQ(w.statusNoticeText(), "Interface Locked");
     EXPECT_TRUE(w.tmrChLockBlink->isActive());
-    for (QWidget* frame : ch.fraSysSet) EXPECT_FALSE(frame->isEnabled());
+    for (int tab = 0; tab < frmChMem::kPageCount; ++tab) EXPECT_FALSE(ch.pageFrame(tab)->isEnabled());
     EXPECT_EQ(ch.vsfgGridCh->palette().color(QPalette::Highlight), ch.ChGridBackColor);
 
     w.mnuChLock->trigger();  // the twin item unlocks
@@ -173,7 +173,7 @@ TEST_F(MainWindowTest, LockToggleIsStored) {
     EXPECT_EQ(setting("Setting", "ChannelLock"), kShowNo);
     EXPECT_EQ(w.statusNoticeText(), "Ready");
     EXPECT_FALSE(w.tmrChLockBlink->isActive());
-    for (QWidget* frame : ch.fraSysSet) EXPECT_TRUE(frame->isEnabled());
+    for (int tab = 0; tab < frmChMem::kPageCount; ++tab) EXPECT_TRUE(ch.pageFrame(tab)->isEnabled());
     EXPECT_EQ(ch.vsfgGridCh->palette().color(QPalette::Highlight), ch.ChGridSelColor);
 }
 
