@@ -43,6 +43,7 @@
 #include "k6/tests/ImageBytes.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/Waits.h"
+#include "k6/tests/channel_window_fixture.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/texts/SoftFaceText.h"
 #include "sim/k6radio/PlausibleRadio.h"
@@ -55,27 +56,11 @@ using test::ImageBytes;
 
 // The channel window set up as start-up does, over an image with bands 136-174 / 400-470 MHz
 // and no channels, shown offscreen; edits go through mouse clicks and typed keys.
-class ChwinWindow : public ::testing::Test {
+class ChwinWindow : public test::ChannelWindowFixture {
 protected:
-    void SetUp() override {
-        const QString shipped = QStringLiteral(K6_SHIPPED_SETTINGS);
-        SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
-        ASSERT_TRUE(QFile::copy(shipped, SettingsFilePath()));
-        QFile(SettingsFilePath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        CurrentLanguage() = kLangEnglish;
-        InitSoftFaceTexts();
-        w = std::make_unique<frmChMem>();
-        w->InitChMem();
+    void dataLoaded() override {
         WriteBandLimits(FlashImage(), {13600000, 17400000, 40000000, 47000000});
         SoftDisplay();
-        w->resize(1300, 900);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    }
-    void TearDown() override {
-        w.reset();
-        State().reset();
-        CurrentLanguage() = savedLanguage;
     }
 
     ChGrid* grid() const { return w->vsfgGridCh; }
@@ -143,11 +128,6 @@ protected:
     QString storedName(int ch) const {
         return DecodeName(std::span<const uint8_t>(FlashImage().data() + ChNameSlotAddr(ch), kChNamePlaces));
     }
-
-    QTemporaryDir dir;
-    test::ScriptedDialogs dialogs;
-    std::unique_ptr<frmChMem> w;
-    int savedLanguage = CurrentLanguage();
 };
 
 TEST_F(ChwinWindow, SetUpShowsBandsModelAndVariants) {

@@ -32,6 +32,7 @@
 #include "k6/shell/DefaultFiles.h"
 #include "k6/state/ProgramState.h"
 #include "k6/tests/ScriptedDialogs.h"
+#include "k6/tests/channel_window_fixture.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
@@ -39,30 +40,13 @@ namespace {
 
 // The channel window with its settings pages, and the memory editor with every data byte
 // painted, as after start-up's template load; shown offscreen.
-class GridFollowsImage : public ::testing::Test {
+class GridFollowsImage : public test::SettingsWindowFixture {
 protected:
-    void SetUp() override {
-        SettingsData().reset();
-        SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(K6_SHIPPED_SETTINGS), SettingsFilePath()));
-        QFile(SettingsFilePath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        CurrentLanguage() = kLangEnglish;
-        InitSoftFaceTexts();
-        w = std::make_unique<frmChMem>();
-        pages = new SettingsPages(*w);
-        w->InitChMem();
+    void dataLoaded() override {
         FillNewRadioData(FlashImage());
         WriteBandLimits(FlashImage(), {13600000, 17400000, 40000000, 47000000});
         SoftDisplay();
         FrmMain().ShowFlashBytes(0xC800, 0xFFFF);
-        w->resize(1300, 900);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    }
-    void TearDown() override {
-        w.reset();
-        State().reset();
-        SettingsData().reset();
     }
 
 public:
@@ -97,11 +81,6 @@ public:
         QTest::keyClick(line, Qt::Key_Return);
         settle();
     }
-
-    QTemporaryDir dir;
-    test::ScriptedDialogs dialogs;
-    std::unique_ptr<frmChMem> w;
-    SettingsPages* pages = nullptr;
 };
 
 TEST_F(GridFollowsImage, EveryEditAndAFileReadRepaintTheBytesTheyChange) {

@@ -26,6 +26,7 @@
 #include "k6/state/ProgramState.h"
 #include "k6/tests/ImageDiff.h"
 #include "k6/tests/ScriptedDialogs.h"
+#include "k6/tests/channel_window_fixture.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
@@ -252,32 +253,19 @@ TEST(ListRulesLists, TimeAndIntervalLists) {
 
 // ---- The grids in the channel window
 
-class ListGridsWindow : public ::testing::Test {
+// The channel window with its settings pages over a new radio's data with an FM preset out of
+// the broadcast band, one inside it and a two-tone entry not in use, loaded.
+class ListGridsWindow : public test::SettingsWindowFixture {
 protected:
-    void SetUp() override {
-        SettingsData().reset();
-        SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(K6_SHIPPED_SETTINGS), SettingsFilePath()));
-        QFile(SettingsFilePath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        CurrentLanguage() = kLangEnglish;
-        InitSoftFaceTexts();
-        w = std::make_unique<frmChMem>();
-        pages = new SettingsPages(*w);
-        w->InitChMem();
+    void dataLoaded() override {
         FillNewRadioData(FlashImage());
         put(FlashImage(), RadioChAddr(2), {0x00, 0x00, 0x50, 0x08});  // 85.0 MHz: not shown
         put(FlashImage(), RadioChAddr(3), {0x00, 0x50, 0x70, 0x08});  // 87.05 MHz
         put(FlashImage(), TwoToneAddr(2), {0x98, 0x3A, 0x05, 0x30, 0x75, 0x0A, 0x03, 0x00});  // not in use
         pages->InitOpt();
-        w->resize(1300, 900);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     }
-    void TearDown() override {
-        w.reset();
-        State().reset();
-        SettingsData().reset();
-    }
+
+public:
     SettingsListGrids& grids() { return pages->listGrids(); }
     // Types into a text cell as the user does: the typed text replaces the cell, Enter ends it.
     // Brings the grid's settings tab to the front, as the user's click on the tab does.
@@ -314,11 +302,6 @@ protected:
         QTest::keyClick(list, Qt::Key_Return);
         QApplication::processEvents();  // the editor commits on a queued call
     }
-
-    QTemporaryDir dir;
-    test::ScriptedDialogs dialogs;
-    std::unique_ptr<frmChMem> w;
-    SettingsPages* pages = nullptr;
 };
 
 TEST_F(ListGridsWindow, LoadShowsTheListsAndWritesNothingElse) {

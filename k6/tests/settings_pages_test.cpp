@@ -53,6 +53,7 @@
 #include "k6/tests/LayoutCheck.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/TestRandom.h"
+#include "k6/tests/channel_window_fixture.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/tests/shell_fixture.h"
 #include "k6/texts/SoftFaceText.h"
@@ -85,44 +86,17 @@ public:
     int alignmentShown = 0;
 };
 
-// The channel window with its settings pages as start-up builds them, over a new radio's data,
-// shown offscreen.
-class SettingsWindow : public ::testing::Test {
+// The channel window with its settings pages, the shell's uplinks scripted, after the
+// refresh that start-up's template load runs.
+class SettingsWindow : public test::SettingsWindowFixture {
 protected:
-    void SetUp() override {
-        SettingsData().reset();
-        SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(K6_SHIPPED_SETTINGS), SettingsFilePath()));
-        QFile(SettingsFilePath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        CurrentLanguage() = language();
-        InitSoftFaceTexts();
-        SetSettingsUplinks(&uplinks);
-        w = std::make_unique<frmChMem>();
-        pages = new SettingsPages(*w);
-        w->InitChMem();
+    void beforeWindow() override { SetSettingsUplinks(&uplinks); }
+    void dataLoaded() override {
         FillNewRadioData(FlashImage());
         SoftDisplay();
-        w->resize(1300, 900);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     }
-    void TearDown() override {
-        w.reset();
-        SetSettingsUplinks(nullptr);
-        State().reset();
-        CurrentLanguage() = kLangEnglish;
-        InitSoftFaceTexts();
-        SettingsData().reset();
-    }
-    virtual int language() const { return kLangEnglish; }
 
 public:
-    static uint8_t& at(int addr) { return FlashImage()[static_cast<std::size_t>(addr)]; }
-    // Loads the pages, then returns what the image is now.
-    FlashBytes load() {
-        pages->InitOpt();
-        return FlashImage();
-    }
     // The user picks an entry of a drop-down list with the keyboard.
     static void choose(QComboBox* list, int entry) {
         list->setFocus();
@@ -141,11 +115,7 @@ public:
     QCheckBox* chk(int i) const { return pages->chkPc[static_cast<std::size_t>(i)]; }
     QComboBox* vox(int n) const { return pages->cboVoxCmpDat[static_cast<std::size_t>(n)]; }
 
-    QTemporaryDir dir;
-    test::ScriptedDialogs dialogs;
     TestUplinks uplinks;
-    std::unique_ptr<frmChMem> w;
-    SettingsPages* pages = nullptr;
 };
 
 TEST_F(SettingsWindow, EachControlReadsBackItsByte) {

@@ -36,6 +36,7 @@
 #include "k6/tests/ImageDiff.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/TestRandom.h"
+#include "k6/tests/channel_window_fixture.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
@@ -250,45 +251,25 @@ TEST_F(TextCodecs, AnyBytesDecode) {
     }
 }
 
-// The channel window with its settings pages, as start-up builds them, shown offscreen.
-class TextWindow : public ::testing::Test {
-public:
-    void SetUp() override {
-        SettingsData().reset();
+// The channel window with its settings pages over a new radio's data, the character tables
+// built and the new read/write code blank, as start-up leaves them; not loaded yet.
+class TextWindow : public test::SettingsWindowFixture {
+protected:
+    void beforeWindow() override {
         SettingsData().NewRdWrCode.fill(0xFF);
         BuildCharCodeTable();
         GetValidCharTbl();
-        SettingsFilePath() = dir.filePath(QStringLiteral("tovrand.def"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(K6_SHIPPED_SETTINGS), SettingsFilePath()));
-        QFile(SettingsFilePath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        CurrentLanguage() = kLangEnglish;
-        InitSoftFaceTexts();
-        w = std::make_unique<frmChMem>();
-        pages = new SettingsPages(*w);
-        w->InitChMem();
-        FillNewRadioData(FlashImage());
-        w->resize(1300, 900);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     }
-    void TearDown() override {
-        w.reset();
-        State().reset();
-        SettingsData().reset();
-    }
+    void dataLoaded() override { FillNewRadioData(FlashImage()); }
 
+public:
     TextBoxes& texts() const { return pages->textBoxes(); }
     QLineEdit* txt(int i) const { return pages->txtPc[static_cast<std::size_t>(i)]; }
     QLineEdit* autoMem(int n) const { return texts().txtAutoMem[static_cast<std::size_t>(n)]; }
     QComboBox* stunType() const { return pages->cboPc[53]; }
-    static uint8_t& at(int addr) { return FlashImage()[static_cast<std::size_t>(addr)]; }
     static void fillTextRanges(uint8_t v) {
         for (const auto& [first, last] : kTextRanges)
             std::fill(FlashImage().begin() + first, FlashImage().begin() + last + 1, v);
-    }
-    FlashBytes load() {
-        pages->InitOpt();
-        return FlashImage();
     }
     // The user brings the box's page up and types at the end of its text.
     void type(QLineEdit* box, const QString& keys) {
@@ -298,11 +279,6 @@ public:
         box->end(false);
         QTest::keyClicks(box, keys);
     }
-
-    QTemporaryDir dir;
-    test::ScriptedDialogs dialogs;
-    std::unique_ptr<frmChMem> w;
-    SettingsPages* pages = nullptr;
 };
 
 TEST_F(TextWindow, TypingWritesOnlyItsField) {
