@@ -55,7 +55,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QWidget* makeControl(const AdjField& f, QWidget* parent);
+    // A check box takes `caption` as its text.
+    QWidget* makeControl(const AdjField& f, QWidget* parent, const char* caption);
     void store(const AdjField& f, int v);
     void showDevText(const AdjField& f, int v);
     static void setList(QComboBox* box, int first, int count);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -56,6 +58,35 @@ TEST_F(AdjMoreWindowTest, OpensWithItsFramesAndLists) {
     EXPECT_EQ(combo(w, "cboRda1846SPwrOutput", 1)->itemText(15), "7dBm");
     EXPECT_EQ(w.vsfgGridMenu->rowCount(), 99);
     EXPECT_EQ(w.vsfgGridMenu->item(98, 0)->text(), "99");
+}
+
+// The placement table and the field table must agree: each field gets exactly one control, laid
+// out in a frame, and each frame answers to a name of its own.
+TEST_F(AdjMoreWindowTest, EveryFieldHasOneControlInAFrameAndEveryFrameItsOwnName) {
+    frmAdjMore w;
+    int combos = 0, checks = 0;
+    for (const AdjField& f : AdjMoreFields()) {
+        if (f.control == AdjControl::MenuCell) continue;
+        combos += f.control == AdjControl::Combo;
+        checks += f.control == AdjControl::Check;
+        QWidget* c = w.control(f.name, f.index);
+        ASSERT_NE(c, nullptr) << f.name << "(" << f.index << ")";
+        ASSERT_NE(c->parentWidget()->layout(), nullptr) << f.name << "(" << f.index << ")";
+        EXPECT_GE(c->parentWidget()->layout()->indexOf(c), 0) << f.name << "(" << f.index << ")";
+    }
+    // A field placed twice would leave a second, unbound control on the page. The one extra
+    // check box is the unread "VS" box.
+    EXPECT_EQ(w.findChildren<QComboBox*>().size(), combos);
+    EXPECT_EQ(w.findChildren<QCheckBox*>().size(), checks + 1);
+
+    QStringList names;
+    for (const QGroupBox* box : w.findChildren<QGroupBox*>()) {
+        EXPECT_FALSE(box->objectName().isEmpty()) << box->title().toStdString();
+        EXPECT_FALSE(names.contains(box->objectName())) << box->objectName().toStdString();
+        names << box->objectName();
+    }
+    for (const char* spec : {"fraBatPara_0", "fraBatPara_3", "fraBatPara_4", "fraBatPara_6", "fra134174"})
+        EXPECT_TRUE(names.contains(spec)) << spec;
 }
 
 // Without a load (the shipped settings never run one) no list may show a value that is not the
