@@ -34,6 +34,7 @@
 #include "k6/platform/Dialogs.h"
 #include "k6/platform/Twips.h"
 #include "k6/platform/WindowPlace.h"
+#include "k6/service/MemEditorHost.h"
 #include "k6/service/ProductionRoot.h"
 #include "k6/service/frmFlashSoft.h"
 #include "k6/service/frmMain.h"
@@ -149,7 +150,7 @@ frmAdjMode::frmAdjMode(QWidget* owner) : QDialog(owner, Qt::Window) {
     connect(tmrAutoWr, &QTimer::timeout, this, &frmAdjMode::tmrAutoWr_Timer);
     tmrAutoShowFlash = new QTimer(this);
     tmrAutoShowFlash->setInterval(kRefreshMs);
-    connect(tmrAutoShowFlash, &QTimer::timeout, this, [] { FrmMain().ShowFlashChanges(); });
+    connect(tmrAutoShowFlash, &QTimer::timeout, this, [] { MemEditor().ShowFlashChanges(); });
     tmrMarquee = new QTimer(this);
     tmrMarquee->setInterval(kMarqueeStepMs);
     connect(tmrMarquee, &QTimer::timeout, this, &frmAdjMode::tmrMarquee_Timer);

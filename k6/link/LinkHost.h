@@ -35,9 +35,9 @@ constexpr int kGridExtRam = 3;
 // range just transferred, or take every colour back before a transfer.
 enum class GridMark { Plain, Colour, Reset };
 
-// What the link uses of the hidden memory-editor window frmMain: the program's one serial
-// control and the controls every transfer reads and paints. The window implements it;
-// tests put a plain object in its place.
+// What the link uses of the memory editor: the program's one serial control and the controls of
+// its window frmMain that every transfer reads and paints, kept whether or not the window is
+// built. The memory editor implements it; tests put a plain object in its place.
 class LinkHost {
 public:
     virtual ~LinkHost() = default;
@@ -79,18 +79,18 @@ public:
     virtual void CacheExtRamGridTexts() = 0;
 };
 
-// The memory-editor window, created on first use (defined with the window).
+// The memory editor, loaded on first use (defined with it).
 LinkHost& DefaultLinkHost();
 
-// The host the link uses: the installed one, else the memory-editor window.
+// The host the link uses: the installed one, else the memory editor.
 LinkHost& TheLinkHost();
-// The memory-editor window when it exists, else nullptr (defined with the window).
+// The memory editor when it is loaded, else nullptr (defined with it).
 LinkHost* LoadedDefaultLinkHost();
 // Repaints FLASH bytes first..last in the memory editor's grid after an edit made elsewhere, so
-// the grid follows the image; without an installed host or a loaded editor there is no grid to
-// repaint, and none is created for it.
+// the grid follows the image, whether or not its window is built; without an installed host or
+// a loaded editor there is no grid to repaint, and neither is created for it.
 void ShowFlashEdits(int first, int last);
-// Installs a host (not owned); nullptr goes back to the memory-editor window.
+// Installs a host (not owned); nullptr goes back to the memory editor.
 void SetLinkHost(LinkHost* host);
 
 // The program's one serial control: an installed replacement, else the host's comCommun.

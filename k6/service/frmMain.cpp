@@ -44,16 +44,12 @@
 #include "k6/service/ProductionRoot.h"
 #include "k6/service/frmPartFill.h"
 #include "k6/service/frmToolCom.h"
-#include "k6/state/OneWindow.h"
 #include "k6/state/ProgramState.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {
 
-const char* const kBaudRates[] = {"110",   "300",   "600",   "1200",  "2400",  "4800",   "9600",
-                                  "14400", "19200", "28800", "38400", "56000", "128000", "256000"};
-const QString kSettingsTail = QStringLiteral(",n,8,2");
 const QString kPageAllCaption = QStringLiteral("全选");
 const QString kPageNoneCaption = QStringLiteral("全否");
 const QString kPortCaption = QStringLiteral("端口 ");
@@ -62,8 +58,6 @@ constexpr int kInRamListFirst = 0x30;
 constexpr int kInRamListLast = 0xFF;
 constexpr int kExtRamListLast = 0xAFF;
 constexpr int kExtRamDefaultLastItem = 0xFF;
-constexpr int kPortMin = 1;
-constexpr int kPortMax = 16;
 const QString kFileNameCaption = QStringLiteral("文件名: ");
 const QString kHexFilter = QStringLiteral("HEX File(*.Hex)");
 constexpr int kWidthTwips = 11070;
@@ -81,8 +75,8 @@ void Tighten(QLayout* layout) {
     layout->setSpacing(kFrameSpacing);
 }
 
-QPointer<frmMain>& instance() {
-    return State().part<OneWindow<frmMain>>().window;
+frmMain* instance() {
+    return static_cast<frmMain*>(MemEditorWindowSlot().data());
 }
 
 // A hex grid that tells whether the user is typing into one of its cells.
@@ -97,21 +91,13 @@ QString RamItemText(int address) {
 
 }  // namespace
 
-frmMain::frmMain(QWidget* parent) : QWidget(parent), comCommun_(std::make_unique<MSComm>()) {
+frmMain::frmMain(MemEditorHost& host, QWidget* parent) : QWidget(parent), host_(&host) {
     setWindowTitle(QStringLiteral("JW28烧写文件读写    2012.07.28  V1.0"));
 
-    const MemEditorLimits bounds;
-    flashModel_ = new HexGridModel(FlashView(), 0, static_cast<std::size_t>(bounds.FlashEndAddr), this);
-    inRamModel_ = new HexGridModel(InRamView(), static_cast<std::size_t>(bounds.InRamFirstAddr),
-                                   static_cast<std::size_t>(bounds.InRamLastAddr), this);
-    extRamModel_ = new HexGridModel(ExtRamView(), 0, static_cast<std::size_t>(bounds.ExtRamLastAddr), this);
-    // A FLASH edit may touch bytes the alignment controls show.
-    connect(flashModel_, &HexGridModel::edited, this, [] { RunShowAdjData(); });
-
     sstabData = new QTabWidget(this);
-    vsfgGridFlash = buildGrid(flashModel_, &frmMain::GridFlashCellTipHint);
-    vsfgGridInRam = buildGrid(inRamModel_, &frmMain::GridInRamCellTipHint);
-    vsfgGridExtRam = buildGrid(extRamModel_, &frmMain::GridExtRamCellTipHint);
+    vsfgGridFlash = buildGrid(kGridFlash);
+    vsfgGridInRam = buildGrid(kGridInRam);
+    vsfgGridExtRam = buildGrid(kGridExtRam);
     sstabData->addTab(vsfgGridFlash, QStringLiteral("Flash"));
     sstabData->addTab(vsfgGridInRam, QStringLiteral("In RAM"));
     sstabData->addTab(vsfgGridExtRam, QStringLiteral("Ext Ram"));
@@ -167,15 +153,92 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent), comCommun_(std::make_unique
     connect(sstabCtl, &QTabWidget::tabBarClicked, this, [this](int tab) {
         if (tab >= 0 && tab <= 2) sstabData->setCurrentIndex(tab);
     });
+
+    cboFlashPage->clear();
+    for (int p = 0; p < kPageCount; ++p) cboFlashPage->addItem(QString::number(p));
+    cboFlashPage->setCurrentIndex(kPageCount - 1);
+    ShowCurrentPort();
+    showHostControls();
+    keepUserChanges();
+    host_->setPanel(this);
 }
 
 frmMain::~frmMain() {
-    if (instance() == this) instance() = nullptr;
+    if (instance() == this) {
+        // Deleted while still the memory editor's window: the editor unloads with it.
+        MemEditorWindowSlot() = nullptr;
+        detachFromHost();
+        UnloadMemEditor();
+    } else {
+        detachFromHost();
+    }
 }
 
-QTableView* frmMain::buildGrid(HexGridModel* model, void (frmMain::*tip)(int, int)) {
+void frmMain::detachFromHost() {
+    if (!host_) return;
+    tmrAutoWr->stop();
+    if (host_->panel() == this) host_->setPanel(nullptr);
+    for (QTableView* grid : {vsfgGridFlash, vsfgGridInRam, vsfgGridExtRam}) grid->setModel(nullptr);
+    // A part fill still open would paint into grids that are going.
+    qDeleteAll(findChildren<frmPartFill*>());
+    host_ = nullptr;
+}
+
+void frmMain::showHostControls() {
+    const MemEditorControls& c = host_->controls();
+    showBaudEntry();
+    showBpsText();
+    showComStatusText();
+    showStopCom();
+    for (int p = 0; p < kPageCount; ++p) showPage(p);
+    for (int b = 0; b < static_cast<int>(MemEditorControls::kButtonCount); ++b)
+        showButtonEnabled(static_cast<LinkButton>(b));
+    showWriteRightCount();
+    chkSoftShowGrid->setChecked(c.softShowGrid);
+    chkGridFlashColor->setChecked(c.gridColour[0]);
+    chkGridInRamColor->setChecked(c.gridColour[1]);
+    chkGridExtRamColor->setChecked(c.gridColour[2]);
+    for (int grid : {kGridFlash, kGridInRam, kGridExtRam}) showGridFocus(grid, true);
+    showAddrNote();
+}
+
+// The memory editor may unload before the window goes (the window's close), so every write goes
+// through host_, which is cleared then.
+void frmMain::keepUserChanges() {
+    const auto keep = [this](auto store) {
+        return [this, store](auto value) {
+            if (host_) store(host_->controls(), value);
+        };
+    };
+    for (int p = 0; p < kPageCount; ++p)
+        connect(chkFlashPage[p], &QCheckBox::toggled, this,
+                keep([p](MemEditorControls& c, bool v) { c.pageTicked[static_cast<std::size_t>(p)] = v; }));
+    connect(chkStopCom, &QCheckBox::toggled, this,
+            keep([](MemEditorControls& c, bool v) { c.stopComTicked = v; }));
+    connect(txtWrRightCnt, &QLineEdit::textChanged, this,
+            keep([](MemEditorControls& c, const QString& v) { c.writeRightCount = v; }));
+    connect(cboComBps, &QComboBox::currentIndexChanged, this,
+            keep([](MemEditorControls& c, int v) { c.baudEntry = v; }));
+    connect(chkSoftShowGrid, &QCheckBox::toggled, this,
+            keep([](MemEditorControls& c, bool v) { c.softShowGrid = v; }));
+    const std::array<QCheckBox*, 3> colours{chkGridFlashColor, chkGridInRamColor, chkGridExtRamColor};
+    for (std::size_t g = 0; g < colours.size(); ++g)
+        connect(colours[g], &QCheckBox::toggled, this,
+                keep([g](MemEditorControls& c, bool v) { c.gridColour[g] = v; }));
+    const std::array<QComboBox*, MemEditorControls::kRamListCount> lists{
+        cboWrInRamFir,  cboWrInRamLast,  cboRdInRamFir,  cboRdInRamLast,
+        cboWrExtRamFir, cboWrExtRamLast, cboRdExtRamFir, cboRdExtRamLast};
+    for (std::size_t i = 0; i < lists.size(); ++i)
+        connect(lists[i], &QComboBox::currentIndexChanged, this,
+                keep([i](MemEditorControls& c, int v) { c.ramList[i] = v; }));
+    connect(txtAddrNote, &QPlainTextEdit::textChanged, this, [this] {
+        if (host_) host_->controls().addrNote = txtAddrNote->toPlainText();
+    });
+}
+
+QTableView* frmMain::buildGrid(int gridNumber) {
     auto* grid = new HexGridView;
-    grid->setModel(model);
+    grid->setModel(&host_->gridModel(gridNumber));
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
@@ -194,8 +257,9 @@ QTableView* frmMain::buildGrid(HexGridModel* model, void (frmMain::*tip)(int, in
                           grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * grid->frameWidth() +
                           2);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(grid, &QTableView::entered, this,
-            [this, tip](const QModelIndex& index) { (this->*tip)(index.row() + 1, index.column() + 1); });
+    connect(grid, &QTableView::entered, this, [this, gridNumber](const QModelIndex& index) {
+        if (host_) host_->CellTipHint(gridNumber, index.row() + 1, index.column() + 1);
+    });
     return grid;
 }
 
@@ -345,7 +409,7 @@ QWidget* frmMain::buildControlTab() {
     cmdPort = new QPushButton(QStringLiteral("端口"), portFrame);
     cboComBps = new QComboBox(portFrame);
     cboComBps->setEditable(true);
-    for (const char* rate : kBaudRates) cboComBps->addItem(QString::fromLatin1(rate));
+    cboComBps->addItems(MemEditorHost::baudRates());
     lblBpsDat = new QLabel(QStringLiteral("19200,n,8,2"), portFrame);
     pl->addWidget(cmdPort, 0, 0, 1, 2);
     pl->addWidget(new QLabel(QStringLiteral("波特率"), portFrame), 1, 0);
@@ -354,40 +418,12 @@ QWidget* frmMain::buildControlTab() {
     layout->addWidget(portFrame);
     layout->addStretch();
 
-    connect(cboComBps, &QComboBox::activated, this,
-            [this] { comCommun_->setSettings(cboComBps->currentText() + kSettingsTail); });
+    connect(cboComBps, &QComboBox::activated, this, [this] {
+        host_->comCommun().setSettings(cboComBps->currentText() + MemEditorHost::settingsTail());
+    });
     connect(cmdPort, &QPushButton::clicked, this, [] { ShowPortDialog(); });
     connect(cmdPartFill, &QPushButton::clicked, this, &frmMain::cmdPartFill_Click);
     return tab;
-}
-
-void frmMain::Form_Load() {
-    if (SettingsFilePath().isEmpty())
-        SettingsFilePath() =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tovrand.def"));
-    InitSoftFaceTexts();  // mends a language outside 1-3 first
-
-    LinkState& L = Link();
-    L.TmEnabled = ReadProfileNumber(QStringLiteral("Config"), QStringLiteral("Tm"), QStringLiteral("0"), 8,
-                                    SettingsFilePath()) == 1;
-    const qint32 port = ReadProfileNumber(QStringLiteral("Config"), QStringLiteral("COM"),
-                                          QStringLiteral("1"), 8, SettingsFilePath());
-    L.CurrentPort = (port < kPortMin || port > kPortMax) ? kPortMin : port;
-    if (EditorLoadServices* services = InstalledEditorLoadServices()) services->probeConfiguredPort();
-    ShowCurrentPort();
-
-    L.ComOpenFailed = kTrue;
-    selectBaudEntry(kBaudEntry9600);
-
-    EditorLimits() = MemEditorLimits{};
-    cboFlashPage->clear();
-    for (int p = 0; p < kPageCount; ++p) cboFlashPage->addItem(QString::number(p));
-    cboFlashPage->setCurrentIndex(kPageCount - 1);
-    txtAddrNote->clear();
-
-    BuildPageScrTables();
-    InitComCode();
-    if (EditorLoadServices* services = InstalledEditorLoadServices()) services->initSoftVersionTable();
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
@@ -396,7 +432,10 @@ void frmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    if (instance() == this) instance() = nullptr;
+    // The window unloads, and with it the memory editor: the next use loads both anew.
+    if (instance() == this) MemEditorWindowSlot() = nullptr;
+    detachFromHost();
+    UnloadMemEditor();
     deleteLater();
 }
 
@@ -490,94 +529,142 @@ void frmMain::keepFirstNotAfterLast(QComboBox* first, QComboBox* last, bool firs
         last->setCurrentIndex(first->currentIndex());
 }
 
-// LinkHost
+// LinkHost: the memory editor holds the values; it shows them here through MemEditorPanel.
 
 void frmMain::selectBaudEntry(int index) {
-    cboComBps->setCurrentIndex(index);
-    comCommun_->setSettings(cboComBps->currentText() + kSettingsTail);
+    host_->selectBaudEntry(index);
 }
-
 void frmMain::setBpsText(const QString& text) {
-    lblBpsDat->setText(text);
+    host_->setBpsText(text);
 }
 void frmMain::setComStatusText(const QString& text) {
-    lblComStatus->setText(text);
+    host_->setComStatusText(text);
 }
 bool frmMain::stopComTicked() const {
-    return chkStopCom->isChecked();
+    return host_->stopComTicked();
 }
 void frmMain::setStopComTicked(bool ticked) {
-    chkStopCom->setChecked(ticked);
+    host_->setStopComTicked(ticked);
 }
 void frmMain::setStopComVisible(bool visible) {
-    chkStopCom->setVisible(visible);
+    host_->setStopComVisible(visible);
 }
-
 bool frmMain::pageTicked(int page) const {
-    return page >= 0 && page < kPageCount && chkFlashPage[page]->isChecked();
+    return host_->pageTicked(page);
 }
 void frmMain::setPageTicked(int page, bool ticked) {
-    if (page >= 0 && page < kPageCount) chkFlashPage[page]->setChecked(ticked);
+    host_->setPageTicked(page, ticked);
 }
 void frmMain::setPageEnabled(int page, bool enabled) {
-    if (page >= 0 && page < kPageCount) chkFlashPage[page]->setEnabled(enabled);
+    host_->setPageEnabled(page, enabled);
 }
 void frmMain::setPageColor(int page, const QColor& color) {
-    if (page < 0 || page >= kPageCount) return;
-    QPalette pal = chkFlashPage[page]->palette();
-    pal.setColor(QPalette::Window, color);
-    chkFlashPage[page]->setPalette(pal);
+    host_->setPageColor(page, color);
+}
+void frmMain::setButtonEnabled(LinkButton button, bool enabled) {
+    host_->setButtonEnabled(button, enabled);
+}
+int frmMain::ramListIndex(RamList list) const {
+    return host_->ramListIndex(list);
+}
+void frmMain::countWriteRight() {
+    host_->countWriteRight();
+}
+bool frmMain::softShowGrid() const {
+    return host_->softShowGrid();
+}
+GridMark frmMain::gridColorMode(int grid) const {
+    return host_->gridColorMode(grid);
+}
+void frmMain::MarkGridCells(GridMark mode, int grid, int first, int count) {
+    host_->MarkGridCells(mode, grid, first, count);
+}
+void frmMain::ShowFlashBytes(int first, int last) {
+    host_->ShowFlashBytes(first, last);
+}
+void frmMain::showFlashGridRow(int row) {
+    host_->showFlashGridRow(row);
+}
+void frmMain::ShowInRamBytes(int first, int last) {
+    host_->ShowInRamBytes(first, last);
+}
+void frmMain::ShowExtRamBytes(int first, int last) {
+    host_->ShowExtRamBytes(first, last);
+}
+void frmMain::CacheInRamGridTexts() {
+    host_->CacheInRamGridTexts();
+}
+void frmMain::CacheExtRamGridTexts() {
+    host_->CacheExtRamGridTexts();
+}
+HexGridModel& frmMain::gridModel(int grid) const {
+    return host_->gridModel(grid);
+}
+void frmMain::ShowFlashChanges() {
+    host_->ShowFlashChanges();
+}
+void frmMain::GridFlashCellTipHint(int row, int col) {
+    host_->CellTipHint(kGridFlash, row, col);
+}
+void frmMain::GridInRamCellTipHint(int row, int col) {
+    host_->CellTipHint(kGridInRam, row, col);
+}
+void frmMain::GridExtRamCellTipHint(int row, int col) {
+    host_->CellTipHint(kGridExtRam, row, col);
 }
 
-void frmMain::setButtonEnabled(LinkButton button, bool enabled) {
+// MemEditorPanel
+
+void frmMain::showBaudEntry() {
+    cboComBps->setCurrentIndex(host_->controls().baudEntry);
+}
+void frmMain::showBpsText() {
+    lblBpsDat->setText(host_->controls().bpsText);
+}
+void frmMain::showComStatusText() {
+    lblComStatus->setText(host_->controls().comStatusText);
+}
+void frmMain::showStopCom() {
+    chkStopCom->setChecked(host_->controls().stopComTicked);
+    chkStopCom->setVisible(host_->controls().stopComVisible);
+}
+void frmMain::showPage(int page) {
+    if (page < 0 || page >= kPageCount) return;
+    const MemEditorControls& c = host_->controls();
+    const auto p = static_cast<std::size_t>(page);
+    QCheckBox* box = chkFlashPage[p];
+    box->setChecked(c.pageTicked[p]);
+    box->setEnabled(c.pageEnabled[p]);
+    if (c.pageColour[p].isValid() && box->palette().color(QPalette::Window) != c.pageColour[p]) {
+        QPalette pal = box->palette();
+        pal.setColor(QPalette::Window, c.pageColour[p]);
+        box->setPalette(pal);
+    }
+}
+void frmMain::showButtonEnabled(LinkButton button) {
     QPushButton* const buttons[] = {cmdWriteFlash, cmdReadFlash, cmdWrInRam,
                                     cmdRdInRam,    cmdWrExtRam,  cmdRdExtRam};
-    buttons[static_cast<int>(button)]->setEnabled(enabled);
+    const auto b = static_cast<std::size_t>(button);
+    buttons[b]->setEnabled(host_->controls().buttonEnabled[b]);
 }
-
-int frmMain::ramListIndex(RamList list) const {
-    const QComboBox* const lists[] = {cboWrInRamFir,  cboWrInRamLast,  cboRdInRamFir,  cboRdInRamLast,
-                                      cboWrExtRamFir, cboWrExtRamLast, cboRdExtRamFir, cboRdExtRamLast};
-    return lists[static_cast<int>(list)]->currentIndex();
+void frmMain::showWriteRightCount() {
+    txtWrRightCnt->setText(host_->controls().writeRightCount);
 }
-
-void frmMain::countWriteRight() {
-    txtWrRightCnt->setText(NextWriteCount(txtWrRightCnt->text()));
+void frmMain::showGridFocus(int grid, bool scroll) {
+    QTableView* view = gridView(grid);
+    if (!view) return;
+    const GridFocus& f = host_->gridFocus(grid);
+    const HexGridModel& model = host_->gridModel(grid);
+    if (f.current) view->setCurrentIndex(model.indexOf(*f.current));
+    if (scroll && f.inView) view->scrollTo(model.indexOf(*f.inView));
 }
-
-bool frmMain::softShowGrid() const {
-    return chkSoftShowGrid->isChecked();
+void frmMain::showAddrNote() {
+    if (txtAddrNote->toPlainText() != host_->controls().addrNote)
+        txtAddrNote->setPlainText(host_->controls().addrNote);
 }
-
-GridMark frmMain::gridColorMode(int grid) const {
-    const QCheckBox* box = nullptr;
-    switch (grid) {
-        case kGridFlash:
-            box = chkGridFlashColor;
-            break;
-        case kGridInRam:
-            box = chkGridInRamColor;
-            break;
-        case kGridExtRam:
-            box = chkGridExtRamColor;
-            break;
-        default:
-            return GridMark::Plain;
-    }
-    return box->isChecked() ? GridMark::Colour : GridMark::Plain;
-}
-
-// Grids
-
-HexGridModel& frmMain::gridModel(int grid) const {
-    switch (grid) {
-        case kGridInRam:
-            return *inRamModel_;
-        case kGridExtRam:
-            return *extRamModel_;
-        default:
-            return *flashModel_;
-    }
+bool frmMain::gridEditing(int grid) const {
+    const QTableView* view = gridView(grid);
+    return view && static_cast<const HexGridView*>(view)->editing();
 }
 
 QTableView* frmMain::gridView(int grid) const {
@@ -591,75 +678,6 @@ QTableView* frmMain::gridView(int grid) const {
         default:
             return nullptr;
     }
-}
-
-void frmMain::MarkGridCells(GridMark mode, int grid, int first, int count) {
-    QTableView* view = gridView(grid);
-    if (!view) return;
-    HexGridModel& model = gridModel(grid);
-    if (mode == GridMark::Reset) {
-        model.resetColours();
-    } else if (mode == GridMark::Colour) {
-        if (const auto last = model.colourByColumnGroup(first, count)) {
-            const QModelIndex current = model.indexOf(*last);
-            view->setCurrentIndex(current);
-            view->scrollTo(model.index(current.row(), 0));
-        }
-    }
-}
-
-void frmMain::ShowFlashBytes(int first, int last) {
-    flashModel_->paint(first, last);
-}
-void frmMain::showFlashGridRow(int row) {
-    vsfgGridFlash->scrollTo(flashModel_->index(row, 0));
-}
-void frmMain::ShowInRamBytes(int first, int last) {
-    inRamModel_->paint(first, last);
-}
-void frmMain::ShowExtRamBytes(int first, int last) {
-    extRamModel_->paint(first, last);
-}
-// An edit is taken back cell by cell when it is made, so there are no grid texts to keep.
-void frmMain::CacheInRamGridTexts() {}
-void frmMain::CacheExtRamGridTexts() {}
-
-void frmMain::ShowFlashChanges() {
-    const std::vector<std::size_t> changes = TakeFlashChanges(EditorState().FlashShadow, FlashImage());
-    if (changes.empty()) return;
-    flashModel_->resetColours();
-    for (const auto& [lo, hi] : MergedChangeWindows(changes, kFlashSize - 1))
-        flashModel_->paint(static_cast<long>(lo), static_cast<long>(hi));
-    flashModel_->setColour(changes, CellColour::Red);
-    const QModelIndex last = flashModel_->indexOf(changes.back());
-    vsfgGridFlash->setCurrentIndex(last);
-    vsfgGridFlash->scrollTo(last);
-    GridFlashCellTipHint(last.row() + 1, last.column() + 1);
-}
-
-void frmMain::cellTip(QTableView* grid, HexGridModel* model, int row, int col) {
-    if (row < 1 || col < 1) return;
-    // Moving the current cell would end an edit the user is typing.
-    if (static_cast<HexGridView*>(grid)->editing()) return;
-    const QModelIndex index = model->index(row - 1, col - 1);
-    const auto address = model->addressOf(index);
-    if (!address) return;
-    grid->setCurrentIndex(index);
-    const QString text = model->text(*address);
-    if (text.isEmpty()) return;
-    const QString tip = CellTipText(static_cast<long>(*address), text);
-    model->setToolTipText(tip);
-    txtAddrNote->setPlainText(tip);
-}
-
-void frmMain::GridFlashCellTipHint(int row, int col) {
-    cellTip(vsfgGridFlash, flashModel_, row, col);
-}
-void frmMain::GridInRamCellTipHint(int row, int col) {
-    cellTip(vsfgGridInRam, inRamModel_, row, col);
-}
-void frmMain::GridExtRamCellTipHint(int row, int col) {
-    cellTip(vsfgGridExtRam, extRamModel_, row, col);
 }
 
 void frmMain::showDataTab(int tab) {
@@ -677,12 +695,7 @@ bool frmMain::GenerateDatFolder() {
 }
 
 HexCheck frmMain::LoadHexLines(long limit) {
-    const HexCheck check = k6::LoadHexLines(limit);
-    if (!check.ok() || !chkSoftShowGrid->isChecked()) return check;
-    ShowFlashBytes(0, static_cast<int>(limit));
-    MarkGridCells(gridColorMode(kGridFlash), kGridFlash, 0, static_cast<int>(limit + 1));
-    RunShowAdjData();
-    return check;
+    return host_->LoadHexLines(limit);
 }
 
 void frmMain::cmdReadDat_Click() {
@@ -696,7 +709,7 @@ void frmMain::cmdReadDat_Click() {
         return;
     }
     lblFileName->setText(kFileNameCaption + path);
-    cmdWriteFlash->setEnabled(true);
+    host_->setButtonEnabled(LinkButton::WriteFlash, true);
 }
 
 void frmMain::cmdPartFill_Click() {
@@ -706,8 +719,9 @@ void frmMain::cmdPartFill_Click() {
 
 frmMain& FrmMain() {
     if (!instance()) {
-        instance() = new frmMain;
-        instance()->Form_Load();
+        MemEditorHost& host = MemEditor();
+        auto* window = new frmMain(host);
+        MemEditorWindowSlot() = window;
     }
     return *instance();
 }
@@ -717,17 +731,7 @@ bool FrmMainLoaded() {
 }
 
 void ResetFrmMain() {
-    frmMain* old = instance();
-    instance() = nullptr;
-    delete old;
-}
-
-LinkHost& DefaultLinkHost() {
-    return FrmMain();
-}
-
-LinkHost* LoadedDefaultLinkHost() {
-    return instance();
+    UnloadMemEditor();
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "k6/link/LinkHost.h"
 #include "k6/platform/MSComm.h"
 #include "k6/service/IntelHex.h"
+#include "k6/service/MemEditorHost.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,19 +24,18 @@ namespace k6 {
 
 class HexGridModel;
 
-// The memory-editor window. Hidden unless the user opens the memory editor, it holds the
-// program's one serial control and the controls every transfer reads and paints, so the link
-// creates it on first use (FrmMain()).
-class frmMain : public QWidget, public LinkHost {
+// The memory-editor window, built the first time the user opens the memory editor (FrmMain()).
+// It shows and edits what the memory editor (MemEditorHost) keeps without it: the link's
+// controls and the three grids; its LinkHost calls go to that editor, so the link sees the same
+// controls whether or not the window is built.
+class frmMain : public QWidget, public LinkHost, public MemEditorPanel {
     Q_OBJECT
 public:
     static constexpr int kPageCount = 64;
 
-    explicit frmMain(QWidget* parent = nullptr);
+    explicit frmMain(MemEditorHost& host, QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // Program-wide link set-up; runs once each time the window is created.
-    void Form_Load();
     // The port button names the port in use.
     void ShowCurrentPort();
 
@@ -69,7 +69,7 @@ public:
     HexGridModel& gridModel(int grid) const;
 
     // LinkHost
-    MSComm& comCommun() override { return *comCommun_; }
+    MSComm& comCommun() override { return host_->comCommun(); }
     void selectBaudEntry(int index) override;
     void setBpsText(const QString& text) override;
     void setComStatusText(const QString& text) override;
@@ -94,8 +94,19 @@ public:
     void CacheInRamGridTexts() override;
     void CacheExtRamGridTexts() override;
 
+    // MemEditorPanel
+    void showBaudEntry() override;
+    void showBpsText() override;
+    void showComStatusText() override;
+    void showStopCom() override;
+    void showPage(int page) override;
+    void showButtonEnabled(LinkButton button) override;
+    void showWriteRightCount() override;
+    void showGridFocus(int grid, bool scroll) override;
+    void showAddrNote() override;
+    bool gridEditing(int grid) const override;
+
     // Controls, named as the rest of the program knows them.
-    std::unique_ptr<MSComm> comCommun_;
     std::array<QCheckBox*, kPageCount> chkFlashPage{};
     QComboBox* cboComBps = nullptr;
     QCheckBox* chkStopCom = nullptr;
@@ -156,24 +167,28 @@ private:
     void tmrAutoWr_Timer();
     void applyAutoWriteInterval();
     void keepFirstNotAfterLast(QComboBox* first, QComboBox* last, bool firstChanged);
-    QTableView* buildGrid(HexGridModel* model, void (frmMain::*tip)(int, int));
-    void cellTip(QTableView* grid, HexGridModel* model, int row, int col);
+    QTableView* buildGrid(int grid);
     QTableView* gridView(int grid) const;
+    // Shows every control as the memory editor holds it (once, when the window is built) and
+    // from then on writes the user's changes back.
+    void showHostControls();
+    void keepUserChanges();
+    // Lets go of the memory editor: the window is closing and the editor unloads.
+    void detachFromHost();
 
-    HexGridModel* flashModel_ = nullptr;
-    HexGridModel* inRamModel_ = nullptr;
-    HexGridModel* extRamModel_ = nullptr;
+    MemEditorHost* host_;
 };
 
-// The memory-editor window, created (and loaded) on first use and again after it was closed.
+// The memory-editor window, built (loading the memory editor when it is not loaded) the first
+// time it is asked for, and again after it was closed.
 frmMain& FrmMain();
 // Whether the window exists now.
 bool FrmMainLoaded();
-// Destroys the window, so the next use creates it anew; for tests.
+// Destroys the window and unloads the memory editor, so the next use loads it anew; for tests.
 void ResetFrmMain();
 
-// Connects the link's port probe, port dialog and carried-software table to the memory-editor
-// window's load step; start-up calls it once before the window's first use.
+// Connects the link's port probe, port dialog and carried-software table to the memory editor's
+// load step; start-up calls it once before the editor's first use.
 void InstallLinkServices();
 
 }  // namespace k6

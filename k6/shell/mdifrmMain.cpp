@@ -42,6 +42,7 @@
 #include "k6/platform/PortName.h"
 #include "k6/platform/Twips.h"
 #include "k6/service/MemEditorData.h"
+#include "k6/service/MemEditorHost.h"
 #include "k6/service/frmMain.h"
 #include "k6/service/frmToolCom.h"
 #include "k6/settings/ListGrids.h"
@@ -535,10 +536,10 @@ void mdifrmMain::SoftInit(QWidget* splash) {
         const PortListSnapshot ports;
         LinkState& L = Link();
         L.CurrentPort = ReadConfigPort();
-        // The first use of the serial control loads the memory editor; its load ends by showing
-        // this window at its design size.
+        // The first use of the serial control loads the memory editor (without its window, which
+        // is built when the user opens it); its load ends by showing this window at its design size.
         InstallLinkServices();
-        FrmMain();
+        MemEditor();
         if (!isVisible()) {
             if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
             show();

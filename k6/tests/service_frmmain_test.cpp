@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -13,9 +15,12 @@
 
 #include <thread>
 
+#include "k6/link/Images.h"
+#include "k6/link/LinkHost.h"
 #include "k6/link/LinkState.h"
 #include "k6/link/Profile.h"
 #include "k6/link/modCommun.h"
+#include "k6/service/HexGridModel.h"
 #include "k6/service/MemEditorData.h"
 #include "k6/service/frmMain.h"
 #include "k6/state/ProgramState.h"
@@ -68,6 +73,83 @@ TEST_F(FrmMainFixture, LoadStepSetsUpTheLink) {
     EXPECT_FALSE(w.chkStopCom->isVisibleTo(&w));
 }
 
+// Start-up loads the memory editor without its window: the probe, the link's tables and the
+// serial control are there; building the window later runs none of it again.
+TEST_F(FrmMainFixture, LoadStepRunsWithoutTheWindow) {
+    settings("[Config]\r\nCOM=7\r\n");
+    struct CountingServices : EditorLoadServices {
+        int probes = 0, versions = 0;
+        void probeConfiguredPort() override { ++probes; }
+        void initSoftVersionTable() override { ++versions; }
+    } services;
+    SetEditorLoadServices(&services);
+    MemEditorHost& editor = MemEditor();
+    EXPECT_TRUE(MemEditorLoaded());
+    EXPECT_FALSE(FrmMainLoaded());
+    EXPECT_EQ(&TheLinkHost(), &editor);
+    EXPECT_EQ(&ComCommun(), &editor.comCommun());
+    EXPECT_EQ(ComCommun().settings(), QStringLiteral("9600,n,8,2"));
+    EXPECT_EQ(Link().CurrentPort, 7);
+    EXPECT_EQ(services.probes, 1);
+    EXPECT_EQ(services.versions, 1);
+
+    frmMain& w = FrmMain();
+    EXPECT_EQ(&w.comCommun(), &editor.comCommun());
+    EXPECT_EQ(w.cmdPort->text(), QStringLiteral("端口 7"));
+    EXPECT_EQ(services.probes, 1);
+    EXPECT_EQ(services.versions, 1);
+    SetEditorLoadServices(nullptr);
+}
+
+// What the transfers did to the controls before the window was built is what it shows when
+// built; from then on the user's changes reach the link and the link's reach the window.
+TEST_F(FrmMainFixture, WindowBuiltLaterShowsWhatTheLinkLeft) {
+    MemEditorHost& editor = MemEditor();
+    editor.setPageTicked(50, true);
+    editor.setPageEnabled(51, false);
+    editor.setPageColor(52, QColor(0, 255, 0));
+    editor.setButtonEnabled(LinkButton::ReadFlash, false);
+    editor.setComStatusText(QStringLiteral("Communication success"));
+    editor.setBpsText(QStringLiteral("19200,n,8,2"));
+    editor.selectBaudEntry(kBaudEntry19200);
+    editor.setStopComVisible(true);
+    editor.countWriteRight();
+    editor.countWriteRight();
+    FlashImage()[0xC805] = 0x5A;
+    editor.ShowFlashBytes(0xC800, 0xC80F);
+    editor.MarkGridCells(GridMark::Colour, kGridFlash, 0xC800, 16);
+    ASSERT_FALSE(FrmMainLoaded());
+
+    frmMain& w = FrmMain();
+    EXPECT_TRUE(w.chkFlashPage[50]->isChecked());
+    EXPECT_FALSE(w.chkFlashPage[51]->isEnabled());
+    EXPECT_EQ(w.chkFlashPage[52]->palette().color(QPalette::Window), QColor(0, 255, 0));
+    EXPECT_FALSE(w.cmdReadFlash->isEnabled());
+    EXPECT_TRUE(w.cmdWriteFlash->isEnabled());
+    EXPECT_EQ(w.lblComStatus->text(), QStringLiteral("Communication success"));
+    EXPECT_EQ(w.lblBpsDat->text(), QStringLiteral("19200,n,8,2"));
+    EXPECT_EQ(w.cboComBps->currentText(), QStringLiteral("19200"));
+    EXPECT_TRUE(w.chkStopCom->isVisibleTo(&w));
+    EXPECT_EQ(w.txtWrRightCnt->text(), QStringLiteral("2"));
+    EXPECT_EQ(w.gridModel(kGridFlash).text(0xC805), QStringLiteral("5A"));
+    EXPECT_EQ(w.gridModel(kGridFlash).colour(0xC80F), CellColour::Orange);
+    EXPECT_EQ(w.vsfgGridFlash->currentIndex(), w.gridModel(kGridFlash).indexOf(0xC80F));
+
+    w.chkFlashPage[3]->click();
+    w.chkGridInRamColor->click();
+    w.chkSoftShowGrid->click();
+    w.txtWrRightCnt->setText(QStringLiteral("9"));
+    EXPECT_TRUE(editor.pageTicked(3));
+    EXPECT_EQ(editor.gridColorMode(kGridInRam), GridMark::Colour);
+    EXPECT_TRUE(editor.softShowGrid());
+    editor.countWriteRight();
+    EXPECT_EQ(w.txtWrRightCnt->text(), QStringLiteral("10"));
+    editor.setPageTicked(3, false);
+    EXPECT_FALSE(w.chkFlashPage[3]->isChecked());
+    editor.setComStatusText(QStringLiteral("Communication failed"));
+    EXPECT_EQ(w.lblComStatus->text(), QStringLiteral("Communication failed"));
+}
+
 TEST_F(FrmMainFixture, PortAndTmKeysOutOfRange) {
     struct Case {
         const char* file;
@@ -107,6 +189,7 @@ TEST_F(FrmMainFixture, CloseIsRefusedWhileATransferRuns) {
     Link().ComRunning = kFalse;
     EXPECT_TRUE(w.close());
     EXPECT_FALSE(FrmMainLoaded());
+    EXPECT_FALSE(MemEditorLoaded());
     QTest::qWait(0);  // lets the closed window go
     // The next use creates and loads it again.
     settings("[Config]\r\nCOM=3\r\n");

@@ -23,6 +23,7 @@
 #include "k6/link/LinkState.h"
 #include "k6/link/Profile.h"
 #include "k6/service/HexGridModel.h"
+#include "k6/service/HexGridText.h"
 #include "k6/service/MemEditorData.h"
 #include "k6/service/frmMain.h"
 #include "k6/settings/ListGrids.h"
@@ -145,13 +146,34 @@ TEST_F(GridFollowsImage, EveryEditAndAFileReadRepaintTheBytesTheyChange) {
     }
 }
 
-// A repaint never creates the memory editor: only a window that exists has a grid to follow.
+// A repaint never loads the memory editor nor builds its window.
 TEST_F(GridFollowsImage, EditsWithoutAMemoryEditorCreateNone) {
     ResetFrmMain();
     ASSERT_FALSE(FrmMainLoaded());
     pages->chkPc[5]->click();
     InitChTable(-1, -1);
     EXPECT_FALSE(FrmMainLoaded());
+    EXPECT_FALSE(MemEditorLoaded());
+}
+
+// As after start-up: the memory editor is loaded, its window not built. Edits repaint its grids
+// all the same, without building the window, which shows them when the user opens it.
+TEST_F(GridFollowsImage, EditsRepaintTheGridsBeforeTheWindowIsBuilt) {
+    ResetFrmMain();
+    MemEditor().ShowFlashBytes(0xC800, 0xFFFF);
+    HexGridModel& flash = MemEditor().gridModel(kGridFlash);
+    pages->chkPc[5]->click();
+    type(3, kColName, QStringLiteral("BASE"));
+    InitChTable(-1, 0);
+    settle();
+    EXPECT_FALSE(FrmMainLoaded());
+    QStringList differ;
+    for (int a = 0xC800; a <= 0xFFFF; ++a)
+        if (flash.text(static_cast<std::size_t>(a)) != HexByteText(FlashImage()[static_cast<std::size_t>(a)]))
+            differ << QString::number(a, 16);
+    EXPECT_EQ(differ.join(' ').toStdString(), "");
+    EXPECT_EQ(&FrmMain().gridModel(kGridFlash), &flash);
+    EXPECT_EQ(stale().join(' ').toStdString(), "");
 }
 
 }  // namespace

@@ -133,8 +133,9 @@ TEST_F(StartupTest, TimedStartUpShowsTheMainWindow) {
     mdifrmMain& w = *window;
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.size(), TwipsSize(13215, 9590));
-    EXPECT_TRUE(FrmMainLoaded());
-    EXPECT_FALSE(FrmMain().isVisible());
+    // The memory editor's start-up duties ran; its window waits until the user opens it.
+    EXPECT_TRUE(MemEditorLoaded());
+    EXPECT_FALSE(FrmMainLoaded());
     ASSERT_TRUE(w.channelWindowLoaded());
     ASSERT_EQ(w.mdiArea->subWindowList().size(), 1);
     EXPECT_EQ(w.mdiArea->subWindowList().first()->widget(), &w.channelWindow());

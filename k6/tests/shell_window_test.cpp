@@ -308,7 +308,7 @@ TEST_F(MainWindowTest, ExitAnsweredNoKeepsEverything) {
     EXPECT_EQ(dialogs.shownTitles, (QStringList{"Notice", "Notice"}));
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.channelWindowLoaded());
-    EXPECT_TRUE(FrmMainLoaded());
+    EXPECT_TRUE(MemEditorLoaded());
     EXPECT_EQ(Shell().AppClosing, 0);
     EXPECT_EQ(FlashImage()[0xEC10], 0x42);
 }
