@@ -61,7 +61,8 @@ void ShowCommunStatus(const QString& text);
 // Shows the progress window's Stop box.
 void ShowCommunStopBox();
 
-// The port dialog frmToolCom (owned by frmMain), shown when a port cannot be opened.
+// The port dialog frmToolCom (owned by the memory editor's window when it is built), shown when
+// a port cannot be opened.
 class PortDialog {
 public:
     virtual ~PortDialog() = default;

@@ -6,7 +6,7 @@
 
 namespace k6 {
 
-// Bounds of the memory editor, set by frmMain's load step and read by its grids and loaders.
+// Bounds of the memory editor, set by its load step and read by its grids and loaders.
 struct MemEditorLimits {
     long FlashEndAddr = 0xFFFF;  // last FLASH image address
     long SoftEndAddr = 0xC7FF;   // last address of the software area
@@ -39,9 +39,9 @@ void ResetEditorState();
 // Runs ShowAdjData of the installed alignment controls, if any.
 void RunShowAdjData();
 
-// Steps of frmMain's load step that the program's link services supply (InstallLinkServices):
-// the probe of the configured port with its fallback and the carried software's version table.
-// Without them installed the load skips both.
+// Steps of the memory editor's load step that the program's link services supply
+// (InstallLinkServices): the probe of the configured port with its fallback and the carried
+// software's version table. Without them installed the load skips both.
 class EditorLoadServices {
 public:
     virtual ~EditorLoadServices() = default;

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFont>
 #include <QGridLayout>
@@ -13,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -21,13 +19,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "k6/link/ComFrames.h"
 #include "k6/link/FlashTransfer.h"
 #include "k6/link/Images.h"
 #include "k6/link/LinkState.h"
 #include "k6/link/LinkTexts.h"
 #include "k6/link/PortChoice.h"
-#include "k6/link/Profile.h"
 #include "k6/link/RamTransfer.h"
 #include "k6/link/RdWrFlows.h"
 #include "k6/link/SoftVersionTable.h"
@@ -36,15 +32,12 @@
 #include "k6/platform/Dialogs.h"
 #include "k6/platform/PortName.h"
 #include "k6/platform/Twips.h"
-#include "k6/service/FlashChanges.h"
 #include "k6/service/FlashSoft.h"
 #include "k6/service/HexGridModel.h"
-#include "k6/service/HexGridText.h"
 #include "k6/service/MemEditorData.h"
 #include "k6/service/ProductionRoot.h"
 #include "k6/service/frmPartFill.h"
 #include "k6/service/frmToolCom.h"
-#include "k6/state/ProgramState.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
@@ -164,13 +157,12 @@ frmMain::frmMain(MemEditorHost& host, QWidget* parent) : QWidget(parent), host_(
 }
 
 frmMain::~frmMain() {
+    detachFromHost();
+    // Deleted while still the memory editor's window (a reset, or its owner went): the editor
+    // unloads with it, as on a close.
     if (instance() == this) {
-        // Deleted while still the memory editor's window: the editor unloads with it.
         MemEditorWindowSlot() = nullptr;
-        detachFromHost();
         UnloadMemEditor();
-    } else {
-        detachFromHost();
     }
 }
 
@@ -178,7 +170,11 @@ void frmMain::detachFromHost() {
     if (!host_) return;
     tmrAutoWr->stop();
     if (host_->panel() == this) host_->setPanel(nullptr);
-    for (QTableView* grid : {vsfgGridFlash, vsfgGridInRam, vsfgGridExtRam}) grid->setModel(nullptr);
+    for (QTableView* grid : {vsfgGridFlash, vsfgGridInRam, vsfgGridExtRam}) {
+        // A cell still being typed is dropped, never stored because the window went.
+        if (static_cast<HexGridView*>(grid)->editing()) grid->closePersistentEditor(grid->currentIndex());
+        grid->setModel(nullptr);
+    }
     // A part fill still open would paint into grids that are going.
     qDeleteAll(findChildren<frmPartFill*>());
     host_ = nullptr;

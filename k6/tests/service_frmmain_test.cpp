@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -148,6 +149,24 @@ TEST_F(FrmMainFixture, WindowBuiltLaterShowsWhatTheLinkLeft) {
     EXPECT_FALSE(w.chkFlashPage[3]->isChecked());
     editor.setComStatusText(QStringLiteral("Communication failed"));
     EXPECT_EQ(w.lblComStatus->text(), QStringLiteral("Communication failed"));
+}
+
+// Closing the window with a cell still being typed stores nothing.
+TEST_F(FrmMainFixture, CloseDropsACellBeingTyped) {
+    FlashImage()[0x0012] = 0x34;
+    frmMain& w = FrmMain();
+    w.ShowFlashBytes(0, 0xFF);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QModelIndex cell = w.gridModel(kGridFlash).indexOf(0x0012);
+    w.vsfgGridFlash->setCurrentIndex(cell);
+    w.vsfgGridFlash->edit(cell);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("AB"));
+    EXPECT_TRUE(w.close());
+    QTest::qWait(0);
+    EXPECT_EQ(FlashImage()[0x0012], 0x34);
 }
 
 TEST_F(FrmMainFixture, PortAndTmKeysOutOfRange) {
