@@ -3,6 +3,7 @@
 
 #include <QHeaderView>
 #include <QPointer>
+#include <QSignalBlocker>
 
 #include "k6/channels/ChInfoDef.h"
 #include "k6/channels/ChannelMemory.h"
@@ -90,15 +91,24 @@ QColor ChGrid::cellForeColor(int r, int c) const {
 }
 
 void ChGrid::setCellForeColor(int r, int c, const QColor& color) {
-    if (QTableWidgetItem* it = item(r, c)) it->setForeground(color);
+    // As with the text: emptying every channel at start-up paints cells that already have it.
+    QTableWidgetItem* it = item(r, c);
+    if (!it) return;
+    if (const QBrush b = it->foreground(); b.style() == Qt::SolidPattern && b.color() == color) return;
+    it->setForeground(color);
 }
 
 void ChGrid::build(const ChInfoDefinition& def) {
     clear();
     const int rows = std::clamp(def.rowCount, 0, kChannelCount);
     const int cols = std::clamp(def.colCount, 0, kChTableLastCol);
-    setRowCount(rows);
+    // Header sizes and columns before the rows: each of them on a grid that already has its 256
+    // rows lays out the row labels again.
+    verticalHeader()->setFixedWidth(std::max(1, Twips(def.colWidths[0])));
+    horizontalHeader()->setFixedHeight(std::max(1, Twips(def.rowHeight)));
+    verticalHeader()->setDefaultSectionSize(std::max(1, Twips(def.rowHeight)));
     setColumnCount(cols);
+    setRowCount(rows);
 
     const QStringList captions = def.captions();
     for (int c = 1; c <= cols; ++c) {
@@ -107,21 +117,25 @@ void ChGrid::build(const ChInfoDefinition& def) {
         setHorizontalHeaderItem(c - 1, head);
         setColumnWidth(c - 1, Twips(def.colWidths[static_cast<std::size_t>(c)]));
     }
-    verticalHeader()->setFixedWidth(std::max(1, Twips(def.colWidths[0])));
-    horizontalHeader()->setFixedHeight(std::max(1, Twips(def.rowHeight)));
-    verticalHeader()->setDefaultSectionSize(std::max(1, Twips(def.rowHeight)));
 
     for (int r = 1; r <= rows; ++r) {
         auto* label = new QTableWidgetItem(channelLabel(r));
         label->setTextAlignment(kCenter);
         label->setForeground(r <= kChGroupSize ? kGroupAColor : kGroupBColor);
         setVerticalHeaderItem(r - 1, label);
-        for (int c = 1; c <= cols; ++c) {
-            auto* cell = new QTableWidgetItem;
-            cell->setTextAlignment(kCenter);
-            setItem(r - 1, c - 1, cell);
-        }
     }
+    {
+        // Thousands of new cells, each announced to the view, would each ask for a repaint of
+        // a grid that is repainted whole below. The cells start as emptied cells (text colour
+        // GridDefColor), which is how the start-up's emptying of every channel leaves them.
+        QTableWidgetItem blank;
+        blank.setTextAlignment(kCenter);
+        blank.setForeground(ChGridColors().gridDef);
+        const QSignalBlocker quiet(model());
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= cols; ++c) setItem(r - 1, c - 1, blank.clone());
+    }
+    viewport()->update();
     if (rows > 0 && cols > 0) setCurrentCell(0, 0);
     QFont f = font();
     f.setPointSizeF(kGridFontPoints);
