@@ -8,6 +8,9 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include <algorithm>
+#include <memory>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -129,11 +132,33 @@ qint64 NowNs() {
 // stamp is unchanged and the file was last modified well before the copy was checked: a write
 // within the file system's timestamp granularity could keep the stamp, so a copy that recent is
 // compared byte for byte with the file instead.
+// Values by case-folded section and key name: the first section of a name and, within it, the
+// first key of a name, as a scan of the lines finds them. Start-up reads a few hundred keys of a
+// section of thousands of lines.
+using KeyIndex = QHash<QString, QHash<QString, QString>>;
+
+KeyIndex IndexOf(const LoadedFile& file) {
+    KeyIndex index;
+    QHash<QString, QString>* current = nullptr;
+    for (const Line& l : file.lines) {
+        const ParsedLine& p = l.parsed;
+        if (p.kind == ParsedLine::Section) {
+            const QString folded = p.name.toCaseFolded();
+            current = index.contains(folded) ? nullptr : &index[folded];
+        } else if (p.kind == ParsedLine::Key && current) {
+            const QString folded = p.name.toCaseFolded();
+            if (!current->contains(folded)) current->insert(folded, p.value);
+        }
+    }
+    return index;
+}
+
 struct CachedFile {
     LoadedFile content;
     QByteArray bytes;  // the file's bytes the content was parsed from (or written as)
     FileStamp stamp;
-    qint64 checkedNs = 0;  // when the file was last seen to hold `bytes`
+    qint64 checkedNs = 0;                   // when the file was last seen to hold `bytes`
+    std::shared_ptr<const KeyIndex> index;  // of `content`, made at the first read
 };
 
 constexpr qint64 kTimestampSlackNs = 2'000'000'000;  // covers the coarsest common granularity
@@ -148,38 +173,50 @@ QHash<QString, CachedFile>& Cache() {
     return cache;
 }
 
-// The file's current content: the cached copy when it still holds, else the file read afresh.
-// An absent file is empty; nullopt when the file exists but cannot be read. Holds CacheLock.
-std::optional<LoadedFile> CurrentContent(const QString& file) {
+// The cached copy of the file's current content, refreshed from the file when it no longer
+// holds; nullptr when the file is absent (`readable` true) or cannot be read (`readable` false).
+// Holds CacheLock.
+CachedFile* CurrentEntry(const QString& file, bool& readable) {
+    readable = true;
     const QString key = QFileInfo(file).absoluteFilePath();
     QHash<QString, CachedFile>& cache = Cache();
     const FileStamp stamp = StampOf(file);
     if (!stamp.exists) {
         cache.remove(key);
-        return LoadedFile{};
+        return nullptr;
     }
     const auto hit = cache.find(key);
     const qint64 now = NowNs();
     if (hit != cache.end() && hit->stamp == stamp && stamp.modifiedNs + kTimestampSlackNs < hit->checkedNs)
-        return hit->content;
+        return &*hit;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
         cache.remove(key);
-        return std::nullopt;
+        readable = false;
+        return nullptr;
     }
     QByteArray bytes = f.readAll();
     if (hit != cache.end() && hit->bytes == bytes) {
         hit->stamp = stamp;
         hit->checkedNs = now;
-        return hit->content;
+        return &*hit;
     }
-    CachedFile fresh{ParseFile(bytes), std::move(bytes), stamp, now};
-    return cache.insert(key, std::move(fresh))->content;
+    CachedFile fresh{ParseFile(bytes), std::move(bytes), stamp, now, nullptr};
+    return &*cache.insert(key, std::move(fresh));
+}
+
+// The file's current content. An absent file is empty; nullopt when the file exists but cannot
+// be read. Holds CacheLock.
+std::optional<LoadedFile> CurrentContent(const QString& file) {
+    bool readable = true;
+    if (const CachedFile* entry = CurrentEntry(file, readable)) return entry->content;
+    if (!readable) return std::nullopt;
+    return LoadedFile{};
 }
 
 void Remember(const QString& file, const LoadedFile& content, QByteArray bytes) {
     Cache().insert(QFileInfo(file).absoluteFilePath(),
-                   CachedFile{content, std::move(bytes), StampOf(file), NowNs()});
+                   CachedFile{content, std::move(bytes), StampOf(file), NowNs(), nullptr});
 }
 
 // Index range [first, end) of the body of the first section with this name; nullopt when absent.
@@ -205,20 +242,20 @@ bool BreaksLine(const QString& s) {
 }  // namespace
 
 std::optional<QString> IniReadValue(const QString& file, const QString& section, const QString& key) {
-    std::optional<LoadedFile> loaded;
+    std::shared_ptr<const KeyIndex> index;
     {
         const QMutexLocker locker(&CacheLock());
-        loaded = CurrentContent(file);
+        bool readable = true;
+        CachedFile* entry = CurrentEntry(file, readable);
+        if (!entry) return std::nullopt;
+        if (!entry->index) entry->index = std::make_shared<const KeyIndex>(IndexOf(entry->content));
+        index = entry->index;
     }
-    if (!loaded) return std::nullopt;
-    const QList<Line>& lines = loaded->lines;
-    const std::optional<SectionRange> range = FindSection(lines, section);
-    if (!range) return std::nullopt;
-    for (qsizetype i = range->header + 1; i < range->end; ++i) {
-        const ParsedLine& p = lines[i].parsed;
-        if (p.kind == ParsedLine::Key && SameName(p.name, key)) return p.value;
-    }
-    return std::nullopt;
+    const auto keys = index->constFind(section.toCaseFolded());
+    if (keys == index->cend()) return std::nullopt;
+    const auto value = keys->constFind(key.toCaseFolded());
+    if (value == keys->cend()) return std::nullopt;
+    return *value;
 }
 
 QString IniReadString(const QString& file, const QString& section, const QString& key,
@@ -255,6 +292,17 @@ public:
         }
     }
 
+    // True when the write would leave every byte as it is: the key stands in the section and
+    // its line already reads as the write would make it.
+    bool holds(const QString& section, const QString& key, const QString& value, IniBlanks blanks) {
+        if (!cached_ || !SameName(cachedName_, section.trimmed())) cacheSection(section.trimmed());
+        const auto it = keys_.constFind(key.trimmed().toCaseFolded());
+        if (!cached_ || it == keys_.constEnd()) return false;
+        const Line& line = loaded_.lines[*it];
+        const QString made = lineText(key, line.parsed.name, value, blanks);
+        return (line.raw.isEmpty() ? line.text.toUtf8() : line.raw) == made.toUtf8();
+    }
+
     void write(const QString& section, const QString& key, const QString& value, IniBlanks blanks) {
         const QString name = key.trimmed();
         const bool keep = blanks == IniBlanks::Keep;
@@ -270,9 +318,7 @@ public:
             return;
         }
         if (const auto it = keys_.constFind(name.toCaseFolded()); it != keys_.constEnd()) {
-            // The key keeps the spelling the file gives it (and, kept, the blanks given around it).
-            const QString spelled = keep ? WithBlanksOf(key, lines[*it].parsed.name) : lines[*it].parsed.name;
-            lines[*it] = MakeLine(spelled + QLatin1Char('=') + shownValue, lines[*it].eol);
+            lines[*it] = MakeLine(lineText(key, lines[*it].parsed.name, value, blanks), lines[*it].eol);
             return;
         }
         // After the section's last non-blank line, so the blank line before the next section stays.
@@ -301,6 +347,15 @@ public:
     }
 
 private:
+    // The line that replaces a key's line: the key keeps the spelling the file gives it (and,
+    // kept, the blanks given around it).
+    static QString lineText(const QString& key, const QString& fileName, const QString& value,
+                            IniBlanks blanks) {
+        const bool keep = blanks == IniBlanks::Keep;
+        return (keep ? WithBlanksOf(key, fileName) : fileName) + QLatin1Char('=') +
+               (keep ? value : value.trimmed());
+    }
+
     void ensureEndsLine(qsizetype i) {
         if (i >= 0 && i < loaded_.lines.size() && loaded_.lines[i].eol.isEmpty()) loaded_.lines[i].eol = eol_;
     }
@@ -337,6 +392,12 @@ bool IniWriteStrings(const QString& file, const QString& section, const QList<In
     std::optional<LoadedFile> loaded = CurrentContent(file);
     if (!loaded) return false;
     IniDocument doc(std::move(*loaded));
+    // The program writes some keys at every start with the value they already hold; such a
+    // write is answered before the document is copied and put together again.
+    if (!entries.isEmpty() && std::all_of(entries.begin(), entries.end(), [&](const IniEntry& e) {
+            return doc.holds(section, e.key, e.value, blanks);
+        }))
+        return true;
     for (const IniEntry& e : entries) doc.write(section, e.key, e.value, blanks);
     return doc.save(file);
 }

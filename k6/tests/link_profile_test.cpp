@@ -175,6 +175,60 @@ TEST_F(IniFile, AWriteOfTheSameValueLeavesTheFileAlone) {
     EXPECT_EQ(contents(), QByteArray("[Config]\r\nCOM=2\r\n"));
 }
 
+// A write whose value the key already holds changes nothing, but only where the line already
+// reads as the write makes it; a line that differs in its blanks or stands elsewhere is written.
+TEST_F(IniFile, AWriteOfAHeldValueStillMendsItsLine) {
+    struct Case {
+        const char* what;
+        const char* before;
+        QList<IniEntry> entries;
+        IniBlanks blanks;
+        const char* after;
+    };
+    const QString one = QStringLiteral("1");
+    const Case cases[] = {
+        {"held as written",
+         "[Config]\r\nCOM=1\r\n",
+         {{QStringLiteral("COM"), one}},
+         IniBlanks::Trim,
+         "[Config]\r\nCOM=1\r\n"},
+        {"blanks around the sign",
+         "[Config]\r\nCOM = 1\r\n",
+         {{QStringLiteral("COM"), one}},
+         IniBlanks::Trim,
+         "[Config]\r\nCOM=1\r\n"},
+        {"kept blanks differ",
+         "[Config]\r\nCOM=1\r\n",
+         {{QStringLiteral("COM "), QStringLiteral(" 1")}},
+         IniBlanks::Keep,
+         "[Config]\r\nCOM = 1\r\n"},
+        {"only in a later section of the name",
+         "[Config]\r\nTm=0\r\n[Soft]\r\n[config]\r\nCOM=1\r\n",
+         {{QStringLiteral("COM"), one}},
+         IniBlanks::Trim,
+         "[Config]\r\nTm=0\r\nCOM=1\r\n[Soft]\r\n[config]\r\nCOM=1\r\n"},
+        {"one of two held",
+         "[Config]\r\nCOM=1\r\nTm=0\r\n",
+         {{QStringLiteral("COM"), one}, {QStringLiteral("Tm"), one}},
+         IniBlanks::Trim,
+         "[Config]\r\nCOM=1\r\nTm=1\r\n"},
+        {"held, then changed in one batch",
+         "[Config]\r\nCOM=1\r\n",
+         {{QStringLiteral("COM"), one}, {QStringLiteral("com"), QStringLiteral("2")}},
+         IniBlanks::Trim,
+         "[Config]\r\nCOM=2\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(c.before);
+        ASSERT_TRUE(IniWriteStrings(path(), QStringLiteral("Config"), c.entries, c.blanks));
+        EXPECT_EQ(contents(), QByteArray(c.after));
+        // What a read then finds is what the file holds.
+        EXPECT_EQ(IniReadValue(path(), QStringLiteral("CONFIG"), c.entries.last().key.trimmed()),
+                  c.entries.last().value.trimmed());
+    }
+}
+
 using Profile = IniFixture;
 
 TEST_F(Profile, ReadsNumbersWithSizeAndDefault) {
