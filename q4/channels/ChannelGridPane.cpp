@@ -52,6 +52,22 @@ bool IsNameChar(QChar c) {
     return c.unicode() >= kNameCharMin && c.unicode() <= kNameCharMax;
 }
 
+// The label column: its width is fixed, so the table never needs a width measured from the
+// labels. Qt's own header measures up to 200 of them each time the sections change, which is
+// most of what the grid costs to build and show.
+class FixedLabelHeader : public QHeaderView {
+public:
+    explicit FixedLabelHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
+        // As the table's own header.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+    QSize sizeHint() const override {
+        if (minimumWidth() != maximumWidth()) return QHeaderView::sizeHint();
+        return {maximumWidth(), defaultSectionSize()};
+    }
+};
+
 // Ctrl held without Shift or Alt (the keypad flag does not count).
 bool CtrlOnly(const QKeyEvent* e) {
     return (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
@@ -62,6 +78,9 @@ bool CtrlOnly(const QKeyEvent* e) {
 ChannelGridPane::ChannelGridPane(QWidget* parent) : QWidget(parent), model_(new ChannelGridModel(this)) {
     ChannelGrid = new QTableView(this);
     ChannelGrid->setObjectName(QStringLiteral("ChannelGrid"));
+    ChannelGrid->setVerticalHeader(new FixedLabelHeader(ChannelGrid));
+    // Fixed before the model arrives, so no width is ever measured from the labels.
+    ChannelGrid->verticalHeader()->setFixedWidth(Twips(kLabelColumnTwips));
     ChannelGrid->setModel(model_);
     ChannelGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ChannelGrid->setTabKeyNavigation(false);
@@ -78,9 +97,6 @@ ChannelGridPane::ChannelGridPane(QWidget* parent) : QWidget(parent), model_(new 
     txtMemChannel = new QLineEdit(this);
     txtMemChannel->setObjectName(QStringLiteral("txtMemChannel"));
     txtMemChannel->setFrame(false);
-    QFont editorFont(QStringLiteral("Microsoft Sans Serif"));
-    editorFont.setPointSizeF(9.75);
-    txtMemChannel->setFont(editorFont);
     // The Edit menu stands in for the text box's own context menu.
     txtMemChannel->setContextMenuPolicy(Qt::CustomContextMenu);
     frequencyValidator_ =
@@ -219,6 +235,7 @@ void ChannelGridPane::ShowCellEditor() {
     if (IsTextColumn(column)) {
         if (ColumnWidth(kColRxFreq) == 0) return;
         const bool name = column == kColName;
+        GiveTextEditorItsFont();
         PlaceEditor(txtMemChannel, 0.99, true);
         // The validator also holds pasted text to the column's characters.
         txtMemChannel->setValidator(name ? nameValidator_ : frequencyValidator_);
@@ -244,6 +261,13 @@ void ChannelGridPane::ShowCellEditor() {
         cboPowerScan->show();
         cboPowerScan->setFocus();
     }
+}
+
+void ChannelGridPane::GiveTextEditorItsFont() {
+    if (txtMemChannel->testAttribute(Qt::WA_SetFont)) return;
+    QFont font(QStringLiteral("Microsoft Sans Serif"));
+    font.setPointSizeF(9.75);
+    txtMemChannel->setFont(font);
 }
 
 bool ChannelGridPane::EditorLetsThrough(int column, QChar c) const {

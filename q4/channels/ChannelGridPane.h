@@ -85,6 +85,9 @@ private:
     bool ListKeyDown(QComboBox* list, QKeyEvent* event);
     void TypeIntoEditor(QChar c);
     void PlaceEditor(QWidget* editor, double widthFactor, bool cellHeight);
+    // The text editor's font is a font match of its own, which a start-up that opens no editor
+    // need not pay: the editor gets it when it first opens.
+    void GiveTextEditorItsFont();
     void CommitTextEditor();
     void CommitToneList();
     void CommitOptionList();

@@ -25,6 +25,7 @@
 #include "q4/channels/ChannelRecord.h"
 #include "q4/core/RadioImage.h"
 #include "q4/core/StringTable.h"
+#include "q4/platform/Twips.h"
 #include "q4/tests/ChannelTestSupport.h"
 
 namespace q4 {
@@ -451,6 +452,49 @@ TEST_F(ChannelGridTest, RefreshAndLanguage) {
 
 // The label column's header "CH" is painted in the corner above the labels, in the language of
 // the moment.
+// However the text editor opens, first or again, it shows its text in its own font.
+TEST_F(ChannelGridTest, TheTextEditorOpensInItsOwnFontEveryWay) {
+    TypeRx(6, QStringLiteral("438.5"));
+    struct Opening {
+        const char* what;
+        int n, column;
+        Qt::Key key;
+    } const openings[] = {
+        {"Enter on an RX cell", 6, kColRxFreq, Qt::Key_Return},
+        {"a digit on the TX cell of an empty row", 9, kColTxFreq, Qt::Key_7},
+        {"a letter on a name cell", 6, kColName, Qt::Key_K},
+        {"Enter on a TX cell", 6, kColTxFreq, Qt::Key_Return},
+    };
+    for (const Opening& o : openings) {
+        pane->SetCurrentCell(o.n, o.column);
+        Key(grid(), o.key);
+        ASSERT_TRUE(pane->txtMemChannel->isVisible()) << o.what;
+        EXPECT_EQ(pane->txtMemChannel->font().family(), QStringLiteral("Microsoft Sans Serif")) << o.what;
+        EXPECT_EQ(pane->txtMemChannel->font().pointSizeF(), 9.75) << o.what;
+        Key(pane->txtMemChannel, Qt::Key_Escape);
+        ASSERT_FALSE(pane->IsEditorShown()) << o.what;
+    }
+}
+
+// The label column is 600 twips wide in either language, and the cells start right after it.
+TEST_F(ChannelGridTest, TheLabelColumnKeepsItsWidthInEitherLanguage) {
+    QHeaderView* labels = grid()->verticalHeader();
+    for (int language : {0, 1}) {
+        SetLanguageIndex(language);
+        pane->ApplyLanguage();
+        pane->RefreshChannelGrid();
+        QApplication::processEvents();
+        EXPECT_EQ(labels->width(), Twips(600)) << language;
+        EXPECT_EQ(grid()->viewport()->x(), labels->x() + labels->width()) << language;
+        const QFontMetrics fm(labels->font());
+        for (int n : {1, 128, 129, 256}) {
+            const QString label = pane->model().headerData(n - 1, Qt::Vertical, Qt::DisplayRole).toString();
+            EXPECT_EQ(label, ChannelLabel(n)) << language;
+            EXPECT_LE(fm.horizontalAdvance(label), labels->width()) << label.toStdString();
+        }
+    }
+}
+
 TEST_F(ChannelGridTest, TheCornerAboveTheLabelsShowsTheLabelColumnHeader) {
     auto* corner = grid()->findChild<QAbstractButton*>();
     ASSERT_NE(corner, nullptr);
