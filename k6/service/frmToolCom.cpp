@@ -1,5 +1,6 @@
 #include "k6/service/frmToolCom.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
@@ -108,6 +109,9 @@ void frmToolCom::reject() {
 
 void ShowToolComDialog(QWidget* owner) {
     if (!owner && FrmMainLoaded()) owner = &FrmMain();
+    // Without the memory editor open, the window the user works in holds the dialog, so it
+    // opens over it rather than wherever the window manager puts an ownerless one.
+    if (!owner) owner = QApplication::activeWindow();
     frmToolCom dialog(owner);
     ShowModal(dialog);
 }

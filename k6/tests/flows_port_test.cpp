@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -17,6 +19,7 @@
 #include "k6/service/frmMain.h"
 #include "k6/service/frmToolCom.h"
 #include "k6/state/ProgramState.h"
+#include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/texts/SoftFaceText.h"
 #include "sim/pty/PtyPair.h"
@@ -159,6 +162,23 @@ TEST_F(PortFixture, DialogOkStoresTheTickedPortAndCancelKeepsTheOld) {
         EXPECT_EQ(configCom(), QStringLiteral("12"));
         EXPECT_EQ(editor.cmdPort->text(), QStringLiteral("端口 12"));
     }
+}
+
+// The memory editor is no longer built at start, so the port dialog opened by a failed open must
+// still come up over the window the user works in.
+TEST_F(PortFixture, DialogOpensOverTheActiveWindowWithoutTheMemoryEditor) {
+    ASSERT_FALSE(FrmMainLoaded());
+    QMainWindow work;
+    work.show();
+    QApplication::setActiveWindow(&work);
+    ASSERT_EQ(QApplication::activeWindow(), &work);
+    test::ScriptedDialogs dialogs;
+    QWidget* owner = nullptr;
+    dialogs.modalActions.push_back([&owner](QDialog& d) { owner = d.parentWidget(); });
+    ShowToolComDialog();
+    EXPECT_TRUE(dialogs.modalActions.empty());
+    EXPECT_EQ(owner, &work);
+    EXPECT_FALSE(FrmMainLoaded());
 }
 
 TEST_F(PortFixture, MemoryEditorLoadProbesTheConfiguredPortAndRegistersTheSoftware) {
