@@ -33,6 +33,30 @@ GridState& state() {
     return State().part<GridState>();
 }
 
+QFont gridFont(QFont f) {
+    f.setPointSizeF(kGridFontPoints);
+    return f;
+}
+
+// The grid's row labels and captions have a fixed width and height once the grid is built. The
+// table asks its headers for their size hint at every change of its geometry, and a header
+// answers by measuring up to 200 of its labels; a fixed side makes that answer irrelevant, so it
+// is given without the measuring.
+class FixedSideHeader : public QHeaderView {
+public:
+    FixedSideHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent) {
+        // As the table's own headers.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+    QSize sizeHint() const override {
+        if (orientation() == Qt::Vertical && minimumWidth() == maximumWidth()) return {minimumWidth(), 0};
+        if (orientation() == Qt::Horizontal && minimumHeight() == maximumHeight())
+            return {0, minimumHeight()};
+        return QHeaderView::sizeHint();
+    }
+};
+
 QString channelLabel(int r) {
     return r <= kChGroupSize ? QStringLiteral("%1 A").arg(r) : QStringLiteral("%1 B").arg(r - kChGroupSize);
 }
@@ -54,6 +78,8 @@ std::optional<QColor> ColorFromColorNumberText(const QString& text) {
 // ---- ChGrid
 
 ChGrid::ChGrid(QWidget* parent) : QTableWidget(parent) {
+    setVerticalHeader(new FixedSideHeader(Qt::Vertical, this));
+    setHorizontalHeader(new FixedSideHeader(Qt::Horizontal, this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setMinimumSectionSize(1);
@@ -137,9 +163,7 @@ void ChGrid::build(const ChInfoDefinition& def) {
     }
     viewport()->update();
     if (rows > 0 && cols > 0) setCurrentCell(0, 0);
-    QFont f = font();
-    f.setPointSizeF(kGridFontPoints);
-    setFont(f);
+    setFont(gridFont(font()));
 }
 
 // ---- grid procedures
