@@ -365,10 +365,12 @@ void frmChMem::InitFace() {
 void frmChMem::InitChMem() {
     ChInfoInitFace(this);
     const QStringList tones = GenCtdcsList();
-    cboGridChCtdcs->clear();
-    cboGridChCtdcs->addItems(tones);
     ReadChInfo();
     SetChGrid();
+    // The tone box takes its list after the grid has given it the grid's font: a filled list
+    // lays all its entries out again on a font change.
+    cboGridChCtdcs->clear();
+    cboGridChCtdcs->addItems(tones);
     InitChTable(kAllChannelGroups, kAllChannelGroups);
     ChGridBackColor = vsfgGridCh->palette().color(QPalette::Base);
     ChGridSelColor = vsfgGridCh->palette().color(QPalette::Highlight);
