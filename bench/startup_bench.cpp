@@ -2,8 +2,9 @@
 // main window is shown, beside a bare Qt main window holding one table. Every start is a fresh
 // child process of this executable under Qt's offscreen platform, so library loading, the
 // platform plugin and fonts count for each alike. Prints the medians and each program's ratio to
-// the bare window; the waits the programs must make (Q4 holds each probe port it opens for
-// 200 ms) are left out of the ratio and shown apart.
+// the bare window; the waits the programs must make (K6's start-up picture waits 10 ms before the
+// main window's initialisation, Q4 holds each probe port it opens for 200 ms) are left out of the
+// ratio and shown apart.
 //
 //   bench_startup_bench [rounds]
 
@@ -76,7 +77,8 @@ int ChildK6(int argc, char** argv, const QString& folder) {
         return 1;
     }
     OnEvent splashHidden(QEvent::Hide, [splash] {
-        if (splash->mainWindow() && splash->mainWindow()->isVisible()) ReportShownAndExit(0);
+        if (splash->mainWindow() && splash->mainWindow()->isVisible())
+            ReportShownAndExit(k6::frmSplash::kSoftInitDelayMs);
     });
     splash->installEventFilter(&splashHidden);
     splash->show();
@@ -153,6 +155,7 @@ int main(int argc, char** argv) {
     if (!k6Folder.isValid()) return 1;
 
     std::vector<double> bare, k6, q4;
+    double k6Prescribed = 0;
     double q4Prescribed = 0;
     for (int r = 0; r < rounds; ++r) {
         if (!CopyK6Folder(k6Build, k6Folder.path())) {
@@ -167,14 +170,16 @@ int main(int argc, char** argv) {
             return 1;
         }
         bare.push_back(b->ms);
-        k6.push_back(k->ms);
+        k6.push_back(k->ms - k->prescribedMs);
+        k6Prescribed = k->prescribedMs;
         q4.push_back(q->ms - q->prescribedMs);
         q4Prescribed = q->prescribedMs;
     }
     const double bareMs = Median(bare);
     std::printf("start until the main window is shown, median of %d\n", rounds);
     std::printf("  bare window + table  %7.1f ms\n", bareMs);
-    std::printf("  K6                   %7.1f ms  %.2fx\n", Median(k6), Median(k6) / bareMs);
+    std::printf("  K6                   %7.1f ms  %.2fx  (without %.0f ms of start-up picture delay)\n",
+                Median(k6), Median(k6) / bareMs, k6Prescribed);
     std::printf("  Q4                   %7.1f ms  %.2fx  (without %.0f ms of probe-port waits)\n", Median(q4),
                 Median(q4) / bareMs, q4Prescribed);
     return 0;
