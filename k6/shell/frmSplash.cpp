@@ -1,5 +1,6 @@
 #include "k6/shell/frmSplash.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
@@ -39,6 +40,9 @@ bool frmSplash::Form_Load() {
     SettingsFilePath() = ProgramFile(kSettingsFileName);
     if (!HandleFirstRun(systemLocale)) return false;
     ports_.emplace(PortListSnapshot::Listing::StartNow);
+    // The first measuring of a text reads the system's font list, the largest single step of the
+    // start; it is read meanwhile, while the main window builds its menus and toolbar.
+    fontList_ = std::async(std::launch::async, [] { QFontDatabase::families(); });
 
     ReadCurrentLanguage();
     mainWindow_ = new mdifrmMain;
@@ -66,6 +70,7 @@ void frmSplash::loadPicture() {
 
 void frmSplash::tmrSoftInit_Timer() {
     tmrSoftInit->stop();
+    if (fontList_.valid()) fontList_.wait();
     if (mainWindow_) mainWindow_->SoftInit(this);
     ports_.reset();
 }

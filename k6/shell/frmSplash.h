@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QWidget>
 
+#include <future>
 #include <optional>
 
 #include "k6/platform/PortName.h"
@@ -43,6 +44,7 @@ private:
     mdifrmMain* mainWindow_ = nullptr;
     // The main window's start probes the configured port; the system's ports are listed meanwhile.
     std::optional<PortListSnapshot> ports_;
+    std::future<void> fontList_;  // the system's font list, read on a worker thread
 };
 
 }  // namespace k6
