@@ -45,14 +45,16 @@ bool frmSplash::Form_Load() {
     fontList_ = std::async(std::launch::async, [] { QFontDatabase::families(); });
 
     ReadCurrentLanguage();
-    mainWindow_ = new mdifrmMain;
-    mainWindow_->CheckLanguageItem(CurrentLanguage());
-
+    // The tables and the picture need no window and no font: they are built before the main
+    // window, whose status bar is the first to measure a text, while the font list is read.
     GetValidCharTbl();
     InitSoftFaceTexts();
     ReadUiFontName();
     BuildCharCodeTable();
     loadPicture();
+
+    mainWindow_ = new mdifrmMain;
+    mainWindow_->CheckLanguageItem(CurrentLanguage());
 
     // The window is topmost from its creation (WindowStaysOnTopHint).
     if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
