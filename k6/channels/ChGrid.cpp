@@ -109,6 +109,15 @@ void ChGrid::setCellText(int r, int c, const QString& text) {
     if (QTableWidgetItem* it = item(r, c); it && it->text() != text) it->setText(text);
 }
 
+void ChGrid::emptyCell(int r, int c, const QColor& color) {
+    // One look-up of the cell for both; emptying every channel at start-up finds them emptied.
+    QTableWidgetItem* it = item(r, c);
+    if (!it) return;
+    if (!it->text().isEmpty()) it->setText(QString());
+    if (const QBrush b = it->foreground(); b.style() != Qt::SolidPattern || b.color() != color)
+        it->setForeground(color);
+}
+
 QColor ChGrid::cellForeColor(int r, int c) const {
     const QTableWidgetItem* it = item(r, c);
     if (!it) return {};
@@ -144,12 +153,17 @@ void ChGrid::build(const ChInfoDefinition& def) {
         setColumnWidth(c - 1, Twips(def.colWidths[static_cast<std::size_t>(c)]));
     }
 
-    for (int r = 1; r <= rows; ++r) {
-        auto* label = new QTableWidgetItem(channelLabel(r));
-        label->setTextAlignment(kCenter);
-        label->setForeground(r <= kChGroupSize ? kGroupAColor : kGroupBColor);
-        setVerticalHeaderItem(r - 1, label);
+    {
+        // The row labels are announced to the header once, as one range, not label by label.
+        const QSignalBlocker quiet(model());
+        for (int r = 1; r <= rows; ++r) {
+            auto* label = new QTableWidgetItem(channelLabel(r));
+            label->setTextAlignment(kCenter);
+            label->setForeground(r <= kChGroupSize ? kGroupAColor : kGroupBColor);
+            setVerticalHeaderItem(r - 1, label);
+        }
     }
+    if (rows > 0) emit model()->headerDataChanged(Qt::Vertical, 0, rows - 1);
     {
         // Thousands of new cells, each announced to the view, would each ask for a repaint of
         // a grid that is repainted whole below. The cells start as emptied cells (text colour
@@ -309,12 +323,8 @@ void DelOneChannel(int ch) {
     ShowFlashEdits(static_cast<int>(ChNameSlotAddr(ch)),
                    static_cast<int>(ChNameSlotAddr(ch) + kChNameSlotSize - 1));
 
-    if (ChGrid* g = ChannelGrid()) {
-        for (int i = 1; i <= ChInfo().colCount; ++i) {
-            g->setCellText(ch, i, QString());
-            g->setCellForeColor(ch, i, ChGridColors().gridDef);
-        }
-    }
+    if (ChGrid* g = ChannelGrid())
+        for (int i = 1; i <= ChInfo().colCount; ++i) g->emptyCell(ch, i, ChGridColors().gridDef);
     HideToneBox();
 }
 

@@ -39,6 +39,8 @@ public:
     void setCellText(int r, int c, const QString& text);
     QColor cellForeColor(int r, int c) const;
     void setCellForeColor(int r, int c, const QColor& color);
+    // Empty text in the given colour, as setCellText with "" and setCellForeColor do.
+    void emptyCell(int r, int c, const QColor& color);
 
     // Builds rows, labels, captions, widths and alignment from a definition (SetChGrid).
     void build(const ChInfoDefinition& def);
