@@ -37,12 +37,16 @@ frmSplash::frmSplash(QWidget* parent)
 }
 
 bool frmSplash::Form_Load() {
-    SettingsFilePath() = ProgramFile(kSettingsFileName);
-    if (!HandleFirstRun(systemLocale)) return false;
-    ports_.emplace(PortListSnapshot::Listing::StartNow);
     // The first measuring of a text reads the system's font list, the largest single step of the
-    // start; it is read meanwhile, while the main window builds its menus and toolbar.
+    // start; it is read meanwhile, while the settings are read and the main window builds its
+    // menus and toolbar.
     fontList_ = std::async(std::launch::async, [] { QFontDatabase::families(); });
+    SettingsFilePath() = ProgramFile(kSettingsFileName);
+    if (!HandleFirstRun(systemLocale)) {
+        fontList_.wait();  // the program ends now: no thread is left running into its exit
+        return false;
+    }
+    ports_.emplace(PortListSnapshot::Listing::StartNow);
 
     ReadCurrentLanguage();
     // The tables and the picture need no window and no font: they are built before the main
