@@ -30,6 +30,13 @@
 namespace k6 {
 namespace {
 
+// Counts the load step's port probe and version-table set-up instead of running them.
+struct CountingServices : EditorLoadServices {
+    int probes = 0, versions = 0;
+    void probeConfiguredPort() override { ++probes; }
+    void initSoftVersionTable() override { ++versions; }
+};
+
 // A settings file in a scratch folder and a fresh memory-editor window.
 class FrmMainFixture : public ::testing::Test {
 protected:
@@ -45,11 +52,7 @@ protected:
 
 TEST_F(FrmMainFixture, LoadStepSetsUpTheLink) {
     settings("[Config]\r\nCOM=12\r\nTm=1\r\n");
-    struct CountingServices : EditorLoadServices {
-        int probes = 0, versions = 0;
-        void probeConfiguredPort() override { ++probes; }
-        void initSoftVersionTable() override { ++versions; }
-    } services;
+    CountingServices services;
     SetEditorLoadServices(&services);
     const int& probes = services.probes;
     const int& versions = services.versions;
@@ -78,11 +81,7 @@ TEST_F(FrmMainFixture, LoadStepSetsUpTheLink) {
 // serial control are there; building the window later runs none of it again.
 TEST_F(FrmMainFixture, LoadStepRunsWithoutTheWindow) {
     settings("[Config]\r\nCOM=7\r\n");
-    struct CountingServices : EditorLoadServices {
-        int probes = 0, versions = 0;
-        void probeConfiguredPort() override { ++probes; }
-        void initSoftVersionTable() override { ++versions; }
-    } services;
+    CountingServices services;
     SetEditorLoadServices(&services);
     MemEditorHost& editor = MemEditor();
     EXPECT_TRUE(MemEditorLoaded());
