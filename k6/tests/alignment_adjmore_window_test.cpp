@@ -85,8 +85,8 @@ TEST_F(AdjMoreWindowTest, EveryFieldHasOneControlInAFrameAndEveryFrameItsOwnName
         EXPECT_FALSE(names.contains(box->objectName())) << box->objectName().toStdString();
         names << box->objectName();
     }
-    for (const char* spec : {"fraBatPara_0", "fraBatPara_3", "fraBatPara_4", "fraBatPara_6", "fra134174"})
-        EXPECT_TRUE(names.contains(spec)) << spec;
+    for (const char* frame : {"fraBatPara_0", "fraBatPara_3", "fraBatPara_4", "fraBatPara_6", "fra134174"})
+        EXPECT_TRUE(names.contains(frame)) << frame;
 }
 
 // Without a load (the shipped settings never run one) no list may show a value that is not the

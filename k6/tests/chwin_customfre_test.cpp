@@ -17,9 +17,7 @@ class ChwinCustomFre : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        settings("[Setting]\r\nFirRun=0\r\nLanguage=3\r\n");
-        writeTemplate();
-        startMainWindow();
+        startEnglishWithTemplate();
         dialogs.shownTexts.clear();
         frmCustomFre::mstrFreMin().clear();
         frmCustomFre::mstrFreMax().clear();

@@ -44,9 +44,7 @@ class ShellBytesTest : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        settings("[Setting]\r\nFirRun=0\r\nLanguage=3\r\n");
-        writeTemplate();
-        startMainWindow();
+        startEnglishWithTemplate();
     }
     void TearDown() override {
         qunsetenv("K6_COM15");

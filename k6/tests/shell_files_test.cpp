@@ -26,9 +26,7 @@ class FileCommandTest : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        settings("[Setting]\r\nFirRun=0\r\nLanguage=3\r\n");
-        writeTemplate();
-        startMainWindow();
+        startEnglishWithTemplate();
         dialogs.shownTexts.clear();
     }
     // A data file whose option and alignment bytes carry the marks.

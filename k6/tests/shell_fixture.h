@@ -78,6 +78,12 @@ protected:
         return IniReadValue(SettingsFilePath(), section, key).value_or(QStringLiteral("<absent>"));
     }
     void writeTemplate() { ASSERT_TRUE(WriteDefaultDataFiles(dir.path())); }
+    // The usual start: past the first run, in English, with the shipped data files in place.
+    void startEnglishWithTemplate() {
+        settings("[Setting]\r\nFirRun=0\r\nLanguage=3\r\n");
+        writeTemplate();
+        startMainWindow();
+    }
 
     // The main window after the timed start-up, in the language of the settings file.
     mdifrmMain& startMainWindow(int language = kLangEnglish) {
