@@ -57,6 +57,12 @@ public:
     }
 };
 
+// Sets a cell's text colour unless it already has it: each change is announced to the view.
+void PaintForeground(QTableWidgetItem& it, const QColor& color) {
+    if (const QBrush b = it.foreground(); b.style() != Qt::SolidPattern || b.color() != color)
+        it.setForeground(color);
+}
+
 QString channelLabel(int r) {
     return r <= kChGroupSize ? QStringLiteral("%1 A").arg(r) : QStringLiteral("%1 B").arg(r - kChGroupSize);
 }
@@ -114,8 +120,7 @@ void ChGrid::emptyCell(int r, int c, const QColor& color) {
     QTableWidgetItem* it = item(r, c);
     if (!it) return;
     if (!it->text().isEmpty()) it->setText(QString());
-    if (const QBrush b = it->foreground(); b.style() != Qt::SolidPattern || b.color() != color)
-        it->setForeground(color);
+    PaintForeground(*it, color);
 }
 
 QColor ChGrid::cellForeColor(int r, int c) const {
@@ -127,10 +132,7 @@ QColor ChGrid::cellForeColor(int r, int c) const {
 
 void ChGrid::setCellForeColor(int r, int c, const QColor& color) {
     // As with the text: emptying every channel at start-up paints cells that already have it.
-    QTableWidgetItem* it = item(r, c);
-    if (!it) return;
-    if (const QBrush b = it->foreground(); b.style() == Qt::SolidPattern && b.color() == color) return;
-    it->setForeground(color);
+    if (QTableWidgetItem* it = item(r, c)) PaintForeground(*it, color);
 }
 
 void ChGrid::build(const ChInfoDefinition& def) {

@@ -127,11 +127,6 @@ qint64 NowNs() {
     return QDateTime::currentMSecsSinceEpoch() * 1000000;
 }
 
-// One parsed copy per settings file. The program reads its settings hundreds of times while it
-// starts; each read used to open and parse the whole file. A copy is trusted while the file's
-// stamp is unchanged and the file was last modified well before the copy was checked: a write
-// within the file system's timestamp granularity could keep the stamp, so a copy that recent is
-// compared byte for byte with the file instead.
 // Values by case-folded section and key name: the first section of a name and, within it, the
 // first key of a name, as a scan of the lines finds them. Start-up reads a few hundred keys of a
 // section of thousands of lines.
@@ -153,6 +148,11 @@ KeyIndex IndexOf(const LoadedFile& file) {
     return index;
 }
 
+// One parsed copy per settings file. The program reads its settings hundreds of times while it
+// starts; each read used to open and parse the whole file. A copy is trusted while the file's
+// stamp is unchanged and the file was last modified well before the copy was checked: a write
+// within the file system's timestamp granularity could keep the stamp, so a copy that recent is
+// compared byte for byte with the file instead.
 struct CachedFile {
     LoadedFile content;
     QByteArray bytes;  // the file's bytes the content was parsed from (or written as)
