@@ -168,6 +168,75 @@ TEST_F(FrmMainFixture, CloseDropsACellBeingTyped) {
     EXPECT_EQ(FlashImage()[0x0012], 0x34);
 }
 
+// Every way a hex cell's edit ends: the typed byte reaches the image exactly where it was typed,
+// or not at all, and no other byte of the image changes.
+TEST_F(FrmMainFixture, EveryEndOfAHexCellEditStoresThatByteOrNothing) {
+    enum class End { Return, Tab, BackTab, ClickElsewhere, Escape, TabSwitch, Close };
+    struct Case {
+        const char* name;
+        End end;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"Return", End::Return, true},
+        {"Tab", End::Tab, true},
+        {"Shift+Tab", End::BackTab, true},
+        {"a click on another cell", End::ClickElsewhere, true},
+        {"Esc", End::Escape, false},
+        {"switching to another grid's tab", End::TabSwitch, true},
+        {"closing the window", End::Close, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlashImage().fill(0x5A);
+        FlashImage()[0x0012] = 0x34;
+        auto expected = FlashImage();
+        if (c.stored) expected[0x0012] = 0xAB;
+
+        frmMain& w = FrmMain();
+        w.ShowFlashBytes(0, 0xFF);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        const QModelIndex cell = w.gridModel(kGridFlash).indexOf(0x0012);
+        w.vsfgGridFlash->setCurrentIndex(cell);
+        w.vsfgGridFlash->edit(cell);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QStringLiteral("AB"));
+        switch (c.end) {
+            case End::Return:
+                QTest::keyClick(editor, Qt::Key_Return);
+                break;
+            case End::Tab:
+                QTest::keyClick(editor, Qt::Key_Tab);
+                break;
+            case End::BackTab:
+                QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+                break;
+            case End::ClickElsewhere: {
+                const QModelIndex other = w.gridModel(kGridFlash).indexOf(0x0045);
+                QTest::mouseClick(w.vsfgGridFlash->viewport(), Qt::LeftButton, {},
+                                  w.vsfgGridFlash->visualRect(other).center());
+                break;
+            }
+            case End::Escape:
+                QTest::keyClick(editor, Qt::Key_Escape);
+                break;
+            case End::TabSwitch:
+                w.sstabData->setCurrentIndex(1);
+                break;
+            case End::Close:
+                break;
+        }
+        QTest::qWait(0);
+        EXPECT_TRUE(w.close());
+        QTest::qWait(0);
+        EXPECT_TRUE(FlashImage() == expected) << "byte 0x12 is " << int(FlashImage()[0x0012]);
+        TearDown();  // the next case opens a window of its own
+        SetUp();
+    }
+}
+
 TEST_F(FrmMainFixture, PortAndTmKeysOutOfRange) {
     struct Case {
         const char* file;
