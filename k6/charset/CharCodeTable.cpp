@@ -25,18 +25,22 @@ constexpr FillRange kFillSteps[] = {
     {10872, 13371},  {13372, 15871}, {15872, 18371}, {18372, 20871}, {20872, kCharCodeLast},
 };
 
+// Every entry is one UTF-16 unit and no entry is NUL, so one fixed array of units holds the table
+// (0 for an empty entry) and decoded entries point into it instead of each owning a copy. It lives
+// as long as the program; the state says whether it has been built since the last reset.
+std::array<QChar, kCharCodeCount>& Units() {
+    static std::array<QChar, kCharCodeCount> units{};
+    return units;
+}
+
 struct CharCodes {
-    CharCodeEntries entries;
+    bool built = false;
     // Lowest code per UTF-16 unit, built with the table so an encode needs no search.
     std::vector<RadioCharCode> codeOfUnit = std::vector<RadioCharCode>(kUtf16Units, kNoCharCode);
 };
 
-CharCodeEntries& Entries() {
-    return State().part<CharCodes>().entries;
-}
-
-std::vector<RadioCharCode>& CodeOfUnit() {
-    return State().part<CharCodes>().codeOfUnit;
+CharCodes& Codes() {
+    return State().part<CharCodes>();
 }
 
 // The radio shows a space for the control codes, for 34 (the double quote has no code of its own)
@@ -50,44 +54,44 @@ QChar EntryOf(int code) {
 }
 
 void RebuildCodeIndex() {
-    auto& codes = CodeOfUnit();
+    auto& codes = Codes().codeOfUnit;
     std::fill(codes.begin(), codes.end(), kNoCharCode);
-    const auto& entries = Entries();
+    const auto& units = Units();
     // Downwards, so that the lowest code of an entry that repeats (the space) is the one kept.
     for (int code = kCharCodeLast; code >= 0; --code) {
-        const QString& entry = entries[static_cast<size_t>(code)];
-        if (entry.size() == 1) codes[entry.at(0).unicode()] = static_cast<RadioCharCode>(code);
+        const QChar unit = units[static_cast<size_t>(code)];
+        if (!unit.isNull()) codes[unit.unicode()] = static_cast<RadioCharCode>(code);
     }
 }
 
 }  // namespace
 
-const CharCodeEntries& CharCodeTable() {
-    return Entries();
+CharCodeEntries CharCodeTable() {
+    CharCodeEntries entries;
+    for (int code = 0; code <= kCharCodeLast; ++code)
+        entries[static_cast<size_t>(code)] = DecodeRadioChar(static_cast<RadioCharCode>(code));
+    return entries;
 }
 
 void BuildCharCodeTable() {
-    // The entries' texts point into one fixed array instead of each owning a copy: 21,902 small
-    // allocations were a good part of the program's start.
-    static std::array<QChar, kCharCodeCount> units{};
-    auto& entries = Entries();
-    for (const FillRange& step : kFillSteps) {
-        for (int code = step.first; code <= step.last; ++code) {
-            QChar& unit = units[static_cast<size_t>(code)];
-            unit = EntryOf(code);
-            entries[static_cast<size_t>(code)] = QString::fromRawData(&unit, 1);
-        }
-    }
+    // One unit per entry rather than one string: at start-up, touching the memory of 21,902
+    // strings cost more than everything else the table does.
+    auto& units = Units();
+    for (const FillRange& step : kFillSteps)
+        for (int code = step.first; code <= step.last; ++code)
+            units[static_cast<size_t>(code)] = EntryOf(code);
+    Codes().built = true;
     RebuildCodeIndex();
 }
 
 QString DecodeRadioChar(RadioCharCode code) {
-    if (code > kCharCodeLast) return {};
-    return Entries()[code];
+    if (code > kCharCodeLast || !Codes().built) return {};
+    const QChar& unit = Units()[code];
+    return unit.isNull() ? QString() : QString::fromRawData(&unit, 1);
 }
 
 RadioCharCode EncodeRadioChar(QChar ch) {
-    return CodeOfUnit()[ch.unicode()];
+    return Codes().codeOfUnit[ch.unicode()];
 }
 
 QString DecodeRadioText(std::span<const uint8_t> field) {

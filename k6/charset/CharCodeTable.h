@@ -23,8 +23,8 @@ constexpr char16_t kFirstIdeograph = 0x4E00;
 
 using CharCodeEntries = std::array<QString, kCharCodeCount>;
 
-// The table; every entry is empty until BuildCharCodeTable has run.
-const CharCodeEntries& CharCodeTable();
+// A copy of the whole table; every entry is empty until BuildCharCodeTable has run.
+CharCodeEntries CharCodeTable();
 
 // Fills the table once at start-up; running it again leaves the same table.
 void BuildCharCodeTable();

@@ -1,6 +1,7 @@
 #include "k6/shell/frmSplash.h"
 
 #include <QFontDatabase>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
@@ -49,15 +50,20 @@ bool frmSplash::Form_Load() {
     ports_.emplace(PortListSnapshot::Listing::StartNow);
 
     ReadCurrentLanguage();
-    // The tables and the picture need no window and no font: they are built before the main
-    // window, whose status bar is the first to measure a text, while the font list is read.
+    // The picture's file is read and decoded on a worker thread (the first picture also loads
+    // the image plugins) while the tables and the main window are built.
+    std::future<QImage> picture =
+        std::async(std::launch::async,
+                   [file = ProgramFile(SplashPictureFileName(CurrentLanguage()))] { return QImage(file); });
+    // The tables need no window and no font: they are built before the main window, whose status
+    // bar is the first to measure a text, while the font list is read.
     GetValidCharTbl();
     InitSoftFaceTexts();
     ReadUiFontName();
     BuildCharCodeTable();
-    loadPicture();
 
     mainWindow_ = new mdifrmMain;
+    showPicture(picture.get());
     mainWindow_->CheckLanguageItem(CurrentLanguage());
 
     // The window is topmost from its creation (WindowStaysOnTopHint).
@@ -68,10 +74,11 @@ bool frmSplash::Form_Load() {
     return true;
 }
 
-void frmSplash::loadPicture() {
-    // The built-in picture stays when the language's file is missing or no picture.
-    QPixmap file(ProgramFile(SplashPictureFileName(CurrentLanguage())));
-    picture->setPixmap(file.isNull() ? QPixmap::fromImage(MakeSplashPicture(CurrentLanguage())) : file);
+void frmSplash::showPicture(QImage file) {
+    // The built-in picture stays when the language's file is missing or no picture. The decoded
+    // image becomes the pixmap in place, without a second copy.
+    picture->setPixmap(
+        QPixmap::fromImage(file.isNull() ? MakeSplashPicture(CurrentLanguage()) : std::move(file)));
 }
 
 void frmSplash::tmrSoftInit_Timer() {

@@ -8,6 +8,7 @@
 
 #include "k6/platform/PortName.h"
 
+class QImage;
 class QLabel;
 class QTimer;
 
@@ -40,7 +41,7 @@ public:
 
 private:
     void tmrSoftInit_Timer();
-    void loadPicture();
+    void showPicture(QImage file);
     mdifrmMain* mainWindow_ = nullptr;
     // The main window's start probes the configured port; the system's ports are listed meanwhile.
     std::optional<PortListSnapshot> ports_;

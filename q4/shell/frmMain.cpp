@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <future>
 #include <utility>
 
 #include "q4/core/AppState.h"
@@ -171,8 +173,13 @@ frmMain* MainWindow() {
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent), probePorts_(PortList::ListedInBackground()) {
     gMainWindow = this;
+    // The first measuring of a text reads the system's font list, the largest single step of the
+    // start. It is read on a worker thread while the menus and the toolbar are built (Qt's font
+    // database is thread-safe); the panes are the first to measure a text.
+    auto fontList = std::async(std::launch::async, [] { QFontDatabase::families(); });
     BuildMenus();
     BuildToolbar();
+    fontList.wait();
     BuildPanes();
     BuildStatusBar();
     ConnectFileCommands();
