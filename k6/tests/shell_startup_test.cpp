@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -10,6 +11,7 @@
 #include "k6/channels/frmChMem.h"
 #include "k6/link/DatFile.h"
 #include "k6/platform/Twips.h"
+#include "k6/shell/DefaultFiles.h"
 #include "k6/shell/frmSplash.h"
 #include "k6/tests/Waits.h"
 #include "k6/tests/shell_fixture.h"
@@ -231,15 +233,43 @@ TEST_F(StartupTest, StoredLockState) {
     }
 }
 
-TEST_F(StartupTest, MissingPictureUsesTheBuiltInOne) {
-    settings("[Setting]\r\nFirRun=0\r\nLanguage=3\r\n");
-    frmSplash splash;
-    ASSERT_TRUE(splash.Form_Load());
-    std::unique_ptr<mdifrmMain> main(splash.mainWindow());
-    splash.tmrSoftInit->stop();
-    EXPECT_FALSE(splash.picture->pixmap().isNull());
-    EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
+// The picture shown is the language's file pixel for pixel, or the built-in one when the file is
+// missing or is no picture.
+TEST_F(StartupTest, PictureOfTheLanguageOrTheBuiltInOne) {
+    ASSERT_TRUE(WriteSplashPictures(dir.path()));
+    const QString englishFile = dir.filePath(SplashPictureFileName(kLangEnglish));
+    const QImage english(englishFile);
+    ASSERT_FALSE(english.isNull());
+    struct Case {
+        int language;
+        const char* fileText;  // nullptr: the file as written; "": no file
+        bool builtIn;
+    };
+    for (const Case& c : {Case{kLangSimplifiedChinese, nullptr, false},
+                          Case{kLangTraditionalChinese, nullptr, false}, Case{kLangEnglish, nullptr, false},
+                          Case{kLangEnglish, "", true}, Case{kLangEnglish, "no picture", true}}) {
+        const QString file = dir.filePath(SplashPictureFileName(c.language));
+        if (c.fileText) {
+            QFile::remove(file);
+            if (*c.fileText) {
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(c.fileText);
+            }
+        }
+        settings("[Setting]\r\nFirRun=0\r\nLanguage=" + QByteArray::number(c.language) + "\r\n");
+        frmSplash splash;
+        ASSERT_TRUE(splash.Form_Load());
+        std::unique_ptr<mdifrmMain> main(splash.mainWindow());
+        splash.tmrSoftInit->stop();
+        const QImage shown = splash.picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage expected = c.builtIn ? MakeSplashPicture(c.language) : QImage(file);
+        EXPECT_EQ(shown, expected.convertToFormat(QImage::Format_RGB32)) << c.language << " " << !!c.fileText;
+        EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
+        main.reset();
+        ResetShellState();
+    }
 }
 
 }  // namespace
