@@ -3,7 +3,6 @@
 
 #include <QHeaderView>
 #include <QPointer>
-#include <QSignalBlocker>
 
 #include "k6/channels/ChInfoDef.h"
 #include "k6/channels/ChannelMemory.h"
@@ -22,7 +21,6 @@ namespace {
 
 constexpr int kTextChannelWindowCaption = 382;
 constexpr qreal kGridFontPoints = 10.0;
-constexpr Qt::Alignment kCenter = Qt::AlignCenter;
 
 struct GridState {
     QPointer<ChGrid> grid;
@@ -57,16 +55,6 @@ public:
     }
 };
 
-// Sets a cell's text colour unless it already has it: each change is announced to the view.
-void PaintForeground(QTableWidgetItem& it, const QColor& color) {
-    if (const QBrush b = it.foreground(); b.style() != Qt::SolidPattern || b.color() != color)
-        it.setForeground(color);
-}
-
-QString channelLabel(int r) {
-    return r <= kChGroupSize ? QStringLiteral("%1 A").arg(r) : QStringLiteral("%1 B").arg(r - kChGroupSize);
-}
-
 }  // namespace
 
 ChGridColorSet& ChGridColors() {
@@ -83,7 +71,8 @@ std::optional<QColor> ColorFromColorNumberText(const QString& text) {
 
 // ---- ChGrid
 
-ChGrid::ChGrid(QWidget* parent) : QTableWidget(parent) {
+ChGrid::ChGrid(QWidget* parent) : QTableView(parent), cells_(new ChGridModel(this)) {
+    setModel(cells_);
     setVerticalHeader(new FixedSideHeader(Qt::Vertical, this));
     setHorizontalHeader(new FixedSideHeader(Qt::Horizontal, this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -92,91 +81,61 @@ ChGrid::ChGrid(QWidget* parent) : QTableWidget(parent) {
     horizontalHeader()->setMinimumSectionSize(1);
 }
 
-QTableWidgetItem* ChGrid::item(int r, int c) const {
-    if (r < 0 || c < 0 || r > rowCount() || c > columnCount()) return nullptr;
-    if (r == 0 && c == 0) return nullptr;
-    if (r == 0) return horizontalHeaderItem(c - 1);
-    if (c == 0) return verticalHeaderItem(r - 1);
-    return QTableWidget::item(r - 1, c - 1);
-}
-
 bool ChGrid::hasCell(int r, int c) const {
-    return item(r, c) != nullptr;
+    return cells_->hasCell(r, c);
 }
 
 QString ChGrid::cellText(int r, int c) const {
-    const QTableWidgetItem* it = item(r, c);
-    return it ? it->text() : QString();
+    return cells_->text(r, c);
 }
 
 void ChGrid::setCellText(int r, int c, const QString& text) {
-    // A cell that already shows the text is left alone: clearing the 256 rows at start-up
-    // otherwise announces thousands of changes that change nothing.
-    if (QTableWidgetItem* it = item(r, c); it && it->text() != text) it->setText(text);
+    cells_->setText(r, c, text);
 }
 
 void ChGrid::emptyCell(int r, int c, const QColor& color) {
-    // One look-up of the cell for both; emptying every channel at start-up finds them emptied.
-    QTableWidgetItem* it = item(r, c);
-    if (!it) return;
-    if (!it->text().isEmpty()) it->setText(QString());
-    PaintForeground(*it, color);
+    cells_->setText(r, c, QString());
+    cells_->setForeColor(r, c, color);
 }
 
 QColor ChGrid::cellForeColor(int r, int c) const {
-    const QTableWidgetItem* it = item(r, c);
-    if (!it) return {};
-    const QBrush b = it->foreground();
-    return b.style() == Qt::NoBrush ? palette().color(QPalette::Text) : b.color();
+    if (!cells_->hasCell(r, c)) return {};
+    return cells_->foreColor(r, c).value_or(palette().color(QPalette::Text));
 }
 
 void ChGrid::setCellForeColor(int r, int c, const QColor& color) {
-    // As with the text: emptying every channel at start-up paints cells that already have it.
-    if (QTableWidgetItem* it = item(r, c)) PaintForeground(*it, color);
+    cells_->setForeColor(r, c, color);
+}
+
+QModelIndex ChGrid::cellIndex(int r, int c) const {
+    return r >= 1 && c >= 1 ? cells_->index(r - 1, c - 1) : QModelIndex();
+}
+
+void ChGrid::setRowBackground(int r, const QColor& color) {
+    cells_->setRowBackground(r, color);
+}
+
+void ChGrid::clearRowBackgrounds() {
+    cells_->clearRowBackgrounds();
+}
+
+void ChGrid::setCurrentCell(int row, int column) {
+    setCurrentIndex(cells_->index(row, column));
 }
 
 void ChGrid::build(const ChInfoDefinition& def) {
-    clear();
     const int rows = std::clamp(def.rowCount, 0, kChannelCount);
     const int cols = std::clamp(def.colCount, 0, kChTableLastCol);
-    // Header sizes and columns before the rows: each of them on a grid that already has its 256
-    // rows lays out the row labels again.
+    // Header sizes before the rows: each of them on a grid that already has its 256 rows lays
+    // out the row labels again.
     verticalHeader()->setFixedWidth(std::max(1, Twips(def.colWidths[0])));
     horizontalHeader()->setFixedHeight(std::max(1, Twips(def.rowHeight)));
     verticalHeader()->setDefaultSectionSize(std::max(1, Twips(def.rowHeight)));
-    setColumnCount(cols);
-    setRowCount(rows);
-
-    const QStringList captions = def.captions();
-    for (int c = 1; c <= cols; ++c) {
-        auto* head = new QTableWidgetItem(c < captions.size() ? captions[c] : QString());
-        head->setTextAlignment(kCenter);
-        setHorizontalHeaderItem(c - 1, head);
-        setColumnWidth(c - 1, Twips(def.colWidths[static_cast<std::size_t>(c)]));
-    }
-
-    {
-        // The row labels are announced to the header once, as one range, not label by label.
-        const QSignalBlocker quiet(model());
-        for (int r = 1; r <= rows; ++r) {
-            auto* label = new QTableWidgetItem(channelLabel(r));
-            label->setTextAlignment(kCenter);
-            label->setForeground(r <= kChGroupSize ? kGroupAColor : kGroupBColor);
-            setVerticalHeaderItem(r - 1, label);
-        }
-    }
-    if (rows > 0) emit model()->headerDataChanged(Qt::Vertical, 0, rows - 1);
-    {
-        // Thousands of new cells, each announced to the view, would each ask for a repaint of
-        // a grid that is repainted whole below. The cells start as emptied cells (text colour
-        // GridDefColor), which is how the start-up's emptying of every channel leaves them.
-        QTableWidgetItem blank;
-        blank.setTextAlignment(kCenter);
-        blank.setForeground(ChGridColors().gridDef);
-        const QSignalBlocker quiet(model());
-        for (int r = 1; r <= rows; ++r)
-            for (int c = 1; c <= cols; ++c) setItem(r - 1, c - 1, blank.clone());
-    }
+    // The cells start as emptied cells (text colour GridDefColor), which is how the start-up's
+    // emptying of every channel leaves them.
+    cells_->reset(rows, cols, def.captions(), ChGridColors().gridDef);
+    // The headers lay their sections out anew on the reset: the widths come after it.
+    for (int c = 1; c <= cols; ++c) setColumnWidth(c - 1, Twips(def.colWidths[static_cast<std::size_t>(c)]));
     viewport()->update();
     if (rows > 0 && cols > 0) setCurrentCell(0, 0);
     setFont(gridFont(font()));

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
-#include <QTableWidget>
+#include <QTableView>
+
+#include "k6/channels/ChGridModel.h"
 
 #include <optional>
 
@@ -19,20 +21,18 @@ ChGridColorSet& ChGridColors();
 // A Windows colour number (0x00BBGGRR) held as decimal text; nullopt when it is none.
 std::optional<QColor> ColorFromColorNumberText(const QString& text);
 
-inline const QColor kGroupAColor{0, 0, 255};    // labels of channels 1..128, A Group button
-inline const QColor kGroupBColor{255, 0, 255};  // labels of channels 129..256, B Group button
 inline const QColor kGridOuterColor{247, 247, 247};
 
-// The channel grid vsfgGridCh. Row r (1..row count) is channel r and column i (1..N) shows
-// ChTable column i; row 0 is the header and column 0 the labels. The accessors take these
-// grid coordinates; cells outside the grid read as empty and ignore writes.
-class ChGrid : public QTableWidget {
+// The channel grid vsfgGridCh, a view of its own ChGridModel. Row r (1..row count) is channel r
+// and column i (1..N) shows ChTable column i; row 0 is the header and column 0 the labels. The
+// accessors take these grid coordinates; cells outside the grid read as empty and ignore writes.
+class ChGrid : public QTableView {
     Q_OBJECT
 public:
     explicit ChGrid(QWidget* parent = nullptr);
 
-    int channelRows() const { return rowCount(); }
-    int dataCols() const { return columnCount(); }
+    int channelRows() const { return cells_->rows(); }
+    int dataCols() const { return cells_->cols(); }
     bool hasCell(int r, int c) const;
 
     QString cellText(int r, int c) const;
@@ -45,8 +45,23 @@ public:
     // Builds rows, labels, captions, widths and alignment from a definition (SetChGrid).
     void build(const ChInfoDefinition& def);
 
+    // Channel r's cell in column c (both from 1) as the view's index; invalid for the header,
+    // the labels and places outside the grid.
+    QModelIndex cellIndex(int r, int c) const;
+    // Where that cell shows in the viewport; empty when it is no cell.
+    QRect cellRect(int r, int c) const { return visualRect(cellIndex(r, c)); }
+    // Channel r's label and cells on the given background (a row highlight), or back on none.
+    void setRowBackground(int r, const QColor& color);
+    void clearRowBackgrounds();
+
+    // A table widget's current-cell calls, in its coordinates: channel r, column c is row r - 1,
+    // column c - 1; -1 when there is no current cell.
+    void setCurrentCell(int row, int column);
+    int currentRow() const { return currentIndex().row(); }
+    int currentColumn() const { return currentIndex().column(); }
+
 private:
-    QTableWidgetItem* item(int r, int c) const;
+    ChGridModel* cells_;
 };
 
 // Hides the floating tone box of the channel window, if one shows.

@@ -193,10 +193,6 @@ ChGridEditDelegate* editDelegateOf(ChGrid* grid) {
     return static_cast<ChGridEditDelegate*>(grid->itemDelegate());
 }
 
-QTableWidgetItem* gridItem(ChGrid* grid, int r, int c) {
-    return static_cast<QTableWidget*>(grid)->item(r - 1, c - 1);
-}
-
 }  // namespace
 
 // ---- Load
@@ -314,9 +310,9 @@ void frmChMem::buildChannelPage(QWidget* page) {
     vsfgGridCh->setGeometry(TwipsRect(30, 570, 12780, 5430));
     vsfgGridCh->setItemDelegate(new ChGridEditDelegate(this));
     SetChannelGrid(vsfgGridCh);
-    connect(vsfgGridCh, &QTableWidget::cellClicked, this,
-            [this](int row, int col) { vsfgGridCh_Click(row + 1, col + 1); });
-    connect(vsfgGridCh, &QTableWidget::cellDoubleClicked, this, [this](int, int) {
+    connect(vsfgGridCh, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& cell) { vsfgGridCh_Click(cell.row() + 1, cell.column() + 1); });
+    connect(vsfgGridCh, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
         editDelegateOf(vsfgGridCh)->cancelEdit();
         vsfgGridCh_DblClick();
     });
@@ -468,9 +464,9 @@ void frmChMem::txtFreBand_LostFocus(int i) {
 }
 
 void frmChMem::optFreBand_Click(int i) {
-    const int rows = vsfgGridCh->rowCount();
+    const int rows = vsfgGridCh->channelRows();
     auto bringToTop = [this, rows](int row) {
-        if (rows <= 0 || vsfgGridCh->columnCount() <= 0) return;
+        if (rows <= 0 || vsfgGridCh->dataCols() <= 0) return;
         vsfgGridCh->scrollTo(vsfgGridCh->model()->index(std::min(row, rows) - 1, 0),
                              QAbstractItemView::PositionAtTop);
     };
@@ -540,11 +536,11 @@ void frmChMem::setEditMode(int mode) {
 }
 
 void frmChMem::openEditor(int r, int c) {
-    QTableWidgetItem* it = gridItem(vsfgGridCh, r, c);
-    if (!it) return;
-    vsfgGridCh->setCurrentItem(it);
+    const QModelIndex cell = vsfgGridCh->cellIndex(r, c);
+    if (!cell.isValid()) return;
+    vsfgGridCh->setCurrentIndex(cell);
     clickOpenedEditor_.start();
-    vsfgGridCh->editItem(it);
+    vsfgGridCh->edit(cell);
 }
 
 void frmChMem::queueAfterEdit(int r, int c) {
@@ -586,21 +582,13 @@ void frmChMem::editorDoubleClicked() {
 }
 
 void frmChMem::resetRowColors() {
-    const int rows = vsfgGridCh->rowCount();
-    for (int r = 1; r <= rows; ++r) {
-        if (QTableWidgetItem* label = vsfgGridCh->verticalHeaderItem(r - 1))
-            label->setData(Qt::BackgroundRole, {});
-        for (int c = 1; c <= vsfgGridCh->columnCount(); ++c)
-            if (QTableWidgetItem* it = gridItem(vsfgGridCh, r, c)) it->setData(Qt::BackgroundRole, {});
-    }
+    vsfgGridCh->clearRowBackgrounds();
     cboGridChCtdcs->setPalette(QPalette());
 }
 
 void frmChMem::highlightRow(int r) {
     const QColor& color = r <= kChGroupSize ? kGroupAHighlight : kGroupBHighlight;
-    if (QTableWidgetItem* label = vsfgGridCh->verticalHeaderItem(r - 1)) label->setBackground(color);
-    for (int c = 1; c <= vsfgGridCh->columnCount(); ++c)
-        if (QTableWidgetItem* it = gridItem(vsfgGridCh, r, c)) it->setBackground(color);
+    vsfgGridCh->setRowBackground(r, color);
     QPalette p = cboGridChCtdcs->palette();
     p.setColor(QPalette::Base, color);
     p.setColor(QPalette::Button, color);
@@ -634,7 +622,7 @@ void frmChMem::vsfgGridCh_BeforeEdit(int r, int c, bool& cancel) {
     dropToneBox();
     editComboList_.clear();
     // A locked interface edits nothing, and tone cells are edited only through the tone box.
-    if (isLocked() || r <= 0 || c <= 0 || r > vsfgGridCh->rowCount() || c > vsfgGridCh->columnCount()) {
+    if (isLocked() || r <= 0 || c <= 0 || r > vsfgGridCh->channelRows() || c > vsfgGridCh->dataCols()) {
         cancel = true;
         return;
     }
@@ -653,7 +641,7 @@ void frmChMem::vsfgGridCh_BeforeEdit(int r, int c, bool& cancel) {
 }
 
 void frmChMem::vsfgGridCh_AfterEdit(int r, int c) {
-    if (isLocked() || r < 1 || r > vsfgGridCh->rowCount() || c < 1 || c > vsfgGridCh->columnCount()) return;
+    if (isLocked() || r < 1 || r > vsfgGridCh->channelRows() || c < 1 || c > vsfgGridCh->dataCols()) return;
     const ChInfoDefinition& def = ChInfo();
     auto& row = ChannelMemory().row(r);
     const QString t = vsfgGridCh->cellText(r, c);
@@ -740,7 +728,7 @@ void frmChMem::vsfgGridCh_Click(int mr, int mc) {
     flushAfterEdit();
     resetRowColors();
     setSelectionColor(kClickSelectionColor);
-    if (isLocked() || mr <= 0 || mc <= 0 || mr > vsfgGridCh->rowCount() || mc > vsfgGridCh->columnCount()) {
+    if (isLocked() || mr <= 0 || mc <= 0 || mr > vsfgGridCh->channelRows() || mc > vsfgGridCh->dataCols()) {
         dropToneBox();
         return;
     }
@@ -830,7 +818,7 @@ void frmChMem::vsfgGridCh_DblClick() {
 
 void frmChMem::openToneBox(int r, int c) {
     vsfgGridCh->setCurrentCell(r - 1, c - 1);
-    const QRect cell = vsfgGridCh->visualItemRect(gridItem(vsfgGridCh, r, c));
+    const QRect cell = vsfgGridCh->cellRect(r, c);
     cboGridChCtdcs->setGeometry(cell.left(), cell.top(), cell.width(), cell.height());
     toneEditRow_ = r;
     toneEditCol_ = c;
@@ -864,7 +852,7 @@ void frmChMem::cboGridChCtdcs_LostFocus() {
     if (committingTone_ || (toneEditCol_ != kColRxTone && toneEditCol_ != kColTxTone)) return;
     const int r = toneEditRow_;
     const int c = toneEditCol_;
-    if (r < 1 || r > vsfgGridCh->rowCount()) {
+    if (r < 1 || r > vsfgGridCh->channelRows()) {
         dropToneBox();
         return;
     }

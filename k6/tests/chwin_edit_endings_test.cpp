@@ -11,7 +11,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -33,8 +33,9 @@
 namespace k6::test {
 namespace {
 
-QTableWidgetItem* cellItem(QTableWidget* grid, int row, int col) {
-    return grid->item(row, col);
+// A cell of any of the grids, in view coordinates.
+QModelIndex cellAt(const QTableView* grid, int row, int col) {
+    return grid->model()->index(row, col);
 }
 
 // The places the cases edit, with what the image holds there before.
@@ -132,7 +133,7 @@ struct Editor {
 
 // Where an editor lives, how to open it, and another cell of the same grid to click.
 struct Place {
-    QTableWidget* grid;
+    QTableView* grid;
     int row, col;  // view coordinates
     int otherRow, otherCol;
     QTabWidget* tabs;  // the tab strip holding the grid, and the tab to switch to
@@ -280,15 +281,15 @@ protected:
                     pages->setCurrentWidget(at);
             }
         settle();
-        QTableWidgetItem* item = cellItem(p.grid, p.row, p.col);
-        p.grid->scrollToItem(item);
-        const QPoint at = p.grid->visualItemRect(item).center();
+        const QModelIndex cell = cellAt(p.grid, p.row, p.col);
+        p.grid->scrollTo(cell);
+        const QPoint at = p.grid->visualRect(cell).center();
         if (p.grid == ch().vsfgGridCh) {
             QTest::mouseClick(p.grid->viewport(), Qt::LeftButton, {}, at);
         } else {
             p.grid->setFocus();
-            p.grid->setCurrentCell(p.row, p.col);
-            p.grid->editItem(item);
+            p.grid->setCurrentIndex(cell);
+            p.grid->edit(cell);
         }
         settle();
         QWidget* editor = QApplication::focusWidget();
@@ -318,9 +319,8 @@ protected:
                 QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
                 break;
             case Ending::ClickOtherCell: {
-                QTableWidgetItem* other = cellItem(p.grid, p.otherRow, p.otherCol);
                 QTest::mouseClick(p.grid->viewport(), Qt::LeftButton, {},
-                                  p.grid->visualItemRect(other).center());
+                                  p.grid->visualRect(cellAt(p.grid, p.otherRow, p.otherCol)).center());
                 break;
             }
             case Ending::ArrowKey:
@@ -382,7 +382,7 @@ TEST_F(EndingsDriver, MousePickFromAnOpenedListEndsTheEdit) {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
         settle();
         EXPECT_NE(QApplication::focusWidget(), list) << name;
-        EXPECT_EQ(cellItem(p.grid, p.row, p.col)->text(), text) << name;
+        EXPECT_EQ(cellAt(p.grid, p.row, p.col).data(Qt::DisplayRole).toString(), text) << name;
     }
     EXPECT_EQ(show(savedDiff()), show(Diff{{0xE660, 0x00},
                                            {0xE661, 0x00},
@@ -424,9 +424,8 @@ protected:
     // The second press of a double click lands on whatever the first click opened over the cell.
     void doubleClick(int r, int c) {
         ChGrid* grid = ch().vsfgGridCh;
-        QTableWidgetItem* item = cellItem(grid, r - 1, c - 1);
-        grid->scrollToItem(item);
-        const QPoint at = grid->visualItemRect(item).center();
+        grid->scrollTo(grid->cellIndex(r, c));
+        const QPoint at = grid->cellRect(r, c).center();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
         settle();
         QWidget* target = grid->viewport();
@@ -457,8 +456,7 @@ TEST_P(DoubleClickEdits, LanguageSwitchAsksAndTheSavedFileHoldsTheChange) {
 TEST_F(EditFixture, DoubleClickChangeSurvivesARedrawFromTheImage) {
     frmChMem& w = ch();
     ChGrid* grid = w.vsfgGridCh;
-    QTableWidgetItem* item = cellItem(grid, kCh - 1, kColCompander - 1);
-    const QPoint at = grid->visualItemRect(item).center();
+    const QPoint at = grid->cellRect(kCh, kColCompander).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(QApplication::focusWidget(), Qt::LeftButton, {}, QPoint(2, 2));
     settle();
@@ -529,10 +527,9 @@ protected:
     QWidget* makePending(const QString& name) {
         frmChMem& w = ch();
         if (name == "ToneBox") {
-            QTableWidgetItem* item = cellItem(w.vsfgGridCh, kCh - 1, kColRxTone - 1);
-            w.vsfgGridCh->scrollToItem(item);
+            w.vsfgGridCh->scrollTo(w.vsfgGridCh->cellIndex(kCh, kColRxTone));
             QTest::mouseClick(w.vsfgGridCh->viewport(), Qt::LeftButton, {},
-                              w.vsfgGridCh->visualItemRect(item).center());
+                              w.vsfgGridCh->cellRect(kCh, kColRxTone).center());
             settle();
             QLineEdit* line = w.cboGridChCtdcs->lineEdit();
             line->selectAll();
@@ -665,8 +662,7 @@ TEST_F(EndingsDriver, RestoreDefaultAsksOnlyWhenThereAreUnsavedChanges) {
     ASSERT_EQ(ReadDatFile(path(QStringLiteral("saved.NDat"))), DatFileResult::Ok);
     SoftDisplay();
     SaveFlashSnapshot();
-    QTableWidgetItem* item = cellItem(grid, kCh - 1, kColCompander - 1);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(item).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(kCh, kColCompander).center());
     QTest::mouseDClick(QApplication::focusWidget(), Qt::LeftButton, {}, QPoint(2, 2));
     settle();
     dialogs.shownTexts.clear();
@@ -681,9 +677,8 @@ TEST_F(EndingsDriver, RestoreDefaultAsksOnlyWhenThereAreUnsavedChanges) {
 TEST_F(EditFixture, ToneBoxArrowKeysStartFromTheShownTone) {
     frmChMem& w = ch();
     const auto openTone = [&](int r) {
-        QTableWidgetItem* item = cellItem(w.vsfgGridCh, r - 1, kColRxTone - 1);
         QTest::mouseClick(w.vsfgGridCh->viewport(), Qt::LeftButton, {},
-                          w.vsfgGridCh->visualItemRect(item).center());
+                          w.vsfgGridCh->cellRect(r, kColRxTone).center());
         settle();
         ASSERT_TRUE(w.cboGridChCtdcs->isVisible());
     };

@@ -69,9 +69,8 @@ protected:
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     }
     QRect cellRect(int r, int c) {
-        QTableWidgetItem* it = static_cast<QTableWidget*>(grid())->item(r - 1, c - 1);
-        grid()->scrollToItem(it);
-        return grid()->visualItemRect(it);
+        grid()->scrollTo(grid()->cellIndex(r, c));
+        return grid()->cellRect(r, c);
     }
     void click(int r, int c) {
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cellRect(r, c).center());
@@ -543,13 +542,15 @@ TEST_F(ChwinWindow, LockedInterfaceChangesNoChannel) {
 TEST_F(ChwinWindow, ClickHighlightsTheRowInItsGroupColour) {
     newChannel(20);
     click(20, 5);
-    auto* table = static_cast<QTableWidget*>(grid());
-    EXPECT_EQ(table->item(19, 3)->background().color(), QColor(109, 213, 251));
+    const auto background = [this](int r, int c) {
+        return qvariant_cast<QBrush>(grid()->cellIndex(r, c).data(Qt::BackgroundRole));
+    };
+    EXPECT_EQ(background(20, 4).color(), QColor(109, 213, 251));
     EXPECT_EQ(grid()->palette().color(QPalette::Highlight), QColor(255, 0, 255));
     newChannel(140);
     click(140, 5);
-    EXPECT_EQ(table->item(139, 3)->background().color(), QColor(253, 203, 245));
-    EXPECT_EQ(table->item(19, 3)->background().style(), Qt::NoBrush);
+    EXPECT_EQ(background(140, 4).color(), QColor(253, 203, 245));
+    EXPECT_EQ(background(20, 4).style(), Qt::NoBrush);
 }
 
 TEST_F(ChwinWindow, GroupButtonsScrollAndDoNotStaySelected) {

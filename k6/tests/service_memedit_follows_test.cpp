@@ -68,10 +68,9 @@ public:
     }
     // Types into the channel grid's cell as the user does: a click opens the editor, Return ends it.
     void type(int r, int c, const QString& text) {
-        QTableWidgetItem* it = static_cast<QTableWidget*>(w->vsfgGridCh)->item(r - 1, c - 1);
-        w->vsfgGridCh->scrollToItem(it);
+        w->vsfgGridCh->scrollTo(w->vsfgGridCh->cellIndex(r, c));
         QTest::mouseClick(w->vsfgGridCh->viewport(), Qt::LeftButton, {},
-                          w->vsfgGridCh->visualItemRect(it).center());
+                          w->vsfgGridCh->cellRect(r, c).center());
         settle();
         QLineEdit* line = nullptr;
         for (auto* e : w->vsfgGridCh->viewport()->findChildren<QLineEdit*>())

@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 
 #include <functional>
@@ -105,11 +104,10 @@ TEST_F(FileCommandTest, EntryBeingTypedNeverLandsInReplacedData) {
     const QString file = dataFile("radio.NDat", 0x21, 0x42);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    auto* grid = static_cast<QTableWidget*>(window->channelWindow().vsfgGridCh);
+    ChGrid* grid = window->channelWindow().vsfgGridCh;
     auto click = [grid](int channel) {
-        QTableWidgetItem* it = grid->item(channel - 1, kColRx - 1);
-        grid->scrollToItem(it);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(it).center());
+        grid->scrollTo(grid->cellIndex(channel, kColRx));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(channel, kColRx).center());
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     };
     struct Case {
@@ -139,7 +137,7 @@ TEST_F(FileCommandTest, EntryBeingTypedNeverLandsInReplacedData) {
         c.replace();
         click(10);  // whatever is open now closes
         window->channelWindow().CommitGridEntry();
-        EXPECT_EQ(grid->item(4, kColRx - 1)->text(), QString()) << c.command;
+        EXPECT_EQ(grid->cellText(5, kColRx), QString()) << c.command;
         EXPECT_TRUE(std::all_of(FlashImage().begin() + ChRecordAddr(5),
                                 FlashImage().begin() + ChRecordAddr(5) + 16,
                                 [](uint8_t b) { return b == 0xFF; }))
