@@ -14,8 +14,7 @@ constexpr Qt::Alignment kCenter = Qt::AlignCenter;
 
 // As a table item's default flags: editing itself is governed by the view's triggers.
 constexpr Qt::ItemFlags kCellFlags = Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled |
-                                     Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled |
-                                     Qt::ItemIsUserCheckable;
+                                     Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled | Qt::ItemIsUserCheckable;
 
 // Without checkIndex's warnings: views ask about invalid indexes in their ordinary work.
 bool isCell(const ChGridModel* model, const QModelIndex& index) {

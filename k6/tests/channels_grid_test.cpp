@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QBrush>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include "k6/channels/BandLimits.h"
@@ -187,6 +189,146 @@ TEST_F(ChannelsGrid, DamagedDefinitionAndRandomImageStayInsideTheChannelArea) {
     }
     EXPECT_EQ(grid.channelRows(), 256);
     EXPECT_EQ(grid.dataCols(), 20);
+}
+
+// What the views paint from: centred texts everywhere, a text colour where one was set (every
+// cell and label, no caption) and a background only on a highlighted row, label included.
+TEST_F(ChannelsGrid, ModelAnswersWhatTheViewsPaint) {
+    QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QAbstractItemModel& m = *grid.model();
+    grid.setCellText(5, kColRx, QStringLiteral("146.525"));
+    grid.setCellForeColor(5, kColRx, QColor(0, 0, 255));
+    const QModelIndex rx5 = grid.cellIndex(5, kColRx);
+    const QModelIndex empty = grid.cellIndex(6, 3);
+    const auto brush = [](const QVariant& v) { return qvariant_cast<QBrush>(v); };
+    const auto centred = [](const QVariant& v) {
+        return v.isValid() && qvariant_cast<Qt::Alignment>(v) == Qt::AlignCenter;
+    };
+
+    EXPECT_EQ(rx5, m.index(4, kColRx - 1));
+    EXPECT_EQ(rx5.data(Qt::DisplayRole).toString(), "146.525");
+    EXPECT_EQ(rx5.data(Qt::EditRole).toString(), "146.525");
+    EXPECT_EQ(empty.data(Qt::DisplayRole).toString(), "");
+    for (const QVariant& v : {rx5.data(Qt::TextAlignmentRole), empty.data(Qt::TextAlignmentRole),
+                              m.headerData(0, Qt::Horizontal, Qt::TextAlignmentRole),
+                              m.headerData(4, Qt::Vertical, Qt::TextAlignmentRole)})
+        EXPECT_TRUE(centred(v));
+    EXPECT_EQ(brush(rx5.data(Qt::ForegroundRole)).color(), QColor(0, 0, 255));
+    EXPECT_EQ(brush(empty.data(Qt::ForegroundRole)).color(), ChGridColors().gridDef);
+    EXPECT_EQ(brush(m.headerData(4, Qt::Vertical, Qt::ForegroundRole)).color(), kGroupAColor);
+    EXPECT_EQ(brush(m.headerData(200, Qt::Vertical, Qt::ForegroundRole)).color(), kGroupBColor);
+    EXPECT_FALSE(m.headerData(0, Qt::Horizontal, Qt::ForegroundRole).isValid());
+    EXPECT_EQ(grid.cellForeColor(0, 1), grid.palette().color(QPalette::Text));  // no colour of its own
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "RX Freq");
+    EXPECT_EQ(m.headerData(128, Qt::Vertical, Qt::DisplayRole).toString(), "1 B");
+    EXPECT_FALSE(m.headerData(256, Qt::Vertical, Qt::DisplayRole).isValid());
+    EXPECT_TRUE(m.flags(rx5).testFlags(Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled));
+
+    const QColor highlight(109, 213, 251);
+    EXPECT_FALSE(rx5.data(Qt::BackgroundRole).isValid());
+    grid.setRowBackground(5, highlight);
+    for (int c = 1; c <= grid.dataCols(); ++c)
+        EXPECT_EQ(brush(grid.cellIndex(5, c).data(Qt::BackgroundRole)).color(), highlight) << c;
+    EXPECT_EQ(brush(m.headerData(4, Qt::Vertical, Qt::BackgroundRole)).color(), highlight);
+    EXPECT_FALSE(grid.cellIndex(6, 1).data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(m.headerData(5, Qt::Vertical, Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(m.headerData(0, Qt::Horizontal, Qt::BackgroundRole).isValid());
+    grid.clearRowBackgrounds();
+    EXPECT_FALSE(rx5.data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(m.headerData(4, Qt::Vertical, Qt::BackgroundRole).isValid());
+}
+
+// Each write is announced to the views once, where it lands, and only when it changes something:
+// the start-up empties all 256 channels over cells that are empty already.
+TEST_F(ChannelsGrid, WritesAnnounceOnlyChanges) {
+    QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModel* m = grid.model();
+    QSignalSpy cells(m, &QAbstractItemModel::dataChanged);
+    QSignalSpy heads(m, &QAbstractItemModel::headerDataChanged);
+    const QColor def = ChGridColors().gridDef;
+    const QColor red(255, 0, 0);
+    struct Case {
+        const char* write;
+        std::function<void()> run;
+        int cellAnnouncements, headAnnouncements;
+    };
+    const Case cases[] = {
+        {"empty text on an empty cell", [&] { grid.setCellText(7, 2, QString()); }, 0, 0},
+        {"emptying every channel", [&] { InitChTable(-1, -1); }, 0, 0},
+        {"a text", [&] { grid.setCellText(7, 2, QStringLiteral("146.5")); }, 1, 0},
+        {"the same text", [&] { grid.setCellText(7, 2, QStringLiteral("146.5")); }, 0, 0},
+        {"the built colour", [&] { grid.setCellForeColor(7, 2, def); }, 0, 0},
+        {"a colour", [&] { grid.setCellForeColor(7, 2, red); }, 1, 0},
+        {"the same colour", [&] { grid.setCellForeColor(7, 2, red); }, 0, 0},
+        {"emptying in that colour", [&] { grid.emptyCell(7, 2, red); }, 1, 0},
+        {"emptying again", [&] { grid.emptyCell(7, 2, red); }, 0, 0},
+        {"emptying in the built colour", [&] { grid.emptyCell(7, 2, def); }, 1, 0},
+        {"the editor's store",
+         [&] { EXPECT_TRUE(m->setData(grid.cellIndex(7, 3), QStringLiteral(" 88,5 "), Qt::EditRole)); }, 1,
+         0},
+        {"the same store",
+         [&] { EXPECT_TRUE(m->setData(grid.cellIndex(7, 3), QStringLiteral(" 88,5 "), Qt::EditRole)); }, 0,
+         0},
+        {"the same caption", [&] { grid.setCellText(0, 1, QStringLiteral("RX Freq")); }, 0, 0},
+        {"a label", [&] { grid.setCellText(7, 0, QStringLiteral("x")); }, 0, 1},
+        {"a label's own colour", [&] { grid.setCellForeColor(7, 0, kGroupAColor); }, 0, 0},
+        {"a highlight", [&] { grid.setRowBackground(9, QColor(1, 2, 3)); }, 1, 1},
+        {"the same highlight", [&] { grid.setRowBackground(9, QColor(1, 2, 3)); }, 0, 0},
+        {"no highlight", [&] { grid.clearRowBackgrounds(); }, 1, 1},
+        {"no highlight again", [&] { grid.clearRowBackgrounds(); }, 0, 0},
+        {"outside the grid",
+         [&] {
+             grid.setCellText(257, 1, QStringLiteral("x"));
+             grid.setCellForeColor(1, 19, red);
+             grid.setCellText(0, 0, QStringLiteral("x"));
+             grid.setRowBackground(0, red);
+             grid.setRowBackground(257, red);
+         },
+         0, 0},
+    };
+    for (const Case& c : cases) {
+        cells.clear();
+        heads.clear();
+        c.run();
+        EXPECT_EQ(cells.size(), c.cellAnnouncements) << c.write;
+        EXPECT_EQ(heads.size(), c.headAnnouncements) << c.write;
+    }
+    EXPECT_EQ(grid.cellText(7, 3), " 88,5 ");  // the editor's text as typed
+    EXPECT_EQ(grid.cellForeColor(7, 2), def);
+    EXPECT_EQ(grid.cellText(7, 0), "x");
+    EXPECT_EQ(grid.cellText(257, 1), "");
+}
+
+// A build is one reset of the model; the rows start as emptied channels under their labels, and
+// a row's first write keeps everything else it showed.
+TEST_F(ChannelsGrid, BuildIsOneResetAndAFirstWriteKeepsTheRow) {
+    grid.setCellText(3, 1, QStringLiteral("146.5"));
+    grid.setRowBackground(3, Qt::red);
+    QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModel* m = grid.model();
+    QSignalSpy resets(m, &QAbstractItemModel::modelReset);
+    QSignalSpy cells(m, &QAbstractItemModel::dataChanged);
+    QSignalSpy heads(m, &QAbstractItemModel::headerDataChanged);
+    QSignalSpy rowsIn(m, &QAbstractItemModel::rowsInserted);
+    ChGridColors().gridDef = QColor(1, 2, 3);
+    SetChGrid();
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(cells.size() + heads.size() + rowsIn.size(), 0);
+    EXPECT_EQ(grid.cellText(3, 1), "");
+    EXPECT_FALSE(grid.cellIndex(3, 1).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(grid.currentRow(), 0);
+    EXPECT_EQ(grid.currentColumn(), 0);
+
+    for (int r : {5, 129}) {
+        grid.setCellText(r, 4, QStringLiteral("D023N"));
+        EXPECT_EQ(grid.cellText(r, 0), r == 5 ? "5 A" : "1 B");
+        EXPECT_EQ(grid.cellForeColor(r, 0), r == 5 ? kGroupAColor : kGroupBColor);
+        for (int c = 1; c <= grid.dataCols(); ++c) {
+            EXPECT_EQ(grid.cellText(r, c), c == 4 ? "D023N" : "") << r << "," << c;
+            EXPECT_EQ(grid.cellForeColor(r, c), QColor(1, 2, 3)) << r << "," << c;
+        }
+    }
+    ChGridColors() = ChGridColorSet{};
 }
 
 TEST(ChannelsFreqText, ShowsMegahertzWithoutTrailingZeros) {
