@@ -72,9 +72,10 @@ std::optional<QColor> ColorFromColorNumberText(const QString& text) {
 // ---- ChGrid
 
 ChGrid::ChGrid(QWidget* parent) : QTableView(parent), cells_(new ChGridModel(this)) {
-    setModel(cells_);
+    // The headers before the model, which each of them would otherwise take up again.
     setVerticalHeader(new FixedSideHeader(Qt::Vertical, this));
     setHorizontalHeader(new FixedSideHeader(Qt::Horizontal, this));
+    setModel(cells_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setMinimumSectionSize(1);
