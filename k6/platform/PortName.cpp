@@ -48,19 +48,6 @@ PortListSnapshot::PortListSnapshot(Listing listing) {
 #endif
 }
 
-PortListSnapshot::PortListSnapshot(std::shared_future<void> before) : PortListSnapshot() {
-#ifndef Q_OS_WIN
-    Snapshot& s = snapshot();
-    if (!s.names && !s.pending.valid())
-        s.pending = std::async(std::launch::async, [before = std::move(before)] {
-            if (before.valid()) before.wait();
-            return SortedPortNames();
-        });
-#else
-    Q_UNUSED(before);
-#endif
-}
-
 PortListSnapshot::~PortListSnapshot() {
     Snapshot& s = snapshot();
     if (--s.holders > 0) return;

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <future>
-
 namespace k6 {
 
 // Device behind port number n (1-based): $K6_COM<n> when set; COM<n> on Windows;
@@ -18,9 +16,6 @@ public:
     // StartNow lists on a thread of its own at once, so the listing overlaps other start-up work;
     // the first port number that needs it waits for it.
     explicit PortListSnapshot(Listing listing = Listing::WhenFirstNeeded);
-    // Lists on a thread of its own once `before` has finished: two start-up threads that each
-    // touch much of the system at once slow each other down.
-    explicit PortListSnapshot(std::shared_future<void> before);
     ~PortListSnapshot();
     PortListSnapshot(const PortListSnapshot&) = delete;
     PortListSnapshot& operator=(const PortListSnapshot&) = delete;

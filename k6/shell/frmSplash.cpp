@@ -41,15 +41,13 @@ bool frmSplash::Form_Load() {
     // The first measuring of a text reads the system's font list, the largest single step of the
     // start; it is read meanwhile, while the settings are read and the main window builds its
     // menus and toolbar.
-    fontList_ = std::async(std::launch::async, [] { QFontDatabase::families(); }).share();
+    fontList_ = std::async(std::launch::async, [] { QFontDatabase::families(); });
     SettingsFilePath() = ProgramFile(kSettingsFileName);
     if (!HandleFirstRun(systemLocale)) {
         fontList_.wait();  // the program ends now: no thread is left running into its exit
         return false;
     }
-    // The main window's start probes the configured port; the system's ports are listed after
-    // the font list, in time for it.
-    ports_.emplace(fontList_);
+    ports_.emplace(PortListSnapshot::Listing::StartNow);
 
     ReadCurrentLanguage();
     // The picture's file is read and decoded on a worker thread (the first picture also loads

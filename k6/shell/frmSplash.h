@@ -45,7 +45,7 @@ private:
     mdifrmMain* mainWindow_ = nullptr;
     // The main window's start probes the configured port; the system's ports are listed meanwhile.
     std::optional<PortListSnapshot> ports_;
-    std::shared_future<void> fontList_;  // the system's font list, read on a worker thread
+    std::future<void> fontList_;  // the system's font list, read on a worker thread
 };
 
 }  // namespace k6

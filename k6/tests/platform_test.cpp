@@ -8,11 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <future>
-#include <thread>
-
 #include "k6/platform/Clock.h"
 #include "k6/platform/MSComm.h"
 #include "k6/platform/PortName.h"
@@ -68,26 +63,6 @@ TEST(PortName, ListingStartedAheadNumbersThePortsAlike) {
         for (int n = 1; n <= 8; ++n) listed << PortDeviceName(n);
         EXPECT_EQ(listed, atTheCall) << "round " << round;
     }
-}
-
-// A listing that starts after another step lists only once that step has finished, and numbers
-// the ports as a listing at the call does.
-TEST(PortName, ListingAfterAnotherStepWaitsForIt) {
-    QStringList atTheCall;
-    for (int n = 1; n <= 8; ++n) atTheCall << PortDeviceName(n);
-    std::promise<void> step;
-    std::atomic<bool> stepDone{false};
-    PortListSnapshot after(step.get_future().share());
-    std::thread finisher([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the listing is asked for first
-        stepDone = true;
-        step.set_value();
-    });
-    QStringList listed;
-    for (int n = 1; n <= 8; ++n) listed << PortDeviceName(n);
-    EXPECT_TRUE(stepDone);
-    EXPECT_EQ(listed, atTheCall);
-    finisher.join();
 }
 
 // The reason follows what was found of the device, not Qt's error code: joining a group is
