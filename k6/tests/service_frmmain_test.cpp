@@ -47,6 +47,19 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
     }
+    // Shows the memory editor, opens the FLASH cell of the address and types the text into it;
+    // the cell's editor, or null when the window did not show or no editor opened.
+    QWidget* typeIntoFlashCell(frmMain& w, std::size_t address, const QString& text) {
+        w.ShowFlashBytes(0, 0xFF);
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w)) return nullptr;
+        const QModelIndex cell = w.gridModel(kGridFlash).indexOf(address);
+        w.vsfgGridFlash->setCurrentIndex(cell);
+        w.vsfgGridFlash->edit(cell);
+        QWidget* editor = QApplication::focusWidget();
+        if (editor) QTest::keyClicks(editor, text);
+        return editor;
+    }
     QTemporaryDir dir;
 };
 
@@ -154,15 +167,7 @@ TEST_F(FrmMainFixture, WindowBuiltLaterShowsWhatTheLinkLeft) {
 TEST_F(FrmMainFixture, CloseDropsACellBeingTyped) {
     FlashImage()[0x0012] = 0x34;
     frmMain& w = FrmMain();
-    w.ShowFlashBytes(0, 0xFF);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    const QModelIndex cell = w.gridModel(kGridFlash).indexOf(0x0012);
-    w.vsfgGridFlash->setCurrentIndex(cell);
-    w.vsfgGridFlash->edit(cell);
-    QWidget* editor = QApplication::focusWidget();
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, QStringLiteral("AB"));
+    ASSERT_NE(typeIntoFlashCell(w, 0x0012, QStringLiteral("AB")), nullptr);
     EXPECT_TRUE(w.close());
     QTest::qWait(0);
     EXPECT_EQ(FlashImage()[0x0012], 0x34);
@@ -194,15 +199,8 @@ TEST_F(FrmMainFixture, EveryEndOfAHexCellEditStoresThatByteOrNothing) {
         if (c.stored) expected[0x0012] = 0xAB;
 
         frmMain& w = FrmMain();
-        w.ShowFlashBytes(0, 0xFF);
-        w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-        const QModelIndex cell = w.gridModel(kGridFlash).indexOf(0x0012);
-        w.vsfgGridFlash->setCurrentIndex(cell);
-        w.vsfgGridFlash->edit(cell);
-        QWidget* editor = QApplication::focusWidget();
+        QWidget* editor = typeIntoFlashCell(w, 0x0012, QStringLiteral("AB"));
         ASSERT_NE(editor, nullptr);
-        QTest::keyClicks(editor, QStringLiteral("AB"));
         switch (c.end) {
             case End::Return:
                 QTest::keyClick(editor, Qt::Key_Return);
