@@ -68,6 +68,11 @@ public:
     }
 };
 
+// With Ctrl: Copy, Paste and Clear of the current channel.
+bool IsChannelCommandKey(int key) {
+    return key == Qt::Key_C || key == Qt::Key_V || key == Qt::Key_D;
+}
+
 // Ctrl held without Shift or Alt (the keypad flag does not count).
 bool CtrlOnly(const QKeyEvent* e) {
     return (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
@@ -329,7 +334,7 @@ bool ChannelGridPane::GridKeyDown(QKeyEvent* e) {
         OpeningRule();
         return true;
     }
-    if (key == Qt::Key_C || key == Qt::Key_D || key == Qt::Key_V) {
+    if (IsChannelCommandKey(key)) {
         if (CtrlOnly(e)) {
             if (key == Qt::Key_C) emit copyRequested();
             if (key == Qt::Key_D) emit clearRequested();
@@ -402,7 +407,7 @@ bool ChannelGridPane::ListKeyDown(QComboBox* list, QKeyEvent* e) {
         MoveOnAfterEnter(start);
         return true;
     }
-    if (CtrlOnly(e) && (key == Qt::Key_C || key == Qt::Key_D || key == Qt::Key_V)) {
+    if (CtrlOnly(e) && IsChannelCommandKey(key)) {
         if (key == Qt::Key_C) emit copyRequested();
         if (key == Qt::Key_D) emit clearRequested();
         if (key == Qt::Key_V) emit pasteRequested();
@@ -519,6 +524,15 @@ bool ChannelGridPane::eventFilter(QObject* watched, QEvent* event) {
         if (watched == txtMemChannel) return TextEditorKeyPress(e);
         if (watched == cboQtDqt || watched == cboPowerScan)
             return ListKeyDown(static_cast<QComboBox*>(watched), e);
+    } else if (event->type() == QEvent::ShortcutOverride) {
+        // The text editor claims Ctrl+X and Ctrl+A as Cut and Select All; the window's menu
+        // items bound to them come first, and the command ends the entry before it runs. Its
+        // channel keys (Ctrl+C, Ctrl+V, Ctrl+D) stay with the editor's own key step.
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (watched == txtMemChannel && !IsChannelCommandKey(e->key()) && menuShortcuts_.Runs(e)) {
+            event->ignore();
+            return true;
+        }
     } else if (event->type() == QEvent::FocusOut && !committing_) {
         auto* editor = qobject_cast<QWidget*>(watched);
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

@@ -6,8 +6,10 @@
 #include <array>
 
 #include "q4/channels/ChannelFields.h"
+#include "q4/channels/MenuShortcuts.h"
 
 class QAbstractButton;
+class QAction;
 class QComboBox;
 class QLineEdit;
 class QTableView;
@@ -41,6 +43,8 @@ public:
     bool IsEditorShown() const;
     // Opens the editor of CurrentColumn over the current cell.
     void ShowCellEditor();
+    // The window's menu items: their shortcuts reach the window from an open text editor too.
+    void SetMenuShortcuts(const QList<QAction*>& actions) { menuShortcuts_.Set(actions); }
 
     // Makes a cell current (channel 1-256, column 1-14) and runs the enter-cell step.
     void SetCurrentCell(int n, int column);
@@ -111,6 +115,7 @@ private:
     QValidator* frequencyValidator_ = nullptr;
     QValidator* nameValidator_ = nullptr;
     QAbstractButton* cornerButton_ = nullptr;
+    MenuShortcuts menuShortcuts_;
 };
 
 }  // namespace q4

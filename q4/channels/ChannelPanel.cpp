@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -561,28 +560,7 @@ void ChannelPanel::CommitLastField() {
 }
 
 void ChannelPanel::SetMenuShortcuts(const QList<QAction*>& actions) {
-    menuShortcuts_.clear();
-    for (QAction* action : actions)
-        if (!action->shortcut().isEmpty()) menuShortcuts_.emplace_back(action);
-}
-
-namespace {
-// A shortcut that would run: an enabled item the user can see in a menu the user can see.
-bool ShortcutLive(const QAction* action) {
-    if (!action->isEnabled() || !action->isVisible()) return false;
-    for (const QObject* owner : action->associatedObjects())
-        if (const auto* menu = qobject_cast<const QMenu*>(owner); menu && !menu->menuAction()->isVisible())
-            return false;
-    return true;
-}
-}  // namespace
-
-bool ChannelPanel::IsMenuShortcut(const QKeyEvent* key) const {
-    const QKeySequence typed(key->keyCombination());
-    for (const QPointer<QAction>& action : menuShortcuts_)
-        if (action && action->shortcut().matches(typed) == QKeySequence::ExactMatch && ShortcutLive(action))
-            return true;
-    return false;
+    menuShortcuts_.Set(actions);
 }
 
 void ChannelPanel::Text1_LostFocus() {
@@ -712,7 +690,7 @@ bool ChannelPanel::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::ShortcutOverride:
             // The window's menu shortcuts come before the box's own editing keys (Ctrl+X is
             // File > Exit, not Cut).
-            if (box && IsMenuShortcut(static_cast<QKeyEvent*>(event))) {
+            if (box && menuShortcuts_.Runs(static_cast<QKeyEvent*>(event))) {
                 event->ignore();
                 return true;
             }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "q4/channels/ChannelFields.h"
+#include "q4/channels/MenuShortcuts.h"
 
 class QAction;
 class QComboBox;
@@ -201,10 +201,9 @@ private:
     bool LabelKeyPress(class QKeyEvent* e);
     void CommitBox(const Row& row);
     bool IsChannelEmpty() const;
-    bool IsMenuShortcut(const class QKeyEvent* key) const;
 
     ChannelGridPane& grid_;
-    std::vector<QPointer<QAction>> menuShortcuts_;
+    MenuShortcuts menuShortcuts_;
     // The box the focus came to from another control; a focus that comes back to it from a
     // pop-up or another window is no new start.
     QLineEdit* pendingBox_ = nullptr;

@@ -1,8 +1,16 @@
 #include "q4/channels/KeyFilter.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 
 namespace q4 {
 namespace {
@@ -10,11 +18,9 @@ constexpr int kNoLimit = 32767;  // QLineEdit's own default length
 }  // namespace
 
 KeyFilter::KeyFilter(QLineEdit* box, QString allowed, bool upperCase, int maxLength)
-    : QObject(box), box_(box), allowed_(std::move(allowed)), upperCase_(upperCase), before_(box->text()) {
+    : QObject(box), box_(box), allowed_(std::move(allowed)), upperCase_(upperCase) {
     SetMaxLength(maxLength);
     box->installEventFilter(this);
-    connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { before_ = text; });
-    connect(box, &QLineEdit::textEdited, this, &KeyFilter::Edited);
 }
 
 KeyFilter* KeyFilter::Install(QLineEdit* box, QString allowed, bool upperCase, int maxLength) {
@@ -66,40 +72,85 @@ bool KeyFilter::TypedKey(const QKeyEvent* key) {
     return true;
 }
 
-void KeyFilter::Edited(const QString& text) {
-    // What the change put in lies between the parts of the text it kept at either end.
-    const QString& old = before_;
-    qsizetype head = 0;
-    while (head < old.size() && head < text.size() && old[head] == text[head]) ++head;
-    qsizetype tail = 0;
-    while (tail < old.size() - head && tail < text.size() - head &&
-           old[old.size() - 1 - tail] == text[text.size() - 1 - tail])
-        ++tail;
-    const QString added = text.mid(head, text.size() - head - tail);
-    QString kept;
-    for (QChar c : added)
-        if (Admits(c)) kept += Normalised(c);
-    if (kept == added) return;
-    const int caret = static_cast<int>(head + kept.size());
-    box_->setText(text.left(head) + kept + text.right(tail));
-    box_->setCursorPosition(caret);
+void KeyFilter::PasteFrom(QClipboard::Mode mode) {
+    const QString admitted = Filter(QGuiApplication::clipboard()->text(mode));
+    if (!admitted.isEmpty()) box_->insert(admitted);
+}
+
+// The box's own menu, with its Paste taking the admitted characters only.
+void KeyFilter::ShowContextMenu(const QPoint& at) {
+    QMenu* menu = box_->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The box connects its menu's items by their signatures.
+    for (QAction* item : menu->actions())
+        if (disconnect(item, SIGNAL(triggered()), box_, SLOT(paste())))
+            connect(item, &QAction::triggered, this, [this] { PasteFrom(QClipboard::Clipboard); });
+    menu->popup(at);
+}
+
+// Straight to the box: the event stands in for one already delivered (a drop is delivered only
+// to the target of a drag in progress).
+void KeyFilter::Deliver(QEvent& own) {
+    static_cast<QObject*>(box_)->event(&own);
+}
+
+void KeyFilter::Drop(QDropEvent* drop) {
+    const QString admitted = Filter(drop->mimeData()->text());
+    if (admitted.isEmpty()) {
+        // Nothing to put in, so a dragged text must not be moved away from where it came from.
+        drop->ignore();
+        return;
+    }
+    QMimeData data;
+    data.setText(admitted);
+    QDropEvent own(drop->position(), drop->possibleActions(), &data, drop->buttons(), drop->modifiers());
+    own.setDropAction(drop->dropAction());
+    Deliver(own);
+    drop->setDropAction(own.dropAction());
+    drop->setAccepted(own.isAccepted());
+}
+
+void KeyFilter::Compose(QInputMethodEvent* input) {
+    QInputMethodEvent own(input->preeditString(), input->attributes());
+    own.setCommitString(Filter(input->commitString()), input->replacementStart(), input->replacementLength());
+    Deliver(own);
+    input->setAccepted(own.isAccepted());
 }
 
 bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (watched != box_) return false;
     switch (event->type()) {
-        case QEvent::KeyPress:
-            before_ = box_->text();
-            return TypedKey(static_cast<QKeyEvent*>(event));
-        // A text loaded with the box's signals blocked passed by unseen: every way in for the
-        // user takes the text as it now stands.
-        case QEvent::FocusIn:
-        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->matches(QKeySequence::Paste)) return TypedKey(key);
+            PasteFrom(QClipboard::Clipboard);
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            // The X11 way: the middle button pastes the selection.
+            if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton ||
+                !QGuiApplication::clipboard()->supportsSelection() || box_->isReadOnly())
+                return false;
+            box_->deselect();
+            PasteFrom(QClipboard::Selection);
+            return true;
         case QEvent::ContextMenu:
-        case QEvent::DragEnter:
-        case QEvent::InputMethod:
-            before_ = box_->text();
-            return false;
+            if (box_->contextMenuPolicy() != Qt::DefaultContextMenu) return false;
+            ShowContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (!drop->mimeData()->hasText() || Filter(drop->mimeData()->text()) == drop->mimeData()->text())
+                return false;
+            Drop(drop);
+            return true;
+        }
+        case QEvent::InputMethod: {
+            auto* input = static_cast<QInputMethodEvent*>(event);
+            if (Filter(input->commitString()) == input->commitString()) return false;
+            Compose(input);
+            return true;
+        }
         default:
             return false;
     }

@@ -83,10 +83,18 @@ ChannelEditor::ChannelEditor(frmMain& window) : QObject(&window), window_(window
     connect(pane, &ChannelGridPane::panelRequested, window.mnuSet_GUI, &QAction::trigger);
     connect(pane, &ChannelGridPane::editMenuRequested, window.mnuEdit,
             [menu = window.mnuEdit](const QPoint& at) { menu->popup(at); });
+    pane->SetMenuShortcuts(MenuItems());
 }
 
 ChannelEditor* InstallChannelEditor(frmMain& window) {
     return new ChannelEditor(window);
+}
+
+QList<QAction*> ChannelEditor::MenuItems() const {
+    QList<QAction*> items;
+    for (QAction* menu : window_.menuBar()->actions())
+        if (menu->menu()) items += menu->menu()->actions();
+    return items;
 }
 
 ChannelPanel* ChannelEditor::Panel() {
@@ -99,10 +107,7 @@ ChannelPanel* ChannelEditor::Panel() {
     if (panelListsSetUp_) panel_->SetupLists();
     if (languageApplied_) panel_->ApplyLanguage();
     if (signalTypesModel_) panel_->FillSignalTypeList(*signalTypesModel_);
-    QList<QAction*> items;
-    for (QAction* menu : window_.menuBar()->actions())
-        if (menu->menu()) items += menu->menu()->actions();
-    panel_->SetMenuShortcuts(items);
+    panel_->SetMenuShortcuts(MenuItems());
     return panel_;
 }
 

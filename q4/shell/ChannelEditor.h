@@ -65,6 +65,8 @@ public:
 
 private:
     int GridRow() const;
+    // The items of the window's menus, for the shortcuts that reach the window from the editors.
+    QList<QAction*> MenuItems() const;
     // The row of CurrentChannel selected whole, the grid focused.
     void SelectChannelRow();
 

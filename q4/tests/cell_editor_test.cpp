@@ -1,7 +1,10 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -12,6 +15,7 @@
 
 #include "q4/channels/FloatingCellEditor.h"
 #include "q4/channels/KeyFilter.h"
+#include "q4/signalling/EmbeddedMessage.h"
 
 namespace q4 {
 namespace {
@@ -114,11 +118,11 @@ TEST_F(CellEditorTest, FilterRefusesKeysAndCutsPasteToLength) {
     EXPECT_EQ(editor->TextBox()->text(), QStringLiteral("12E3"));
     editor->TextBox()->selectAll();
     QApplication::clipboard()->setText(QStringLiteral("9-e"));
-    editor->TextBox()->paste();
+    QTest::keyClick(editor->TextBox(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(editor->TextBox()->text(), QStringLiteral("9E"));
     editor->TextBox()->selectAll();
     QApplication::clipboard()->setText(QStringLiteral("98765"));
-    editor->TextBox()->paste();
+    QTest::keyClick(editor->TextBox(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(editor->TextBox()->text(), QStringLiteral("9876"));
 }
 
@@ -214,9 +218,100 @@ TEST(KeyFilterTest, TypedAndPastedTextIsFilteredAndTheTextAlreadyThereStays) {
             QTest::keyClicks(&box, c.typed);
         } else {
             QApplication::clipboard()->setText(c.typed);
-            box.paste();
+            QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
         }
         EXPECT_EQ(box.text(), c.expected);
+    }
+}
+
+// Text that arrives whole keeps its admitted characters up to the box's length: the refused
+// ones are dropped before the length cuts, the box announces the text it shows, and Undo takes
+// the whole arrival back without bringing a refused character with it.
+TEST(KeyFilterTest, TextArrivingWholeIsFilteredBeforeTheLengthCutsIt) {
+    enum class Input { CtrlV, MenuPaste, Compose };
+    struct Box {
+        QString keys;
+        bool upperCase;
+        int maxLength;
+    };
+    const Box msk{QStringLiteral("0123456789E"), true, 4};
+    const Box dtmf{QStringLiteral("0123456789ABCD*#"), true, 7};
+    const Box message{EmbeddedMessageKeys(), false, kEmbeddedMessageLength};
+    struct Case {
+        const char* name;
+        Box box;
+        QString before;
+        int selectFrom, selectLength;  // no selection: the caret at selectFrom
+        Input input;
+        QString arriving;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"refused character inside", msk, QStringLiteral("7"), 1, 0, Input::CtrlV, QStringLiteral("9Z8E"),
+         QStringLiteral("798E")},
+        {"longer than the box", msk, QString(), 0, 0, Input::CtrlV, QStringLiteral("1-2-3-4-5"),
+         QStringLiteral("1234")},
+        {"lower case into a full box's selection", msk, QStringLiteral("1234"), 1, 2, Input::CtrlV,
+         QStringLiteral("x5ey6"), QStringLiteral("15E4")},
+        {"only refused characters over a selection", msk, QStringLiteral("12"), 0, 2, Input::CtrlV,
+         QStringLiteral("xyz"), QStringLiteral("12")},
+        {"DTMF code in the middle", dtmf, QStringLiteral("1290"), 2, 0, Input::CtrlV,
+         QStringLiteral("e*f#3a4b"), QStringLiteral("12*#390")},
+        {"message past its length", message, QStringLiteral("HELLO "), 6, 0, Input::CtrlV,
+         QString::fromUtf8("W\u4e2dORLD\u6587 AND MORE"), QStringLiteral("HELLO WORLD AND ")},
+        {"the box's own menu", msk, QStringLiteral("7"), 1, 0, Input::MenuPaste, QStringLiteral("9Z8E"),
+         QStringLiteral("798E")},
+        {"composed", msk, QStringLiteral("7"), 1, 0, Input::Compose, QStringLiteral("9Z8E"),
+         QStringLiteral("798E")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit box;
+        KeyFilter::Install(&box, c.box.keys, c.box.upperCase, c.box.maxLength);
+        box.show();
+        box.setFocus();
+        box.setText(c.before);
+        if (c.selectLength == 0)
+            box.setCursorPosition(c.selectFrom);
+        else
+            box.setSelection(c.selectFrom, c.selectLength);
+        QSignalSpy changed(&box, &QLineEdit::textChanged);
+        switch (c.input) {
+            case Input::CtrlV:
+                QApplication::clipboard()->setText(c.arriving);
+                QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+                break;
+            case Input::MenuPaste: {
+                QApplication::clipboard()->setText(c.arriving);
+                QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(2, 2), box.mapToGlobal(QPoint(2, 2)));
+                QApplication::sendEvent(&box, &open);
+                auto* menu = box.findChild<QMenu*>();
+                ASSERT_NE(menu, nullptr);
+                const QList<QAction*> items = menu->actions();
+                const auto paste = std::find_if(items.begin(), items.end(), [](const QAction* item) {
+                    return item->text().startsWith(QStringLiteral("&Paste"));
+                });
+                ASSERT_NE(paste, items.end());
+                (*paste)->trigger();
+                menu->close();
+                break;
+            }
+            case Input::Compose: {
+                QInputMethodEvent compose;
+                compose.setCommitString(c.arriving);
+                QApplication::sendEvent(&box, &compose);
+                break;
+            }
+        }
+        EXPECT_EQ(box.text(), c.expected);
+        if (c.expected == c.before) {
+            EXPECT_EQ(changed.count(), 0);
+            continue;
+        }
+        ASSERT_FALSE(changed.isEmpty());
+        EXPECT_EQ(changed.last()[0].toString(), c.expected);
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(box.text(), c.before);
     }
 }
 

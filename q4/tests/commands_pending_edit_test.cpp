@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QTableView>
 
+#include <optional>
+
 #include "q4/channels/ChannelPanel.h"
 #include "q4/core/RadioImageFile.h"
 #include "q4/tests/CommandsWindowFixture.h"
@@ -18,6 +20,7 @@
 namespace q4 {
 namespace {
 
+using test::Bytes;
 using test::Changes;
 using test::Diff;
 
@@ -218,8 +221,6 @@ TEST_F(PendingEditTest, AnEntryPendingThroughAPopUpOrAnotherWindowIsSaved) {
         for (Interruption how : {Interruption::None, Interruption::MenuByMouse, Interruption::MenuByKeyboard,
                                  Interruption::ContextMenu, Interruption::OtherWindow}) {
             for (Finish end : {Finish::SaveAsByMouse, Finish::SaveAsByKeyboard, Finish::SaveAsShortcut}) {
-                // The grid's text editor keeps Ctrl+A for its own selection.
-                if (!IsPanel(c.entry) && end == Finish::SaveAsShortcut) continue;
                 SCOPED_TRACE(testing::Message() << Name(c.entry) << ", " << Name(how) << ", " << Name(end));
                 box = StartEntry(c.entry, c.text);
                 Interrupt(how, box);
@@ -283,6 +284,79 @@ TEST_F(PendingEditTest, EveryEndOfAnEntryIsSavedAsTabStoresItOrNotAtAllAfterEsc)
             EXPECT_EQ(Changes(before, *saved), way == Way::Esc ? Diff{} : tabbed);
         }
     }
+}
+
+// The menu shortcuts act from the grid's text editor as from the panel: the entry ends as Tab
+// ends it, then the command runs on it. The editor's own channel keys still copy, paste and
+// clear the channel.
+TEST_F(PendingEditTest, MenuShortcutsFromTheGridEditorRunOnTheEndedEntry) {
+    enum class Shortcut { Save, SaveAs, ExitYes, ExitNo, ExitCancel };
+    struct Case {
+        const char* name;
+        Shortcut shortcut;
+        Qt::Key key;
+        std::optional<MsgResult> answer;  // to the question whether to save
+        bool saves;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"Ctrl+S", Shortcut::Save, Qt::Key_S, std::nullopt, true, false},
+        {"Ctrl+A", Shortcut::SaveAs, Qt::Key_A, std::nullopt, true, false},
+        {"Ctrl+X, Yes", Shortcut::ExitYes, Qt::Key_X, MsgResult::Yes, true, true},
+        {"Ctrl+X, No", Shortcut::ExitNo, Qt::Key_X, MsgResult::No, false, true},
+        {"Ctrl+X, Cancel", Shortcut::ExitCancel, Qt::Key_X, MsgResult::Cancel, false, false},
+    };
+    const std::pair<Entry, QString> entries[] = {
+        {Entry::GridName, QStringLiteral("XYZ")},
+        {Entry::GridRx, QStringLiteral("439.5")},
+        {Entry::GridTx, QStringLiteral("440.25")},
+    };
+    for (const auto& [entry, text] : entries) {
+        const Diff tabbed = Changes(before, End(Finish::Tab, StartEntry(entry, text)));
+        ASSERT_FALSE(tabbed.empty());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << Name(entry) << ", " << c.name);
+            QLineEdit* box = StartEntry(entry, text);
+            const QString path = dir.filePath(QStringLiteral("shortcut.dat"));
+            QFile::remove(path);
+            dialogs.fileAnswers = {path};
+            dialogs.shownTexts.clear();
+            if (c.answer) dialogs.msgAnswers = {*c.answer};
+            QTest::keyClick(box, c.key, Qt::ControlModifier);
+            QApplication::processEvents();
+            EXPECT_FALSE(pane->txtMemChannel->isVisible());
+            EXPECT_EQ(Changes(before, RadioImage()), tabbed);
+            EXPECT_EQ(dialogs.shownTexts,
+                      c.answer ? QStringList{QStringLiteral("File hasn't been saved, save it now?")}
+                               : QStringList{});
+            EXPECT_EQ(window->isVisible(), !c.closes);
+            QFile file(path);
+            ASSERT_EQ(file.open(QIODevice::ReadOnly), c.saves);
+            if (!c.saves) continue;
+            const std::optional<ImageBytes> saved = DecodeDataFile(file.readAll());
+            ASSERT_TRUE(saved.has_value());
+            EXPECT_EQ(Changes(before, *saved), tabbed);
+        }
+    }
+
+    // Ctrl+C copies the channel under the editor, Ctrl+D clears it and Ctrl+V brings it back.
+    QLineEdit* box = StartEntry(Entry::GridName, QStringLiteral("XYZ"));
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    const Bytes copied = test::Record(kChannel);
+    EXPECT_EQ(GetChannelName(kChannel), QStringLiteral("XYZ    "));
+    EXPECT_TRUE(window->mnuEdit_Paste->isEnabled());
+    pane->SetCurrentCell(kChannel, kColName);
+    pane->ShowCellEditor();
+    dialogs.msgAnswers = {MsgResult::Yes};
+    QTest::keyClick(pane->txtMemChannel, Qt::Key_D, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(test::Record(kChannel), Bytes(kChannelRecordSize, 0xFF));
+    pane->SetCurrentCell(kChannel, kColName);
+    pane->ShowCellEditor();
+    QTest::keyClick(pane->txtMemChannel, Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(test::Record(kChannel), copied);
+    EXPECT_EQ(GetChannelName(kChannel), QStringLiteral("XYZ    "));
 }
 
 }  // namespace

@@ -1,16 +1,22 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
 
 #include "q4/channels/ChannelPanel.h"
+#include "q4/channels/FloatingCellEditor.h"
 #include "q4/core/RadioImageFile.h"
 #include "q4/shell/SignallingWindows.h"
 #include "q4/signalling/FrmOpSign.h"
 #include "q4/signalling/MemoryMap.h"
 #include "q4/signalling/frmMemoryMap.h"
 #include "q4/tests/CommandsWindowFixture.h"
+#include "q4/tests/ImageDiff.h"
 
 namespace q4 {
 namespace {
@@ -115,6 +121,53 @@ TEST_F(OptionsFromMainWindowTest, DataFileRoundTripChangesOnlyTheEditedBytes) {
     ASSERT_EQ(ReadDataFile(path, saved), DataFileRead::Ok);
     onDisk[0x834] = 9;
     EXPECT_EQ(saved, onDisk);
+}
+
+// A call-list entry typed as 7 with "9Z8E" pasted after it: the Z is refused and the E after it
+// still fits, so the data file holds the entry the cell shows.
+TEST_F(OptionsFromMainWindowTest, APastedCallListEntryKeepsWhatFollowsARefusedCharacter) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.dat"));
+    ImageBytes onDisk = RadioImage();
+    // Fields the dialog's Save would fill in otherwise.
+    for (int a = 0x840; a < 0x847; ++a) onDisk[a] = 'A';
+    onDisk[0xE5A] = 0;
+    onDisk[0xE65] = 0;
+    QString error;
+    ASSERT_TRUE(WriteDataFile(path, onDisk, &error)) << error.toStdString();
+    dialogs.fileAnswers.push_back(path);
+    window->mnuFile_Open->trigger();
+
+    RunDialog([](FrmOpSign& d) {
+        d.show();  // the call-list editor is open only while it shows
+        d.SelectNode(QStringLiteral("C2"));
+        d.GridMSK->setCurrentCell(1, 1);
+        d.GridMSK->setFocus();
+        QTest::keyClicks(d.GridMSK, QStringLiteral("7"));
+        QLineEdit* box = d.MskCellEditor->TextBox();
+        ASSERT_EQ(box->text(), QStringLiteral("7"));
+        QSignalSpy changed(box, &QLineEdit::textChanged);
+        QApplication::clipboard()->setText(QStringLiteral("9Z8E"));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), QStringLiteral("798E"));
+        ASSERT_FALSE(changed.isEmpty());
+        EXPECT_EQ(changed.last()[0].toString(), QStringLiteral("798E"));
+        // Undo takes the paste back whole; Redo brings back only what it put in.
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), QStringLiteral("7"));
+        box->redo();
+        EXPECT_EQ(box->text(), QStringLiteral("798E"));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(d.GridMSK->item(1, 1)->text(), QStringLiteral("798E"));
+        d.CmdOps_Click(0);
+    });
+    ASSERT_TRUE(window->mnuFile_Save_Click());
+    ImageBytes saved{};
+    ASSERT_EQ(ReadDataFile(path, saved), DataFileRead::Ok);
+    const int entry = 0xD38;  // call-list entry 1
+    EXPECT_EQ(test::Changes(onDisk, saved),
+              test::Writes(entry, {onDisk[entry], onDisk[entry + 1], onDisk[entry + 2], onDisk[entry + 3]},
+                           {0x07, 0x09, 0x08, 0x0E}));
 }
 
 }  // namespace
