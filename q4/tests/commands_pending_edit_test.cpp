@@ -330,9 +330,9 @@ TEST_F(PendingEditTest, MenuShortcutsFromTheGridEditorRunOnTheEndedEntry) {
                       c.answer ? QStringList{QStringLiteral("File hasn't been saved, save it now?")}
                                : QStringList{});
             EXPECT_EQ(window->isVisible(), !c.closes);
+            EXPECT_EQ(QFile::exists(path), c.saves);
             QFile file(path);
-            ASSERT_EQ(file.open(QIODevice::ReadOnly), c.saves);
-            if (!c.saves) continue;
+            if (!c.saves || !file.open(QIODevice::ReadOnly)) continue;
             const std::optional<ImageBytes> saved = DecodeDataFile(file.readAll());
             ASSERT_TRUE(saved.has_value());
             EXPECT_EQ(Changes(before, *saved), tabbed);
