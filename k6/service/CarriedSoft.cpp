@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "k6/link/Profile.h"
+#include "k6/platform/IniFile.h"
 #include "k6/service/IntelHex.h"
 #include "k6/service/MemEditorData.h"
 #include "k6/state/ProgramState.h"
@@ -53,8 +54,10 @@ bool IsStandInSoft(int code, int version) {
 }
 
 bool StandInSoftAllowed() {
-    return ReadProfileNumber(QStringLiteral("Soft"), QStringLiteral("AllowStandInSoft"), QStringLiteral("0"),
-                             5, SettingsFilePath()) == 1;
+    // The whole text, not a number read from it: only a deliberate 1 lets filler code reach a
+    // radio, never a value that rounds or is cut to 1.
+    return IniReadValue(SettingsFilePath(), QStringLiteral("Soft"), QStringLiteral("AllowStandInSoft")) ==
+           QStringLiteral("1");
 }
 
 void ResetCarriedSoft() {

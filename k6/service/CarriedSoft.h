@@ -27,8 +27,9 @@ void ResetCarriedSoft();
 // True when the carried version is a stand-in.
 bool IsStandInSoft(int code, int version);
 
-// Whether a write may send stand-in software to the radio: [Soft] AllowStandInSoft is 1 (a test
-// bench with an emulator). Absent or any other value: not allowed.
+// Whether a write may send stand-in software to the radio: [Soft] AllowStandInSoft holds the
+// text "1", blanks around it aside (a test bench with an emulator). Absent or any other text,
+// "01", "1.0" or "0.6" included: not allowed.
 bool StandInSoftAllowed();
 
 // Makes the program's carried files reachable under ":/soft/"; every reader calls it first.

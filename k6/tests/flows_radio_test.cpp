@@ -621,21 +621,20 @@ TEST_F(FlowsRadio, FirmwareUpdateFromTheCarriedSoftware) {
 // sends nothing, leaves the image as it was and tells the user why in one message.
 TEST_F(FlowsRadio, StandInSoftwareReachesTheRadioOnlyWhereAllowed) {
     struct Case {
-        const char* what;
+        std::string what;
         const char* allow;  // nullptr: the key is absent
         bool realEntry;     // the newest version registered as real software instead
         bool forced;        // the window's "write the selected version" box ticked
         const char* radioId;
         bool updated;
     };
-    const Case cases[] = {
-        {"key absent, radio older", nullptr, false, false, "09350501666666666666", false},
-        {"key 0, radio older", "0", false, false, "09350501666666666666", false},
-        {"key 2, radio older", "2", false, false, "09350501666666666666", false},
+    const char* const older = "09350501666666666666";
+    std::vector<Case> cases = {
         {"key absent, version forced", nullptr, false, true, "10360668660000000066", false},
-        {"key 1, radio older", "1", false, false, "09350501666666666666", true},
-        {"key absent, real software", nullptr, true, false, "09350501666666666666", true},
+        {"key absent, real software", nullptr, true, false, older, true},
     };
+    for (const test::StandInAllowCase& a : test::kStandInAllowCases)
+        cases.push_back({"radio older, " + a.what(), a.text, false, false, older, a.allowed});
     FlashBytes carried{};
     ASSERT_TRUE(StageHexLines(CarriedSoftLines(102, 10).value(), ImageView(carried), 0xFFFF).ok());
     const QByteArray carriedBytes(reinterpret_cast<const char*>(carried.data()), kFlashSize);
@@ -646,12 +645,8 @@ TEST_F(FlowsRadio, StandInSoftwareReachesTheRadioOnlyWhereAllowed) {
         SCOPED_TRACE(c.what);
         ResetCarriedSoft();
         if (c.realEntry) RegisterCarriedSoft(102, 10, realPath, CarriedKind::Real);
-        QFile::remove(SettingsFilePath());
-        WriteProfileString(QStringLiteral("Soft"), QStringLiteral("Update"), QStringLiteral("1"),
-                           SettingsFilePath());
-        if (c.allow)
-            WriteProfileString(QStringLiteral("Soft"), QStringLiteral("AllowStandInSoft"),
-                               QLatin1String(c.allow), SettingsFilePath());
+        ASSERT_TRUE(test::PutSettingsFile(SettingsFilePath(),
+                                          "[Soft]\r\nUpdate=1\r\n" + test::StandInAllowLine(c.allow)));
         radio.setRadioId(QByteArray::fromHex(c.radioId));
         radio.setFirmFlag(0x00);
         radio.clearLog();

@@ -34,6 +34,7 @@
 #include "k6/state/ProgramState.h"
 #include "k6/tests/LayoutCheck.h"
 #include "k6/tests/ScriptedDialogs.h"
+#include "k6/tests/soft_fixtures.h"
 #include "k6/texts/SoftFaceText.h"
 #include "sim/k6radio/RadioEmulator.h"
 
@@ -224,27 +225,22 @@ TEST_F(MemEditor, StandInSoftwarePagesGoOutOnlyWhereAllowed) {
     ASSERT_TRUE(radio.start());
     qputenv("K6_COM13", radio.slaveName().toLocal8Bit());
     struct Case {
-        const char* what;
+        std::string what;
         const char* allow;  // nullptr: the key is absent
         std::vector<int> pages;
         bool sent;
     };
-    const Case cases[] = {
-        {"stand-in pages, key absent", nullptr, {7, 8, 9}, false},
-        {"stand-in pages, key 0", "0", {7, 8, 9}, false},
+    std::vector<Case> cases = {
         {"an edited page and a stand-in page", nullptr, {8, 9}, false},
         {"the edited page alone", nullptr, {8}, true},
-        {"stand-in pages, key 1", "1", {7, 8, 9}, true},
         {"no software page", nullptr, {}, true},
     };
+    for (const test::StandInAllowCase& a : test::kStandInAllowCases)
+        cases.push_back({"stand-in pages, " + a.what(), a.text, {7, 8, 9}, a.allowed});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QFile::remove(SettingsFilePath());
-        WriteProfileString(QStringLiteral("Config"), QStringLiteral("COM"), QStringLiteral("13"),
-                           SettingsFilePath());
-        if (c.allow)
-            WriteProfileString(QStringLiteral("Soft"), QStringLiteral("AllowStandInSoft"),
-                               QLatin1String(c.allow), SettingsFilePath());
+        ASSERT_TRUE(test::PutSettingsFile(
+            SettingsFilePath(), "[Config]\r\nCOM=13\r\n[Soft]\r\n" + test::StandInAllowLine(c.allow)));
         frmMain& w = FrmMain();
         SetSoftLoader(&CarriedSoftLoader());
         ASSERT_TRUE(LoadSoftCodeArea(102, 10).ok);  // as the software window loads it

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,31 @@ inline bool WriteHexFile(const QString& path, const QStringList& lines) {
     if (!f.open(QIODevice::WriteOnly)) return false;
     f.write(lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
     return true;
+}
+
+// Texts a settings file may hold in [Soft] AllowStandInSoft (nullptr: no such line), and whether
+// each lets the carried stand-in reach a radio: "1" alone, blanks around it aside. Most refused
+// texts come to 1 when read as a number or cut to their first characters.
+struct StandInAllowCase {
+    const char* text;
+    bool allowed;
+    std::string what() const { return text ? "key '" + std::string(text) + "'" : "key absent"; }
+};
+inline constexpr StandInAllowCase kStandInAllowCases[] = {
+    {nullptr, false}, {"", false},    {"0", false},    {"2", false},  {"0.6", false}, {"1.4", false},
+    {"1e0", false},   {"1.0", false}, {"01", false},   {"+1", false}, {"1 x", false}, {"1    x", false},
+    {"yes", false},   {"1", true},    {"  1  ", true}, {"\t1", true},
+};
+
+// The settings file's line for a case, as a person would type it (the program's own writer
+// would drop the blanks some cases need).
+inline QByteArray StandInAllowLine(const char* text) {
+    return text ? QByteArray("AllowStandInSoft=") + text + "\r\n" : QByteArray();
+}
+
+inline bool PutSettingsFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 }  // namespace k6::test
