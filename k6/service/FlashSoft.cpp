@@ -6,6 +6,7 @@
 #include "k6/link/Images.h"
 #include "k6/link/LinkHost.h"
 #include "k6/link/LinkTexts.h"
+#include "k6/link/Profile.h"
 #include "k6/link/SoftVersionTable.h"
 #include "k6/service/CarriedSoft.h"
 #include "k6/service/IntelHex.h"
@@ -16,6 +17,10 @@ namespace k6 {
 namespace {
 
 constexpr int kBootAreaBytes = 0x1800;  // pages 0-5
+
+const QString kSoftSection = QStringLiteral("Soft");
+const QString kModelSelectKey = QStringLiteral("ModelSelect");
+constexpr int kProfileBuffer = 255;
 
 void RepaintSoftArea(int limit) {
     LinkHost& host = TheLinkHost();
@@ -32,6 +37,17 @@ QStringList SoftModelListTexts() {
         texts << (i < kSoftCodeFirst ? QStringLiteral("%1--未分配").arg(i)
                                      : SoftVersionTable(i, kSoftModelRow));
     return texts;
+}
+
+int StoredModelSelect() {
+    return ReadProfileNumber(kSoftSection, kModelSelectKey, QStringLiteral("0"), kProfileBuffer,
+                             SettingsFilePath());
+}
+
+void StoreModelSelect(int code) {
+    if (code < kSoftCodeFirst || code >= kModelListCount || SoftVersionTable(code, kSoftModelRow).isEmpty())
+        return;
+    WriteProfileString(kSoftSection, kModelSelectKey, QString::number(code), SettingsFilePath());
 }
 
 QStringList SoftVersionNames(int code) {
@@ -122,6 +138,8 @@ bool LoadNewestSoftForWrite(int code, QString* why, QString* message) {
         return false;
     }
     FlashImage() = *staged;
+    // The next opening of the software window shows what the radio is about to carry.
+    StoreModelSelect(code);
     return true;
 }
 

@@ -16,6 +16,12 @@ constexpr int kModelListCount = 126;  // software codes 0-125, entry i for code 
 // The model list: "i--未分配" below 100, the registered model name (or nothing) from 100.
 QStringList SoftModelListTexts();
 
+// [Soft] ModelSelect, the model list entry the software window opens on (0 when absent).
+int StoredModelSelect();
+// Stores a code there when the model list names it (100 or more, with a model name); any other
+// code leaves the setting as it is.
+void StoreModelSelect(int code);
+
 // The version names of a code, oldest first, up to the first empty row.
 QStringList SoftVersionNames(int code);
 
@@ -46,9 +52,10 @@ std::optional<QString> BootAreaCheck(int code, const QStringList& versionNames, 
 
 // The write flow's software load: the newest version of the code (as the tables now stand)
 // staged afresh over FlashImage, data pages included, and its software ID checked against the
-// version table before anything is sent. False, FlashImage unchanged, when it cannot be loaded
-// or its ID disagrees, or when it is a stand-in the settings do not allow (then *message says
-// so to the user).
+// version table before anything is sent; once loaded, the code is stored as the software window's
+// model, whether or not the window is open. False, FlashImage and the settings unchanged, when it
+// cannot be loaded or its ID disagrees, or when it is a stand-in the settings do not allow (then
+// *message says so to the user).
 bool LoadNewestSoftForWrite(int code, QString* why, QString* message);
 
 // The write flow's loader over the carried software (installed by InstallLinkServices).

@@ -31,7 +31,6 @@ QPointer<frmFlashSoft>& instance() {
 }
 
 const QString kSoftSection = QStringLiteral("Soft");
-const QString kModelSelectKey = QStringLiteral("ModelSelect");
 const QString kSoftFileAddrKey = QStringLiteral("SoftFileAddr");
 constexpr int kProfileBuffer = 255;
 
@@ -131,14 +130,14 @@ void frmFlashSoft::InitModelList() {
     const QSignalBlocker block(cboModelSelect);
     cboModelSelect->clear();
     cboModelSelect->addItems(SoftModelListTexts());
-    const int index = ReadSoftIndex(kModelSelectKey);
+    const int index = StoredModelSelect();
     cboModelSelect->setCurrentIndex(index >= 0 && index < cboModelSelect->count() ? index : -1);
 }
 
 void frmFlashSoft::cboModelSelect_Click() {
     const int code = cboModelSelect->currentIndex();
     if (code < kSoftCodeFirst || cboModelSelect->currentText().isEmpty()) return;
-    WriteSoftIndex(kModelSelectKey, code);
+    StoreModelSelect(code);
     fillVersionList(code);
     selectVersion(cboSoftVer->count() - 1);
 }
@@ -230,7 +229,7 @@ void frmFlashSoft::showNewestVersion(int code) {
     }
     if (cboModelSelect->currentIndex() != code || cboModelSelect->currentText().isEmpty()) return;
     // What the model handler records, short of loading: the flow has loaded the version itself.
-    WriteSoftIndex(kModelSelectKey, code);
+    StoreModelSelect(code);
     fillVersionList(code);
     {
         const QSignalBlocker block(cboSoftVer);

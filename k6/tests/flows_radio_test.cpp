@@ -677,14 +677,20 @@ TEST_F(FlowsRadio, StandInSoftwareReachesTheRadioOnlyWhereAllowed) {
 }
 
 // An update the write flow loads leaves the software window showing it, as choosing the model
-// there would: the model, its newest version, the software ID and [Soft] ModelSelect. A refused
-// update leaves the window as it was.
+// there would: the model, its newest version, the software ID and [Soft] ModelSelect, whether the
+// window was open during the write or opens afterwards. A refused update leaves both as they were.
 TEST_F(FlowsRadio, FirmwareUpdateLeavesTheSoftwareWindowShowingIt) {
     struct Case {
         const char* what;
         bool allowed;
+        bool openBefore;  // the window was open during the write
     };
-    const Case cases[] = {{"update loaded", true}, {"update refused", false}};
+    const Case cases[] = {
+        {"update loaded, window open", true, true},
+        {"update loaded, window opened afterwards", true, false},
+        {"update refused, window open", false, true},
+        {"update refused, window opened afterwards", false, false},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetFrmFlashSoft();
@@ -692,8 +698,10 @@ TEST_F(FlowsRadio, FirmwareUpdateLeavesTheSoftwareWindowShowingIt) {
         if (c.allowed)
             WriteProfileString(QStringLiteral("Soft"), QStringLiteral("AllowStandInSoft"),
                                QStringLiteral("1"), SettingsFilePath());
-        frmFlashSoft& w = FrmFlashSoft();  // first start: entry 0, nothing loaded
-        ASSERT_EQ(w.cboModelSelect->currentIndex(), 0);
+        if (c.openBefore) {
+            const frmFlashSoft& w = FrmFlashSoft();  // first start: entry 0, nothing loaded
+            ASSERT_EQ(w.cboModelSelect->currentIndex(), 0);
+        }
         radio.setRadioId(QByteArray::fromHex("09350501666666666666"));
         radio.setFirmFlag(0x00);
         radio.clearLog();
@@ -701,20 +709,23 @@ TEST_F(FlowsRadio, FirmwareUpdateLeavesTheSoftwareWindowShowingIt) {
         Flows().AutoUpdateSoft = kTrue;
 
         EXPECT_EQ(WriteFlow(), c.allowed);
+        EXPECT_EQ(FrmFlashSoftLoaded(), c.openBefore) << "the flow opens no window";
         const QString modelSelect = IniReadString(SettingsFilePath(), QStringLiteral("Soft"),
                                                   QStringLiteral("ModelSelect"), QStringLiteral("<none>"));
+        const frmFlashSoft& w = FrmFlashSoft();
         if (c.allowed) {
+            EXPECT_EQ(modelSelect, QStringLiteral("102"));
             EXPECT_EQ(w.cboModelSelect->currentIndex(), 102);
+            EXPECT_EQ(w.cboModelSelect->currentText(), SoftVersionTable(102, kSoftModelRow));
             EXPECT_EQ(w.cboSoftVer->count(), 1);
             EXPECT_EQ(w.cboSoftVer->currentText(), QStringLiteral("10"));
             EXPECT_EQ(w.txtSoftSpecial->text(), QStringLiteral("1036066866"));
-            EXPECT_EQ(modelSelect, QStringLiteral("102"));
             EXPECT_TRUE(dialogs.shownTexts.isEmpty());
         } else {
+            EXPECT_EQ(modelSelect, QStringLiteral("<none>"));
             EXPECT_EQ(w.cboModelSelect->currentIndex(), 0);
             EXPECT_EQ(w.cboSoftVer->count(), 0);
             EXPECT_TRUE(w.txtSoftSpecial->text().isEmpty());
-            EXPECT_EQ(modelSelect, QStringLiteral("<none>"));
         }
     }
     ResetFrmFlashSoft();
