@@ -251,9 +251,10 @@ std::optional<QString> IniReadValue(const QString& file, const QString& section,
         if (!entry->index) entry->index = std::make_shared<const KeyIndex>(IndexOf(entry->content));
         index = entry->index;
     }
-    const auto keys = index->constFind(section.toCaseFolded());
+    // Names are looked up as the writer stores them: without the blanks around them.
+    const auto keys = index->constFind(section.trimmed().toCaseFolded());
     if (keys == index->cend()) return std::nullopt;
-    const auto value = keys->constFind(key.toCaseFolded());
+    const auto value = keys->constFind(key.trimmed().toCaseFolded());
     if (value == keys->cend()) return std::nullopt;
     return *value;
 }
@@ -265,9 +266,13 @@ QString IniReadString(const QString& file, const QString& section, const QString
 
 namespace {
 
+// An entry whose line would read back as what was written. A key line that begins with "[" or
+// ";" reads as a section or a comment, and an "=" in a key moves the split into key and value.
 bool ValidEntry(const QString& section, const QString& key, const QString& value) {
-    if (section.trimmed().isEmpty() || key.trimmed().isEmpty()) return false;
+    const QString name = key.trimmed();
+    if (section.trimmed().isEmpty() || name.isEmpty()) return false;
     if (BreaksLine(section) || BreaksLine(key) || BreaksLine(value)) return false;
+    if (name.startsWith(QLatin1Char('[')) || name.startsWith(QLatin1Char(';'))) return false;
     return !section.contains(QLatin1Char(']')) && !key.contains(QLatin1Char('='));
 }
 

@@ -14,15 +14,17 @@ namespace k6 {
 // the key when absent. The file is UTF-8 text; its line endings, and the bytes of every line a
 // write leaves alone, are kept.
 
-// The stored value, trimmed; nullopt when the file, the section or the key is absent.
+// The stored value, trimmed; nullopt when the file, the section or the key is absent. The blanks
+// around the section and key names given are not part of them, as in the file.
 std::optional<QString> IniReadValue(const QString& file, const QString& section, const QString& key);
 
 // The stored value, or `defaultValue` when absent (a present but empty value stays empty).
 QString IniReadString(const QString& file, const QString& section, const QString& key,
                       const QString& defaultValue);
 
-// Writes key=value into the section; false when the file cannot be written or when the
-// section, key or value would break the file's line structure.
+// Writes key=value into the section; false, the file unchanged, when the file cannot be written
+// or when the section, key or value would break the file's line structure or not read back as
+// written (a key that begins with "[" or ";" or holds "=").
 bool IniWriteString(const QString& file, const QString& section, const QString& key, const QString& value);
 
 // Writes many keys into one section in one pass: the file ends as the same writes one by one

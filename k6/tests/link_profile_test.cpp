@@ -115,16 +115,57 @@ TEST_F(IniFile, CreatesTheFileAndKeepsUnixLineEnds) {
     EXPECT_EQ(contents(), QByteArray("[Config]\nCOM=1\nTm=1\n"));
 }
 
-TEST_F(IniFile, RefusesTextsThatWouldBreakTheFile) {
-    put("[Config]\r\nCOM=1\r\n");
-    EXPECT_FALSE(
-        IniWriteString(path(), QStringLiteral("Config"), QStringLiteral("COM"), QStringLiteral("1\r\n[X]")));
-    EXPECT_FALSE(
-        IniWriteString(path(), QStringLiteral("Config"), QStringLiteral("a=b"), QStringLiteral("1")));
-    EXPECT_FALSE(
-        IniWriteString(path(), QStringLiteral("Con]fig"), QStringLiteral("COM"), QStringLiteral("1")));
-    EXPECT_FALSE(IniWriteString(path(), QString(), QStringLiteral("COM"), QStringLiteral("1")));
-    EXPECT_EQ(contents(), QByteArray("[Config]\r\nCOM=1\r\n"));
+// A write the writer takes reads back, by the names given, as written; one whose line would read
+// as a section, a comment or another key is refused and the file keeps its bytes. Names match
+// without the blanks around them, in writes and reads alike.
+TEST_F(IniFile, TakesOnlyWritesThatReadBack) {
+    struct Case {
+        const char* what;
+        const char* section;
+        const char* key;
+        const char* value;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"a line break in the value", "Config", "COM", "1\r\n[X]", false},
+        {"a line break in the key", "Config", "C\nOM", "2", false},
+        {"a line break in the section", "Con\rfig", "COM", "2", false},
+        {"a key that holds =", "Config", "a=b", "2", false},
+        {"a key that ends in =", "Config", "COM=", "2", false},
+        {"a key that reads as a section", "Config", "[X]", "2", false},
+        {"a key that reads as a section after blanks", "Config", "  [COM", "2", false},
+        {"a key that reads as a comment", "Config", ";COM", "2", false},
+        {"a key that reads as a comment after a tab", "Config", "\t;COM", "2", false},
+        {"a section that holds ]", "Con]fig", "COM", "2", false},
+        {"no section", "", "COM", "2", false},
+        {"a blank section", "  ", "COM", "2", false},
+        {"a blank key", "Config", " \t", "2", false},
+        {"blanks around the key", "Config", "  COM  ", "2", true},
+        {"tabs around a new key", "Config", "\tLastSel\t", "3", true},
+        {"blanks around the section", " config ", "Tm", "1", true},
+        {"blanks around a new section and key", " Soft ", " Update ", "0", true},
+        {"[ ; and ] inside a key", "Config", "a[b;c]", "4", true},
+        {"a section that begins with [", "[Config", "COM", "5", true},
+        {"a section that begins with ;", ";Config", "COM", "6", true},
+    };
+    const QByteArray before("[Config]\r\nCOM=1\r\nTm=0\r\n");
+    for (const Case& c : cases) {
+        for (const IniBlanks blanks : {IniBlanks::Trim, IniBlanks::Keep}) {
+            SCOPED_TRACE(std::string(c.what) + (blanks == IniBlanks::Trim ? ", trimmed" : ", kept"));
+            const QString section = QString::fromUtf8(c.section), key = QString::fromUtf8(c.key);
+            put(before);
+            const bool written =
+                IniWriteStrings(path(), section, {{key, QString::fromUtf8(c.value)}}, blanks);
+            EXPECT_EQ(written, c.taken);
+            if (!c.taken) {
+                EXPECT_EQ(contents(), before);
+                continue;
+            }
+            EXPECT_EQ(IniReadValue(path(), section, key), QString::fromUtf8(c.value)) << contents().data();
+            EXPECT_EQ(IniReadValue(path(), section.trimmed().toUpper(), key.trimmed().toLower()),
+                      QString::fromUtf8(c.value));
+        }
+    }
 }
 
 TEST_F(IniFile, ReadsSeeEveryChangeOfTheFileOnDisk) {
