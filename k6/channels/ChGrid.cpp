@@ -120,8 +120,8 @@ void ChGrid::clearRowBackgrounds() {
     cells_->clearRowBackgrounds();
 }
 
-void ChGrid::setCurrentCell(int row, int column) {
-    setCurrentIndex(cells_->index(row, column));
+void ChGrid::setCurrentGridCell(int r, int c) {
+    setCurrentIndex(cellIndex(r, c));
 }
 
 void ChGrid::build(const ChInfoDefinition& def) {
@@ -138,7 +138,7 @@ void ChGrid::build(const ChInfoDefinition& def) {
     // The headers lay their sections out anew on the reset: the widths come after it.
     for (int c = 1; c <= cols; ++c) setColumnWidth(c - 1, Twips(def.colWidths[static_cast<std::size_t>(c)]));
     viewport()->update();
-    if (rows > 0 && cols > 0) setCurrentCell(0, 0);
+    if (rows > 0 && cols > 0) setCurrentGridCell(1, 1);
     setFont(gridFont(font()));
 }
 

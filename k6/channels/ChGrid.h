@@ -54,11 +54,11 @@ public:
     void setRowBackground(int r, const QColor& color);
     void clearRowBackgrounds();
 
-    // A table widget's current-cell calls, in its coordinates: channel r, column c is row r - 1,
-    // column c - 1; -1 when there is no current cell.
-    void setCurrentCell(int row, int column);
-    int currentRow() const { return currentIndex().row(); }
-    int currentColumn() const { return currentIndex().column(); }
+    // The current cell in grid coordinates; no cell is current after setting the header, a
+    // label or a place outside the grid, and then both read 0.
+    void setCurrentGridCell(int r, int c);
+    int currentGridRow() const { return currentIndex().row() + 1; }
+    int currentGridColumn() const { return currentIndex().column() + 1; }
 
 private:
     ChGridModel* cells_;

@@ -435,7 +435,7 @@ bool frmChMem::eventFilter(QObject* watched, QEvent* event) {
             const int r = toneEditRow_;
             const int c = toneEditCol_;
             dropToneBox();
-            if (r > 0) vsfgGridCh->setCurrentCell(r - 1, c - 1);
+            if (r > 0) vsfgGridCh->setCurrentGridCell(r, c);
             editorDoubleClicked();
             return true;
         }
@@ -599,7 +599,7 @@ void frmChMem::emptyChannelRow(int r) {
     auto& row = ChannelMemory().row(r);
     for (int i = 1; i <= ChInfo().colCount; ++i) {
         row[static_cast<std::size_t>(i)] = kNoFreq;
-        vsfgGridCh->setCurrentCell(r - 1, i - 1);
+        vsfgGridCh->setCurrentGridCell(r, i);
         vsfgGridCh->setCellText(r, i, QString());
         vsfgGridCh->setCellForeColor(r, i, ChGridColors().gridDef);
     }
@@ -608,11 +608,11 @@ void frmChMem::emptyChannelRow(int r) {
 }
 
 void frmChMem::removeTxSide(int r) {
-    vsfgGridCh->setCurrentCell(r - 1, kColTx - 1);
+    vsfgGridCh->setCurrentGridCell(r, kColTx);
     ChannelMemory().row(r)[kColTx] = kNoFreq;
     vsfgGridCh->setCellText(r, kColTx, QString());
     vsfgGridCh->setCellForeColor(r, kColTx, ChGridColors().gridDef);
-    vsfgGridCh->setCurrentCell(r - 1, kColTxTone - 1);
+    vsfgGridCh->setCurrentGridCell(r, kColTxTone);
     vsfgGridCh->setCellText(r, kColTxTone, QString());
     vsfgGridCh->setCellForeColor(r, kColTxTone, ChGridColors().gridDef);
     ChannelMemory().txTone(r).clear();
@@ -663,7 +663,7 @@ void frmChMem::vsfgGridCh_AfterEdit(int r, int c) {
         if (entry.kind == FreqEntry::NotANumber) {
             if (c == kColRx) {
                 emptyChannelRow(r);
-                vsfgGridCh->setCurrentCell(r - 1, kColRx - 1);
+                vsfgGridCh->setCurrentGridCell(r, kColRx);
             } else {
                 removeTxSide(r);
             }
@@ -681,7 +681,7 @@ void frmChMem::vsfgGridCh_AfterEdit(int r, int c) {
                     ChannelMemory().rxTone(r) = vsfgGridCh->cellText(r, kColRxTone);
                     if (vsfgGridCh->cellText(r, kColTx).isEmpty()) {
                         vsfgGridCh->setCellText(r, kColTx, vsfgGridCh->cellText(r, kColRx));
-                        vsfgGridCh->setCurrentCell(r - 1, kColTx - 1);
+                        vsfgGridCh->setCurrentGridCell(r, kColTx);
                         vsfgGridCh->setCellForeColor(r, kColTx, color);
                         vsfgGridCh->setCellText(r, kColTxTone, vsfgGridCh->cellText(r, kColRxTone));
                         ChannelMemory().txTone(r) = vsfgGridCh->cellText(r, kColTxTone);
@@ -699,13 +699,13 @@ void frmChMem::vsfgGridCh_AfterEdit(int r, int c) {
                         }
                     }
                 }
-                vsfgGridCh->setCurrentCell(r - 1, kColTx - 1);
+                vsfgGridCh->setCurrentGridCell(r, kColTx);
             } else {
-                vsfgGridCh->setCurrentCell(r - 1, kColTxTone - 1);
+                vsfgGridCh->setCurrentGridCell(r, kColTxTone);
                 if (ChannelMemory().txTone(r).isEmpty())
                     vsfgGridCh->setCellText(r, kColTxTone, vsfgGridCh->cellText(r, kColRxTone));
                 ChannelMemory().txTone(r) = vsfgGridCh->cellText(r, kColTxTone);
-                vsfgGridCh->setCurrentCell(r - 1, kColRxTone - 1);
+                vsfgGridCh->setCurrentGridCell(r, kColRxTone);
             }
         }
     } else {
@@ -734,7 +734,7 @@ void frmChMem::vsfgGridCh_Click(int mr, int mc) {
     }
     if (toneEditCol_ == kColRxTone || toneEditCol_ == kColTxTone) {
         cboGridChCtdcs_LostFocus();
-        vsfgGridCh->setCurrentCell(mr - 1, mc - 1);
+        vsfgGridCh->setCurrentGridCell(mr, mc);
     }
     toneEditRow_ = 0;
     toneEditCol_ = 0;
@@ -754,7 +754,7 @@ void frmChMem::vsfgGridCh_Click(int mr, int mc) {
     }
     if (mc == kColTxTone) {
         if (row[kColTx] == kNoFreq) {
-            vsfgGridCh->setCurrentCell(mr - 1, kColTx - 1);
+            vsfgGridCh->setCurrentGridCell(mr, kColTx);
             return;
         }
         openToneBox(mr, kColTxTone);
@@ -765,8 +765,8 @@ void frmChMem::vsfgGridCh_Click(int mr, int mc) {
 
 void frmChMem::vsfgGridCh_DblClick() {
     flushAfterEdit();
-    const int r = vsfgGridCh->currentRow() + 1;
-    const int c = vsfgGridCh->currentColumn() + 1;
+    const int r = vsfgGridCh->currentGridRow();
+    const int c = vsfgGridCh->currentGridColumn();
     if (isLocked() || r <= 0 || c <= 0) return;
     setEditMode((c <= kColTx || c == kColName) ? 2 : 1);
     auto& row = ChannelMemory().row(r);
@@ -777,7 +777,7 @@ void frmChMem::vsfgGridCh_DblClick() {
             if (row[kColTx] >= kTxPresentFrom) return;
             row[kColTx] = row[kColRx];
             vsfgGridCh->setCellText(r, kColTx, vsfgGridCh->cellText(r, kColRx));
-            vsfgGridCh->setCurrentCell(r - 1, kColTx - 1);
+            vsfgGridCh->setCurrentGridCell(r, kColTx);
             vsfgGridCh->setCellForeColor(
                 r, kColTx,
                 FreBandLimit().vhfAccepts(row[kColTx]) ? ChGridColors().vhfFre : ChGridColors().uhfFre);
@@ -817,7 +817,7 @@ void frmChMem::vsfgGridCh_DblClick() {
 // ---- Floating tone box
 
 void frmChMem::openToneBox(int r, int c) {
-    vsfgGridCh->setCurrentCell(r - 1, c - 1);
+    vsfgGridCh->setCurrentGridCell(r, c);
     const QRect cell = vsfgGridCh->cellRect(r, c);
     cboGridChCtdcs->setGeometry(cell.left(), cell.top(), cell.width(), cell.height());
     toneEditRow_ = r;
@@ -837,8 +837,8 @@ void frmChMem::showToneInBox(const QString& tone) {
 }
 
 void frmChMem::cboGridChCtdcs_GotFocus() {
-    const int r = vsfgGridCh->currentRow() + 1;
-    const int c = vsfgGridCh->currentColumn() + 1;
+    const int r = vsfgGridCh->currentGridRow();
+    const int c = vsfgGridCh->currentGridColumn();
     if (r >= 1 && c == kColRxTone) showToneInBox(ChannelMemory().rxTone(r));
     if (r >= 1 && c == kColTxTone) showToneInBox(ChannelMemory().txTone(r));
     resetRowColors();

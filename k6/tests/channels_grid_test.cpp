@@ -316,8 +316,8 @@ TEST_F(ChannelsGrid, BuildIsOneResetAndAFirstWriteKeepsTheRow) {
     EXPECT_EQ(cells.size() + heads.size() + rowsIn.size(), 0);
     EXPECT_EQ(grid.cellText(3, 1), "");
     EXPECT_FALSE(grid.cellIndex(3, 1).data(Qt::BackgroundRole).isValid());
-    EXPECT_EQ(grid.currentRow(), 0);
-    EXPECT_EQ(grid.currentColumn(), 0);
+    EXPECT_EQ(grid.currentGridRow(), 1);
+    EXPECT_EQ(grid.currentGridColumn(), 1);
 
     for (int r : {5, 129}) {
         grid.setCellText(r, 4, QStringLiteral("D023N"));

@@ -157,8 +157,8 @@ TEST_F(ChwinWindow, TypedRxOnAnEmptyRowMakesANewChannel) {
     EXPECT_EQ(cell(5, 8), "Off");
     EXPECT_EQ(grid()->cellForeColor(5, kColRx), ChGridColors().vhfFre);
     EXPECT_EQ(grid()->cellForeColor(5, kColTx), ChGridColors().vhfFre);
-    EXPECT_EQ(grid()->currentRow() + 1, 5);
-    EXPECT_EQ(grid()->currentColumn() + 1, kColTx);
+    EXPECT_EQ(grid()->currentGridRow(), 5);
+    EXPECT_EQ(grid()->currentGridColumn(), kColTx);
     // RX and TX 146.5225 MHz, no tones; scan add (b5) and high power (b2).
     EXPECT_EQ(record(5).left(13).toHex(' '), QByteArray("50 22 65 14 50 22 65 14 ff ff ff ff 24"));
     EXPECT_EQ(storedName(5), "ACH-005");
@@ -231,7 +231,7 @@ TEST_F(ChwinWindow, TxEditsRemoveTxAndTakeTheRxTone) {
     // Without TX the TX tone cell cannot be edited: a click moves to the TX cell.
     click(7, kColTxTone);
     EXPECT_FALSE(w->cboGridChCtdcs->isVisible());
-    EXPECT_EQ(grid()->currentColumn() + 1, kColTx);
+    EXPECT_EQ(grid()->currentGridColumn(), kColTx);
 
     typeTone(7, kColRxTone, QStringLiteral("88.5"));
     click(7, kColRx);
@@ -244,7 +244,7 @@ TEST_F(ChwinWindow, TxEditsRemoveTxAndTakeTheRxTone) {
 
 TEST_F(ChwinWindow, OnAnEmptyRowOnlyTheRxCellOpens) {
     click(9, 7);
-    EXPECT_EQ(grid()->currentColumn() + 1, kColRx);
+    EXPECT_EQ(grid()->currentGridColumn(), kColRx);
     EXPECT_NE(editor(), nullptr);
     bool cancel = false;
     w->vsfgGridCh_BeforeEdit(9, kColTx, cancel);
@@ -532,7 +532,7 @@ TEST_F(ChwinWindow, LockedInterfaceChangesNoChannel) {
     EXPECT_FALSE(w->cboGridChCtdcs->isVisible());
     doubleClick(17, kColTx);
     w->vsfgGridCh_AfterEdit(17, kColRx);
-    grid()->setCurrentCell(16, 7);
+    grid()->setCurrentGridCell(17, 8);
     w->vsfgGridCh_DblClick();
     EXPECT_EQ(cell(17, 8), "Off");
     EXPECT_EQ(record(17), before);
