@@ -239,43 +239,70 @@ TEST_F(ChannelsGrid, ModelAnswersWhatTheViewsPaint) {
 }
 
 // Each write is announced to the views once, where it lands, and only when it changes something:
-// the start-up empties all 256 channels over cells that are empty already.
+// the start-up empties all 256 channels over cells that are empty already. A notice names view
+// places: channel r, column c is row r - 1, column c - 1; a caption is horizontal section c - 1
+// and a label vertical section r - 1.
 TEST_F(ChannelsGrid, WritesAnnounceOnlyChanges) {
     QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     QAbstractItemModel* m = grid.model();
     QSignalSpy cells(m, &QAbstractItemModel::dataChanged);
     QSignalSpy heads(m, &QAbstractItemModel::headerDataChanged);
+    // "row,column-row,column" per cell notice and "H first-last" or "V first-last" per header
+    // notice, in the order sent.
+    const auto place = [m](const QVariant& v) {
+        const auto index = qvariant_cast<QModelIndex>(v);
+        return index.model() == m ? QStringLiteral("%1,%2").arg(index.row()).arg(index.column())
+                                  : QStringLiteral("elsewhere");
+    };
+    const auto cellNotices = [&] {
+        QStringList out;
+        for (const QList<QVariant>& notice : cells) out << place(notice[0]) + u'-' + place(notice[1]);
+        return out.join(u' ').toStdString();
+    };
+    const auto headNotices = [&] {
+        QStringList out;
+        for (const QList<QVariant>& notice : heads) {
+            const QChar orientation =
+                qvariant_cast<Qt::Orientation>(notice[0]) == Qt::Horizontal ? u'H' : u'V';
+            out << QStringLiteral("%1 %2-%3").arg(orientation).arg(notice[1].toInt()).arg(notice[2].toInt());
+        }
+        return out.join(u' ').toStdString();
+    };
     const QColor def = ChGridColors().gridDef;
     const QColor red(255, 0, 0);
     struct Case {
         const char* write;
         std::function<void()> run;
-        int cellAnnouncements, headAnnouncements;
+        std::string cellNotices, headNotices;
     };
     const Case cases[] = {
-        {"empty text on an empty cell", [&] { grid.setCellText(7, 2, QString()); }, 0, 0},
-        {"emptying every channel", [&] { InitChTable(-1, -1); }, 0, 0},
-        {"a text", [&] { grid.setCellText(7, 2, QStringLiteral("146.5")); }, 1, 0},
-        {"the same text", [&] { grid.setCellText(7, 2, QStringLiteral("146.5")); }, 0, 0},
-        {"the built colour", [&] { grid.setCellForeColor(7, 2, def); }, 0, 0},
-        {"a colour", [&] { grid.setCellForeColor(7, 2, red); }, 1, 0},
-        {"the same colour", [&] { grid.setCellForeColor(7, 2, red); }, 0, 0},
-        {"emptying in that colour", [&] { grid.emptyCell(7, 2, red); }, 1, 0},
-        {"emptying again", [&] { grid.emptyCell(7, 2, red); }, 0, 0},
-        {"emptying in the built colour", [&] { grid.emptyCell(7, 2, def); }, 1, 0},
+        {"empty text on an empty cell", [&] { grid.setCellText(7, 2, QString()); }, "", ""},
+        {"emptying every channel", [&] { InitChTable(-1, -1); }, "", ""},
+        {"a text", [&] { grid.setCellText(7, 2, QStringLiteral("146.5")); }, "6,1-6,1", ""},
+        {"the same text", [&] { grid.setCellText(7, 2, QStringLiteral("146.5")); }, "", ""},
+        {"the built colour", [&] { grid.setCellForeColor(7, 2, def); }, "", ""},
+        {"a colour", [&] { grid.setCellForeColor(7, 2, red); }, "6,1-6,1", ""},
+        {"the same colour", [&] { grid.setCellForeColor(7, 2, red); }, "", ""},
+        {"emptying in that colour", [&] { grid.emptyCell(7, 2, red); }, "6,1-6,1", ""},
+        {"emptying again", [&] { grid.emptyCell(7, 2, red); }, "", ""},
+        {"emptying in the built colour", [&] { grid.emptyCell(7, 2, def); }, "6,1-6,1", ""},
+        {"the last cell", [&] { grid.setCellText(256, 18, QStringLiteral("x")); }, "255,17-255,17", ""},
         {"the editor's store",
-         [&] { EXPECT_TRUE(m->setData(grid.cellIndex(7, 3), QStringLiteral(" 88,5 "), Qt::EditRole)); }, 1,
-         0},
+         [&] { EXPECT_TRUE(m->setData(grid.cellIndex(7, 3), QStringLiteral(" 88,5 "), Qt::EditRole)); },
+         "6,2-6,2", ""},
         {"the same store",
-         [&] { EXPECT_TRUE(m->setData(grid.cellIndex(7, 3), QStringLiteral(" 88,5 "), Qt::EditRole)); }, 0,
-         0},
-        {"the same caption", [&] { grid.setCellText(0, 1, QStringLiteral("RX Freq")); }, 0, 0},
-        {"a label", [&] { grid.setCellText(7, 0, QStringLiteral("x")); }, 0, 1},
-        {"a label's own colour", [&] { grid.setCellForeColor(7, 0, kGroupAColor); }, 0, 0},
-        {"a highlight", [&] { grid.setRowBackground(9, QColor(1, 2, 3)); }, 1, 1},
-        {"the same highlight", [&] { grid.setRowBackground(9, QColor(1, 2, 3)); }, 0, 0},
-        {"no highlight", [&] { grid.clearRowBackgrounds(); }, 1, 1},
-        {"no highlight again", [&] { grid.clearRowBackgrounds(); }, 0, 0},
+         [&] { EXPECT_TRUE(m->setData(grid.cellIndex(7, 3), QStringLiteral(" 88,5 "), Qt::EditRole)); }, "",
+         ""},
+        {"the same caption", [&] { grid.setCellText(0, 1, QStringLiteral("RX Freq")); }, "", ""},
+        {"a caption", [&] { grid.setCellText(0, 18, QStringLiteral("y")); }, "", "H 17-17"},
+        {"a label", [&] { grid.setCellText(7, 0, QStringLiteral("x")); }, "", "V 6-6"},
+        {"a label's own colour", [&] { grid.setCellForeColor(7, 0, kGroupAColor); }, "", ""},
+        {"a label's colour", [&] { grid.setCellForeColor(256, 0, red); }, "", "V 255-255"},
+        {"a highlight", [&] { grid.setRowBackground(9, QColor(1, 2, 3)); }, "8,0-8,17", "V 8-8"},
+        {"the same highlight", [&] { grid.setRowBackground(9, QColor(1, 2, 3)); }, "", ""},
+        {"the last row's highlight", [&] { grid.setRowBackground(256, red); }, "255,0-255,17", "V 255-255"},
+        {"no highlight", [&] { grid.clearRowBackgrounds(); }, "8,0-8,17 255,0-255,17", "V 8-8 V 255-255"},
+        {"no highlight again", [&] { grid.clearRowBackgrounds(); }, "", ""},
         {"outside the grid",
          [&] {
              grid.setCellText(257, 1, QStringLiteral("x"));
@@ -284,18 +311,19 @@ TEST_F(ChannelsGrid, WritesAnnounceOnlyChanges) {
              grid.setRowBackground(0, red);
              grid.setRowBackground(257, red);
          },
-         0, 0},
+         "", ""},
     };
     for (const Case& c : cases) {
         cells.clear();
         heads.clear();
         c.run();
-        EXPECT_EQ(cells.size(), c.cellAnnouncements) << c.write;
-        EXPECT_EQ(heads.size(), c.headAnnouncements) << c.write;
+        EXPECT_EQ(cellNotices(), c.cellNotices) << c.write;
+        EXPECT_EQ(headNotices(), c.headNotices) << c.write;
     }
     EXPECT_EQ(grid.cellText(7, 3), " 88,5 ");  // the editor's text as typed
     EXPECT_EQ(grid.cellForeColor(7, 2), def);
     EXPECT_EQ(grid.cellText(7, 0), "x");
+    EXPECT_EQ(grid.cellText(0, 18), "y");
     EXPECT_EQ(grid.cellText(257, 1), "");
 }
 
