@@ -886,6 +886,37 @@ TEST_F(SettingsProgram, PagesBuiltWhenASettingsTabFirstShowsFindTheImageAlreadyA
     FlashBytes random = FlashImage();
     for (int a = 0xEC00; a < 0xF000; ++a) random[a] = static_cast<uint8_t>(test::Random().bounded(256));
     for (int a = 0xE400; a < 0xE500; ++a) random[a] = static_cast<uint8_t>(test::Random().bounded(256));
+    // Rules that random bytes seldom reach: a two-tone entry in use (byte 7 0x5A) with its
+    // times above 10.0 s and its interval above 2.0 s, judged by which tones show (288.5 to
+    // 3106.0 Hz), in the first, middle and last entries; the "Support All CTCSS/DCS" mark; a
+    // stun code the list holds; clamps that only values above 242 or 250 reach.
+    struct Fixed {
+        const char* what;
+        int addr;
+        QByteArray stored, loaded;
+    };
+    const Fixed fixed[] = {
+        {"two-tone 1, both tones shown", 0xE400, QByteArray::fromHex("983a65ac0dff155a"),
+         QByteArray::fromHex("983a0aac0d0a055a")},
+        {"two-tone 2, at the limits", 0xE408, QByteArray::fromHex("983a64ac0d64145a"),
+         QByteArray::fromHex("983a64ac0d64145a")},
+        {"two-tone 16, only A shown", 0xE478, QByteArray::fromHex("983ac8ffffc8c85a"),
+         QByteArray::fromHex("983a0affffc8c85a")},
+        {"two-tone 17, only B shown", 0xE480, QByteArray::fromHex("440b96547996635a"),
+         QByteArray::fromHex("440b9654790a635a")},
+        {"two-tone 31, A at 288.5, B at 3106.1", 0xE4F0, QByteArray::fromHex("450bc85579c8c85a"),
+         QByteArray::fromHex("450b0a5579c8c85a")},
+        {"two-tone 32, both tones shown", 0xE4F8, QByteArray::fromHex("5479ff4a0bc8ff5a"),
+         QByteArray::fromHex("54790a4a0b0a055a")},
+        {"two-tone 15, not in use", 0xE470, QByteArray::fromHex("983affac0dffff5b"),
+         QByteArray::fromHex("983affac0dffff5b")},
+        {"all CTCSS/DCS on", 0xE72B, QByteArray::fromHex("0099"), QByteArray::fromHex("0599")},
+        {"stun group code #", 0xE146, QByteArray::fromHex("23"), QByteArray::fromHex("23")},
+        {"stun type 1", 0xE149, QByteArray::fromHex("01"), QByteArray::fromHex("01")},
+        {"clamps above 250 and 242", 0xEC2D, QByteArray::fromHex("fbf3f2"), QByteArray::fromHex("28f2f2")},
+        {"a clamp above 250 to 30", 0xEC49, QByteArray::fromHex("fb"), QByteArray::fromHex("1e")},
+    };
+    for (const Fixed& f : fixed) std::copy(f.stored.begin(), f.stored.end(), random.begin() + f.addr);
     const FlashBytes kept = FlashImage();
     FlashImage() = random;
     const QString file = path(QStringLiteral("random.NDat"));
@@ -900,6 +931,12 @@ TEST_F(SettingsProgram, PagesBuiltWhenASettingsTabFirstShowsFindTheImageAlreadyA
     for (int a = 0xC800; a < 0xF000; ++a)
         if (opened[a] != expected[a]) wrong[a] = opened[a];
     EXPECT_EQ(show(wrong), "");
+    for (const Fixed& f : fixed)
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(opened.data()) + f.addr, f.loaded.size())
+                      .toHex(' ')
+                      .toStdString(),
+                  f.loaded.toHex(' ').toStdString())
+            << f.what;
 
     m.channelWindow().sstabSetMode->setCurrentIndex(1);
     ASSERT_TRUE(m.settingsPagesBuilt());
