@@ -39,6 +39,7 @@
 #include "k6/service/frmFlashSoft.h"
 #include "k6/service/frmMain.h"
 #include "k6/service/frmToolCom.h"
+#include "k6/state/ExitOrder.h"
 #include "k6/state/ProgramState.h"
 
 namespace k6 {
@@ -123,6 +124,7 @@ AdjModeState& AdjModeData() {
 }
 
 frmAdjMode::frmAdjMode(QWidget* owner) : QDialog(owner, Qt::Window) {
+    JoinExitOrder(*this, ExitRank::frmAdjMode);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setWindowTitle(kTitle);

@@ -30,6 +30,7 @@
 #include "k6/platform/GridEditors.h"
 #include "k6/platform/Twips.h"
 #include "k6/platform/WindowPlace.h"
+#include "k6/state/ExitOrder.h"
 #include "k6/state/OneWindow.h"
 #include "k6/state/ProgramState.h"
 #include "k6/texts/SoftFaceText.h"
@@ -326,6 +327,7 @@ QStringList MenuGridList() {
 }
 
 frmAdjMore::frmAdjMore(QWidget* owner) : QDialog(owner) {
+    JoinExitOrder(*this, ExitRank::frmAdjMore);
     setObjectName("frmAdjMore");
     setWindowTitle("参数调节");
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

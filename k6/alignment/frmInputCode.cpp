@@ -9,11 +9,13 @@
 #include "k6/alignment/AccessCodes.h"
 #include "k6/platform/Dialogs.h"
 #include "k6/platform/Twips.h"
+#include "k6/state/ExitOrder.h"
 
 namespace k6 {
 
 frmInputCode::frmInputCode(QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    JoinExitOrder(*this, ExitRank::frmInputCode);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("输入密码"));
     resize(TwipsSize(3795, 915));

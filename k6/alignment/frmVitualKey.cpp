@@ -11,6 +11,7 @@
 #include "k6/link/ComDriver.h"
 #include "k6/link/RadioConstants.h"
 #include "k6/platform/Twips.h"
+#include "k6/state/ExitOrder.h"
 #include "k6/state/ProgramState.h"
 
 namespace k6 {
@@ -68,6 +69,7 @@ QToolButton* keyButton(const QString& caption, QWidget* parent) {
 frmVitualKey::frmVitualKey(QWidget* owner)
     : QDialog(owner,
               Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    JoinExitOrder(*this, ExitRank::frmVitualKey);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("键盘"));
     setMinimumSize(TwipsSize(2805, 1710));

@@ -8,6 +8,7 @@
 
 #include "k6/channels/ChGridEdit.h"
 #include "k6/platform/Twips.h"
+#include "k6/state/ExitOrder.h"
 #include "k6/state/ProgramState.h"
 #include "k6/state/SharedState.h"
 #include "k6/texts/SoftFaceText.h"
@@ -42,6 +43,7 @@ QString& frmCustomFre::mstrFreMax() {
 }
 
 frmCustomFre::frmCustomFre(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint) {
+    JoinExitOrder(*this, ExitRank::frmCustomFre);
     setObjectName(QStringLiteral("frmCustomFre"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(TwipsSize(4125, 2205));

@@ -11,6 +11,7 @@
 #include "k6/platform/Dialogs.h"
 #include "k6/platform/MSComm.h"
 #include "k6/state/ProgramState.h"
+#include "k6/state/SharedState.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
@@ -277,6 +278,11 @@ void RxComDat(int count) {
 
 void OpenCom() {
     LinkState& L = Link();
+    // Windows still closing after a confirmed exit may tick or be clicked: none reaches the radio.
+    if (Shell().AppClosing == 1) {
+        L.ComOpenFailed = kTrue;
+        return;
+    }
     MSComm& comm = ComCommun();
     if (!comm.portOpen()) {
         comm.setCommPort(L.CurrentPort);

@@ -19,6 +19,7 @@
 #include "k6/platform/Dialogs.h"
 #include "k6/service/FlashSoft.h"
 #include "k6/service/SoftConvert.h"
+#include "k6/state/ExitOrder.h"
 #include "k6/state/OneWindow.h"
 #include "k6/state/ProgramState.h"
 #include "k6/texts/SoftFaceText.h"
@@ -53,6 +54,7 @@ QLineEdit* ReadOnlyBox() {
 }  // namespace
 
 frmFlashSoft::frmFlashSoft(QWidget* parent) : QWidget(parent) {
+    JoinExitOrder(*this, ExitRank::frmFlashSoft);
     setWindowTitle(QStringLiteral("软件"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 

@@ -38,6 +38,7 @@
 #include "k6/service/ProductionRoot.h"
 #include "k6/service/frmPartFill.h"
 #include "k6/service/frmToolCom.h"
+#include "k6/state/ExitOrder.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
@@ -85,6 +86,7 @@ QString RamItemText(int address) {
 }  // namespace
 
 frmMain::frmMain(MemEditorHost& host, QWidget* parent) : QWidget(parent), host_(&host) {
+    JoinExitOrder(*this, ExitRank::frmMain);
     setWindowTitle(QStringLiteral("JW28烧写文件读写    2012.07.28  V1.0"));
 
     sstabData = new QTabWidget(this);

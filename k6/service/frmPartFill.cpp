@@ -15,6 +15,7 @@
 #include "k6/service/MemEditorData.h"
 #include "k6/service/PartFill.h"
 #include "k6/service/frmMain.h"
+#include "k6/state/ExitOrder.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
@@ -31,6 +32,7 @@ void remember(const QString& text, long& address) {
 
 frmPartFill::frmPartFill(frmMain* owner)
     : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), owner_(owner) {
+    JoinExitOrder(*this, ExitRank::frmPartFill);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("部分填充"));
 

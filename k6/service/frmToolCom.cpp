@@ -13,6 +13,7 @@
 #include "k6/platform/PortName.h"
 #include "k6/platform/Twips.h"
 #include "k6/service/frmMain.h"
+#include "k6/state/ExitOrder.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
@@ -33,6 +34,7 @@ constexpr int kOptionW = 1005, kOptionH = 285;
 }  // namespace
 
 frmToolCom::frmToolCom(QWidget* owner) : QDialog(owner) {
+    JoinExitOrder(*this, ExitRank::frmToolCom);
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFixedSize(TwipsSize(4590, 2790));

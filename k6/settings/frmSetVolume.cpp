@@ -13,6 +13,7 @@
 #include "k6/settings/OptionTables.h"
 #include "k6/settings/SettingsState.h"
 #include "k6/settings/VolumeLevels.h"
+#include "k6/state/ExitOrder.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
@@ -36,6 +37,7 @@ constexpr double kListPointSize = 8.25;
 }  // namespace
 
 frmSetVolume::frmSetVolume(QWidget* parent) : QDialog(parent) {
+    JoinExitOrder(*this, ExitRank::frmSetVolume);
     setObjectName(QStringLiteral("frmSetVolume"));
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

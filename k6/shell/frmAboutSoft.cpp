@@ -6,6 +6,7 @@
 
 #include "k6/platform/Twips.h"
 #include "k6/shell/ShellState.h"
+#include "k6/state/ExitOrder.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
@@ -38,6 +39,7 @@ QLabel* label(QWidget* parent, const QRect& twips, Qt::Alignment align) {
 }  // namespace
 
 frmAboutSoft::frmAboutSoft(QWidget* parent) : QDialog(parent) {
+    JoinExitOrder(*this, ExitRank::frmAboutSoft);
     setObjectName(QStringLiteral("frmAboutSoft"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);

@@ -25,6 +25,7 @@
 #include "k6/platform/Clock.h"
 #include "k6/platform/Dialogs.h"
 #include "k6/platform/Twips.h"
+#include "k6/state/ExitOrder.h"
 #include "k6/state/OneWindow.h"
 #include "k6/state/ProgramState.h"
 #include "k6/state/SharedState.h"
@@ -120,6 +121,7 @@ QString StatusLineBreaks(const QString& text) {
 }
 
 frmCommun::frmCommun(QWidget* owner) : QDialog(owner) {
+    JoinExitOrder(*this, ExitRank::frmCommun);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(TwipsSize(kWindowWidth, kWindowHeight));
 

@@ -15,12 +15,14 @@
 #include "k6/shell/DefaultFiles.h"
 #include "k6/shell/ShellState.h"
 #include "k6/shell/mdifrmMain.h"
+#include "k6/state/ExitOrder.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 
 frmSplash::frmSplash(QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint) {
+    JoinExitOrder(*this, ExitRank::frmSplash);
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Splash"));
     setFixedSize(TwipsSize(5985, 4500));

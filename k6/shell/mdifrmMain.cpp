@@ -53,6 +53,7 @@
 #include "k6/shell/ShellState.h"
 #include "k6/shell/frmAboutSoft.h"
 #include "k6/shell/frmCommun.h"
+#include "k6/state/ExitOrder.h"
 #include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
@@ -128,12 +129,6 @@ constexpr int kWorkHeight = 9590;
 // The area of FlashImage that New keeps across the template: band limits and the model byte.
 constexpr std::size_t kKeptFirst = kBandLimitBase;
 constexpr std::size_t kKeptLast = kModelByteAddr;
-
-// Windows the exit closes, in this order; the main window closes last.
-const std::array<const char*, 15> kExitOrder{"frmAboutSoft", "frmAdjMode",   "frmAdjMore",   "frmChMem",
-                                             "frmCommun",    "frmCustomFre", "frmFlashSoft", "frmInputCode",
-                                             "frmMain",      "frmPartFill",  "frmSetVolume", "frmShowErr",
-                                             "frmSplash",    "frmToolCom",   "frmVitualKey"};
 
 QString helpFileName(int language) {
     switch (language) {
@@ -470,6 +465,8 @@ frmChMem& mdifrmMain::channelWindow() {
                 &mdifrmMain::channelPageButtonClicked);
         channelSubWindow_ = mdiArea->addSubWindow(channelWindow_);
         channelSubWindow_->setAttribute(Qt::WA_DeleteOnClose);
+        // The channel window closes through its frame, which asks the window itself first.
+        JoinExitOrder(*channelSubWindow_, ExitRank::frmChMem);
         // The child's system menu would claim Ctrl+W (Close on some desktops) and leave the
         // frame's Write shortcut ambiguous; the channel window never closes on its own anyway.
         if (QMenu* system = channelSubWindow_->systemMenu())
@@ -864,7 +861,8 @@ void mdifrmMain::tmrChLockBlink_Timer() {
 // ---- Language
 
 void mdifrmMain::languageItemClicked(int language) {
-    if (CurrentLanguage() == language) return;
+    // Once the exit is confirmed this program is ending: a second switch would start a second one.
+    if (CurrentLanguage() == language || Shell().AppClosing == 1) return;
     // The restart would drop unsaved channels and settings: they are offered for saving first.
     if (!SaveChangesFirst()) {
         CheckLanguageItem(CurrentLanguage());
@@ -918,24 +916,8 @@ void mdifrmMain::closeEvent(QCloseEvent* event) {
 }
 
 void mdifrmMain::closeProgramWindows() {
-    for (const char* name : kExitOrder) {
-        const QString windowName = QString::fromLatin1(name);
-        if (windowName == QLatin1String("frmChMem")) {
-            if (channelSubWindow_) channelSubWindow_->close();
-            continue;
-        }
-        if (windowName == QLatin1String("frmCommun")) {
-            if (FrmCommunLoaded()) FrmCommun().close();
-            continue;
-        }
-        if (windowName == QLatin1String("frmMain")) {
-            if (FrmMainLoaded()) FrmMain().close();
-            continue;
-        }
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        for (QWidget* w : windows)
-            if (w != this && w->objectName() == windowName) w->close();
-    }
+    for (const QPointer<QWidget>& window : WindowsInExitOrder())
+        if (window) window->close();
 }
 
 }  // namespace k6

@@ -19,6 +19,7 @@
 #include "k6/link/Profile.h"
 #include "k6/link/RdWrFlows.h"
 #include "k6/state/ProgramState.h"
+#include "k6/state/SharedState.h"
 #include "k6/tests/ImageBytes.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
@@ -258,4 +259,18 @@ TEST_F(AdjModeRadio, WriteAndAutoWriteTicksSendTheFactoryPagesAndCount) {
 }
 
 }  // namespace
+// An alignment window still on its way out after a confirmed exit writes nothing to the radio.
+TEST_F(AdjModeRadio, WriteAndAutoWriteTickAfterTheExitWasConfirmedSendNothing) {
+    const QByteArray before = radio.flash();
+    const QByteArray data = RandomBytes(14 * 1024);
+    std::copy(data.begin(), data.end(), FlashImage().begin() + 50 * 1024);
+    w->optRwSort[3]->click();
+    Shell().AppClosing = 1;
+    w->cmdWrite->click();
+    w->tmrAutoWr_Timer();
+    EXPECT_TRUE(radio.log().empty());
+    EXPECT_EQ(radio.flash(), before);
+    EXPECT_EQ(w->txtWrRightCnt->text(), QStringLiteral("0"));
+}
+
 }  // namespace k6

@@ -11,6 +11,7 @@
 #include "k6/link/modCommun.h"
 #include "k6/platform/MSComm.h"
 #include "k6/state/ProgramState.h"
+#include "k6/state/SharedState.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/texts/SoftFaceText.h"
@@ -142,6 +143,15 @@ TEST_F(VirtualKeypad, KeyDuringAnotherTransferSendsNothing) {
         EXPECT_TRUE(radio.log().empty()) << flow;
         EXPECT_TRUE(window->isEnabled()) << flow;
     }
+}
+
+// A keypad still on its way out after a confirmed exit reaches no radio.
+TEST_F(VirtualKeypad, KeyAfterTheExitWasConfirmedSendsNothing) {
+    Shell().AppClosing = 1;
+    window->cmdKeyMa[0]->click();
+    window->cmdKeyPf[0]->click();
+    EXPECT_TRUE(radio.log().empty());
+    EXPECT_FALSE(comm.portOpen());
 }
 
 TEST_F(VirtualKeypad, FailuresLeaveTheWindowEnabledAndAreReportedByTheLink) {

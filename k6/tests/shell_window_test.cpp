@@ -233,6 +233,7 @@ TEST_F(MainWindowTest, LanguageSwitchWithoutSavingRestartsAndUnchangedDataAsksNo
     EXPECT_EQ(dialogs.shownTexts, QStringList{"Language has changed, you need to restart the software."});
     EXPECT_EQ(restarts, 1);
 
+    ResetShellState();  // the new program starts with the shell's values at their start
     mdifrmMain& again = start();
     FlashImage()[0xC810] = 0x5A;
     dialogs.msgAnswers = {MsgResult::No, MsgResult::Ok};
