@@ -19,6 +19,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 #include "k6/link/FlashTransfer.h"
 #include "k6/link/Images.h"
 #include "k6/link/LinkState.h"
@@ -34,6 +37,7 @@
 #include "k6/platform/Twips.h"
 #include "k6/service/FlashSoft.h"
 #include "k6/service/HexGridModel.h"
+#include "k6/service/HexGridText.h"
 #include "k6/service/MemEditorData.h"
 #include "k6/service/ProductionRoot.h"
 #include "k6/service/frmPartFill.h"
@@ -57,6 +61,7 @@ const QString kHexFilter = QStringLiteral("HEX File(*.Hex)");
 constexpr int kWidthTwips = 11070;
 constexpr int kHeightTwips = 9120;
 constexpr int kGridCellWidth = 24;
+constexpr int kRowLabelPadding = 12;
 constexpr int kGridRowHeight = 20;
 constexpr int kFrameMargin = 4;
 constexpr int kFrameSpacing = 2;
@@ -73,10 +78,46 @@ frmMain* instance() {
     return static_cast<frmMain*>(MemEditorWindowSlot().data());
 }
 
-// A hex grid that tells whether the user is typing into one of its cells.
+// A hex grid that tells whether the user is typing into one of its cells. Its columns are as
+// wide as the widest byte text needs in the grid's own font and style (never narrower than
+// designed), so no byte is elided; the row labels likewise. It sizes them again when its font or
+// style changes.
 class HexGridView : public QTableView {
 public:
     bool editing() const { return state() == EditingState; }
+    void fitToTexts() {
+        const QFontMetricsF cells(font());
+        qreal widest = 0;
+        for (int v = 0; v <= 0xFF; ++v)
+            widest = std::max(widest, cells.horizontalAdvance(HexByteText(static_cast<uint8_t>(v))));
+        // The style keeps a text margin on each side of a cell's text; the grid line takes one
+        // pixel of the column.
+        const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+        const int cellWidth = std::max(
+            kGridCellWidth, static_cast<int>(std::ceil(widest)) + 2 * textMargin + (showGrid() ? 1 : 0));
+        horizontalHeader()->setMinimumSectionSize(cellWidth);
+        horizontalHeader()->setDefaultSectionSize(cellWidth);
+        for (int c = 0; c < HexGridModel::kColumns; ++c) setColumnWidth(c, cellWidth);
+
+        // All 16 columns stay in view: the grid never scrolls sideways.
+        const QFontMetrics labels(verticalHeader()->font());
+        int widestLabel = 0;
+        if (model())
+            for (int r = 0; r < model()->rowCount(); ++r)
+                widestLabel = std::max(
+                    widestLabel, labels.horizontalAdvance(model()->headerData(r, Qt::Vertical).toString()));
+        const int headerWidth = widestLabel + kRowLabelPadding;
+        verticalHeader()->setFixedWidth(headerWidth);
+        setMinimumWidth(headerWidth + HexGridModel::kColumns * cellWidth +
+                        style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 2 * frameWidth() +
+                        2);
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QTableView::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) fitToTexts();
+    }
 };
 
 QString RamItemText(int address) {
@@ -103,6 +144,8 @@ frmMain::frmMain(MemEditorHost& host, QWidget* parent) : QWidget(parent), host_(
     (new QHBoxLayout(fileFrame))->addWidget(lblFileName);
 
     sstabCtl = new QTabWidget(this);
+    // Every control tab stays in view: the window makes room for them rather than scrolling them.
+    sstabCtl->setUsesScrollButtons(false);
     sstabCtl->addTab(buildFlashTab(), QStringLiteral("Flash"));
     sstabCtl->addTab(buildRamTab(false), QStringLiteral("In Ram"));
     sstabCtl->addTab(buildRamTab(true), QStringLiteral("Ext Ram"));
@@ -242,19 +285,10 @@ QTableView* frmMain::buildGrid(int gridNumber) {
                           QAbstractItemView::AnyKeyPressed);
     grid->setMouseTracking(true);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // Two hex digits need less than the style's least column width.
-    grid->horizontalHeader()->setMinimumSectionSize(kGridCellWidth);
-    grid->horizontalHeader()->setDefaultSectionSize(kGridCellWidth);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
-    // All 16 columns stay in view: the grid never scrolls sideways.
-    const int headerWidth =
-        grid->verticalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("FFFF")) + 12;
-    grid->verticalHeader()->setFixedWidth(headerWidth);
-    grid->setMinimumWidth(headerWidth + HexGridModel::kColumns * kGridCellWidth +
-                          grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * grid->frameWidth() +
-                          2);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->fitToTexts();
     connect(grid, &QTableView::entered, this, [this, gridNumber](const QModelIndex& index) {
         if (host_) host_->CellTipHint(gridNumber, index.row() + 1, index.column() + 1);
     });

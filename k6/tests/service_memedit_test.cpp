@@ -1,15 +1,20 @@
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -85,12 +90,13 @@ TEST_F(MemEditor, GridsStartEmptyAndShowTheirImages) {
     EXPECT_TRUE(w.txtAddrNote->toPlainText().isEmpty());
 }
 
-// The window opens at about its designed 738 × 608 pixels, well within a 1366 × 768 screen with
-// its frame and a taskbar, and at that size every page box and caption shows whole and all 16
+// The window opens at about its designed 738 × 608 pixels (wider by what the platform's font
+// needs for the hex columns and the control tabs), well within a 1366 × 768 screen with its
+// frame and a taskbar, and at that size every page box and caption shows whole and all 16
 // columns of a grid are in view.
 TEST_F(MemEditor, OpensAtItsDesignSizeWithEveryControlWhole) {
     frmMain& w = FrmMain();
-    EXPECT_LE(w.width(), 760);
+    EXPECT_LE(w.width(), 800);
     EXPECT_LE(w.height(), 640);
     EXPECT_LE(w.minimumSizeHint().width(), w.width());
     EXPECT_LE(w.minimumSizeHint().height(), w.height());
@@ -104,6 +110,73 @@ TEST_F(MemEditor, OpensAtItsDesignSizeWithEveryControlWhole) {
     QTableView* grid = w.vsfgGridFlash;
     EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
     EXPECT_LE(grid->columnViewportPosition(15) + grid->columnWidth(15), grid->viewport()->width());
+}
+
+// Every byte's text shows whole in every cell of the three grids, in each language, with the
+// default font and with the fonts a Debian desktop usually has, at a small and a large size:
+// the text's width fits the column less the grid line and the style's text margins.
+TEST_F(MemEditor, EveryByteTextFitsItsCell) {
+    const QFont saved = QApplication::font();
+    const int savedLanguage = CurrentLanguage();
+    const QStringList families{QString(), QStringLiteral("DejaVu Sans"),
+                               QStringLiteral("WenQuanYi Micro Hei")};
+    for (int language : {kLangSimplifiedChinese, kLangTraditionalChinese, kLangEnglish}) {
+        for (const QString& family : families) {
+            if (!family.isEmpty() && !QFontDatabase::hasFamily(family)) continue;
+            for (int points : {9, 12}) {
+                SCOPED_TRACE(QStringLiteral("language %1, font %2 %3pt")
+                                 .arg(language)
+                                 .arg(family.isEmpty() ? saved.family() : family)
+                                 .arg(points)
+                                 .toStdString());
+                QFont font = saved;
+                if (!family.isEmpty()) font.setFamily(family);
+                font.setPointSize(points);
+                QApplication::setFont(font);
+                CurrentLanguage() = language;
+                frmMain& w = FrmMain();
+                w.show();
+                QCoreApplication::processEvents();
+                const std::pair<const char*, QTableView*> grids[] = {
+                    {"FLASH", w.vsfgGridFlash}, {"IN RAM", w.vsfgGridInRam}, {"EXT RAM", w.vsfgGridExtRam}};
+                for (const auto& [name, grid] : grids) {
+                    const QFontMetricsF metrics(grid->font());
+                    const int margins =
+                        2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) +
+                        (grid->showGrid() ? 1 : 0);
+                    QStringList cut;  // column:text of every text wider than its cell's room
+                    for (int c = 0; c < HexGridModel::kColumns; ++c) {
+                        const int room = grid->columnWidth(c) - margins;
+                        for (int v = 0; v <= 0xFF; ++v) {
+                            const QString text = HexByteText(static_cast<uint8_t>(v));
+                            if (metrics.horizontalAdvance(text) > room)
+                                cut << QStringLiteral("%1:%2").arg(c).arg(text);
+                        }
+                    }
+                    EXPECT_EQ(cut.join(' ').toStdString(), "") << name;
+                    // The row labels (addresses) likewise, in the header's font and margins.
+                    QHeaderView* rows = grid->verticalHeader();
+                    const QFontMetricsF labels(rows->font());
+                    const int labelRoom = rows->width() - 2 * rows->style()->pixelMetric(
+                                                                  QStyle::PM_HeaderMargin, nullptr, rows);
+                    QStringList cutLabels;
+                    for (int r = 0; r < grid->model()->rowCount(); ++r) {
+                        const QString label = grid->model()->headerData(r, Qt::Vertical).toString();
+                        if (labels.horizontalAdvance(label) > labelRoom) cutLabels << label;
+                    }
+                    EXPECT_EQ(cutLabels.join(' ').toStdString(), "") << name;
+                    // All 16 columns stay in view.
+                    EXPECT_LE(grid->columnViewportPosition(15) + grid->columnWidth(15),
+                              grid->viewport()->width());
+                }
+                EXPECT_LE(w.frameGeometry().width(), 1366);
+                EXPECT_LE(w.frameGeometry().height(), 768);
+                ResetFrmMain();
+            }
+        }
+    }
+    QApplication::setFont(saved);
+    CurrentLanguage() = savedLanguage;
 }
 
 TEST_F(MemEditor, FlashEditReloadsTheAlignmentControls) {
