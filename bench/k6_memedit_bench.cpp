@@ -107,14 +107,15 @@ int main(int argc, char** argv) {
     const double before = residentMb();
 
     k6::frmMain& w = k6::FrmMain();
+    k6::MemEditorHost& editor = k6::MemEditor();
     w.show();
     QCoreApplication::processEvents();
     const double idle = residentMb();
 
     for (auto& b : k6::FlashImage()) b = 0x5A;
-    report("first ShowFlashChanges, 64 KiB all non-zero", timedMs([&] { w.ShowFlashChanges(); }));
-    report("ShowFlashChanges, nothing changed", timedMs([&] { w.ShowFlashChanges(); }));
-    k6::HexGridModel& flash = w.gridModel(k6::kGridFlash);
+    report("first ShowFlashChanges, 64 KiB all non-zero", timedMs([&] { editor.ShowFlashChanges(); }));
+    report("ShowFlashChanges, nothing changed", timedMs([&] { editor.ShowFlashChanges(); }));
+    k6::HexGridModel& flash = editor.gridModel(k6::kGridFlash);
     report("one FLASH cell edit",
            timedMs([&] { flash.setData(flash.indexOf(0xE000), QStringLiteral("12"), Qt::EditRole); }));
 
@@ -123,7 +124,7 @@ int main(int argc, char** argv) {
     w.chkGridFlashColor->setChecked(true);
     bool loaded = false;
     report("HEX load of the carried image size (0-C7FF)",
-           timedMs([&] { loaded = w.LoadHexLines(kCarriedImageLast).ok(); }));
+           timedMs([&] { loaded = editor.LoadHexLines(kCarriedImageLast).ok(); }));
     if (!loaded) std::printf("  the HEX load was refused\n");
 
     // A file no HEX reader should take long to refuse: 30 MB of blank lines.

@@ -38,6 +38,7 @@
 #include "k6/service/FlashSoft.h"
 #include "k6/service/HexGridModel.h"
 #include "k6/service/HexGridText.h"
+#include "k6/service/IntelHex.h"
 #include "k6/service/MemEditorData.h"
 #include "k6/service/ProductionRoot.h"
 #include "k6/service/frmPartFill.h"
@@ -561,90 +562,6 @@ void frmMain::keepFirstNotAfterLast(QComboBox* first, QComboBox* last, bool firs
         last->setCurrentIndex(first->currentIndex());
 }
 
-// LinkHost: the memory editor holds the values; it shows them here through MemEditorPanel.
-
-void frmMain::selectBaudEntry(int index) {
-    host_->selectBaudEntry(index);
-}
-void frmMain::setBpsText(const QString& text) {
-    host_->setBpsText(text);
-}
-void frmMain::setComStatusText(const QString& text) {
-    host_->setComStatusText(text);
-}
-bool frmMain::stopComTicked() const {
-    return host_->stopComTicked();
-}
-void frmMain::setStopComTicked(bool ticked) {
-    host_->setStopComTicked(ticked);
-}
-void frmMain::setStopComVisible(bool visible) {
-    host_->setStopComVisible(visible);
-}
-bool frmMain::pageTicked(int page) const {
-    return host_->pageTicked(page);
-}
-void frmMain::setPageTicked(int page, bool ticked) {
-    host_->setPageTicked(page, ticked);
-}
-void frmMain::setPageEnabled(int page, bool enabled) {
-    host_->setPageEnabled(page, enabled);
-}
-void frmMain::setPageColor(int page, const QColor& color) {
-    host_->setPageColor(page, color);
-}
-void frmMain::setButtonEnabled(LinkButton button, bool enabled) {
-    host_->setButtonEnabled(button, enabled);
-}
-int frmMain::ramListIndex(RamList list) const {
-    return host_->ramListIndex(list);
-}
-void frmMain::countWriteRight() {
-    host_->countWriteRight();
-}
-bool frmMain::softShowGrid() const {
-    return host_->softShowGrid();
-}
-GridMark frmMain::gridColorMode(int grid) const {
-    return host_->gridColorMode(grid);
-}
-void frmMain::MarkGridCells(GridMark mode, int grid, int first, int count) {
-    host_->MarkGridCells(mode, grid, first, count);
-}
-void frmMain::ShowFlashBytes(int first, int last) {
-    host_->ShowFlashBytes(first, last);
-}
-void frmMain::showFlashGridRow(int row) {
-    host_->showFlashGridRow(row);
-}
-void frmMain::ShowInRamBytes(int first, int last) {
-    host_->ShowInRamBytes(first, last);
-}
-void frmMain::ShowExtRamBytes(int first, int last) {
-    host_->ShowExtRamBytes(first, last);
-}
-void frmMain::CacheInRamGridTexts() {
-    host_->CacheInRamGridTexts();
-}
-void frmMain::CacheExtRamGridTexts() {
-    host_->CacheExtRamGridTexts();
-}
-HexGridModel& frmMain::gridModel(int grid) const {
-    return host_->gridModel(grid);
-}
-void frmMain::ShowFlashChanges() {
-    host_->ShowFlashChanges();
-}
-void frmMain::GridFlashCellTipHint(int row, int col) {
-    host_->CellTipHint(kGridFlash, row, col);
-}
-void frmMain::GridInRamCellTipHint(int row, int col) {
-    host_->CellTipHint(kGridInRam, row, col);
-}
-void frmMain::GridExtRamCellTipHint(int row, int col) {
-    host_->CellTipHint(kGridExtRam, row, col);
-}
-
 // MemEditorPanel
 
 void frmMain::showBaudEntry() {
@@ -726,16 +643,12 @@ bool frmMain::GenerateDatFolder() {
     return false;
 }
 
-HexCheck frmMain::LoadHexLines(long limit) {
-    return host_->LoadHexLines(limit);
-}
-
 void frmMain::cmdReadDat_Click() {
     const QString folder = GenerateDatFolder() ? TestModeFolder() : QDir::homePath();
     const QString path = GetOpenFileName(QString(), folder, kHexFilter, this);
     if (path.isEmpty()) return;
     HexCheck check = ReadHexFile(path);
-    if (check.ok()) check = LoadHexLines(EditorLimits().FlashEndAddr);
+    if (check.ok()) check = host_->LoadHexLines(EditorLimits().FlashEndAddr);
     if (!check.ok()) {
         MsgBox(HexFaultText(check), MsgButtons::Ok, MsgIcon::Exclamation, SoftFaceText(kTextNotice), this);
         return;

@@ -3,11 +3,7 @@
 #include <QWidget>
 
 #include <array>
-#include <memory>
 
-#include "k6/link/LinkHost.h"
-#include "k6/platform/MSComm.h"
-#include "k6/service/IntelHex.h"
 #include "k6/service/MemEditorHost.h"
 
 class QCheckBox;
@@ -22,13 +18,12 @@ class QTimer;
 
 namespace k6 {
 
-class HexGridModel;
-
 // The memory-editor window, built the first time the user opens the memory editor (FrmMain()).
 // It shows and edits what the memory editor (MemEditorHost) keeps without it: the link's
-// controls and the three grids; its LinkHost calls go to that editor, so the link sees the same
-// controls whether or not the window is built.
-class frmMain : public QWidget, public LinkHost, public MemEditorPanel {
+// controls and the three grids. The link talks to that editor (MemEditor()), which tells the
+// window through MemEditorPanel, so the link sees the same controls whether or not the window is
+// built.
+class frmMain : public QWidget, public MemEditorPanel {
     Q_OBJECT
 public:
     static constexpr int kPageCount = 64;
@@ -47,52 +42,12 @@ public:
     void cmdWrExtRam_Click();
     void cmdRdExtRam_Click();
 
-    // Marks the FLASH bytes changed since the last run: the cells around them repainted, the
-    // changed ones red, the last one current with its tip.
-    void ShowFlashChanges();
-    // Tips of the three grids; row and column count the header row and column as 0.
-    void GridFlashCellTipHint(int row, int col);
-    void GridInRamCellTipHint(int row, int col);
-    void GridExtRamCellTipHint(int row, int col);
-
     // Makes <production root>/测试模式 when missing; reports a folder that cannot be made.
     bool GenerateDatFolder();
-    // Loads HexLines into FlashImage up to the limit; with chkSoftShowGrid ticked paints and
-    // colours the loaded range and reloads the alignment controls. A refused load changes
-    // nothing.
-    HexCheck LoadHexLines(long limit);
     void cmdReadDat_Click();
     void cmdPartFill_Click();
     // Brings the grid of one image to the front (0 FLASH, 1 IN RAM, 2 EXT RAM).
     void showDataTab(int tab);
-
-    HexGridModel& gridModel(int grid) const;
-
-    // LinkHost
-    MSComm& comCommun() override { return host_->comCommun(); }
-    void selectBaudEntry(int index) override;
-    void setBpsText(const QString& text) override;
-    void setComStatusText(const QString& text) override;
-    bool stopComTicked() const override;
-    void setStopComTicked(bool ticked) override;
-    void setStopComVisible(bool visible) override;
-    bool pageTicked(int page) const override;
-    void setPageTicked(int page, bool ticked) override;
-    void setPageEnabled(int page, bool enabled) override;
-    void setPageColor(int page, const QColor& color) override;
-    void setButtonEnabled(LinkButton button, bool enabled) override;
-    int ramListIndex(RamList list) const override;
-    void countWriteRight() override;
-    void rearmAutoWrite() override;
-    bool softShowGrid() const override;
-    GridMark gridColorMode(int grid) const override;
-    void MarkGridCells(GridMark mode, int grid, int first, int count) override;
-    void ShowFlashBytes(int first, int last) override;
-    void showFlashGridRow(int row) override;
-    void ShowInRamBytes(int first, int last) override;
-    void ShowExtRamBytes(int first, int last) override;
-    void CacheInRamGridTexts() override;
-    void CacheExtRamGridTexts() override;
 
     // MemEditorPanel
     void showBaudEntry() override;
@@ -104,6 +59,7 @@ public:
     void showWriteRightCount() override;
     void showGridFocus(int grid, bool scroll) override;
     void showAddrNote() override;
+    void rearmAutoWrite() override;
     bool gridEditing(int grid) const override;
 
     // Controls, named as the rest of the program knows them.

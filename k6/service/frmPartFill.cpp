@@ -117,11 +117,11 @@ void frmPartFill::cmdFillData_Click() {
     if (result == FillResult::Filled) {
         const int first = static_cast<int>(*start), last = static_cast<int>(*end);
         if (t == 1)
-            owner_->ShowInRamBytes(first, last);
+            MemEditor().ShowInRamBytes(first, last);
         else if (t == 2)
-            owner_->ShowExtRamBytes(first, last);
+            MemEditor().ShowExtRamBytes(first, last);
         else
-            owner_->ShowFlashBytes(first, last);
+            MemEditor().ShowFlashBytes(first, last);
     }
     if (t == 0) RunShowAdjData();
 }

@@ -332,7 +332,7 @@ TEST(RadioLinkWindow, ReadButtonReadsTheTickedPages) {
                        SettingsFilePath());
 
     frmMain& w = FrmMain();
-    w.setPageTicked(55, true);
+    MemEditor().setPageTicked(55, true);
     w.cmdReadFlash->click();
     EXPECT_EQ(Link().ComErr, kFalse);
     EXPECT_EQ(ImagePage(55), data);

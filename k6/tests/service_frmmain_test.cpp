@@ -50,10 +50,10 @@ protected:
     // Shows the memory editor, opens the FLASH cell of the address and types the text into it;
     // the cell's editor, or null when the window did not show or no editor opened.
     QWidget* typeIntoFlashCell(frmMain& w, std::size_t address, const QString& text) {
-        w.ShowFlashBytes(0, 0xFF);
+        MemEditor().ShowFlashBytes(0, 0xFF);
         w.show();
         if (!QTest::qWaitForWindowExposed(&w)) return nullptr;
-        const QModelIndex cell = w.gridModel(kGridFlash).indexOf(address);
+        const QModelIndex cell = MemEditor().gridModel(kGridFlash).indexOf(address);
         w.vsfgGridFlash->setCurrentIndex(cell);
         w.vsfgGridFlash->edit(cell);
         QWidget* editor = QApplication::focusWidget();
@@ -82,7 +82,7 @@ TEST_F(FrmMainFixture, LoadStepSetsUpTheLink) {
     EXPECT_EQ(w.cmdPort->text(), QStringLiteral("端口 12"));
     EXPECT_EQ(w.cboComBps->count(), 14);
     EXPECT_EQ(w.cboComBps->currentText(), QStringLiteral("9600"));
-    EXPECT_EQ(w.comCommun().settings(), QStringLiteral("9600,n,8,2"));
+    EXPECT_EQ(MemEditor().comCommun().settings(), QStringLiteral("9600,n,8,2"));
     EXPECT_EQ(w.cboFlashPage->count(), 64);
     EXPECT_EQ(w.cboFlashPage->currentText(), QStringLiteral("63"));
     EXPECT_EQ(EditorLimits().SoftEndAddr, 0xC7FF);
@@ -107,7 +107,7 @@ TEST_F(FrmMainFixture, LoadStepRunsWithoutTheWindow) {
     EXPECT_EQ(services.versions, 1);
 
     frmMain& w = FrmMain();
-    EXPECT_EQ(&w.comCommun(), &editor.comCommun());
+    EXPECT_EQ(&MemEditor(), &editor);
     EXPECT_EQ(w.cmdPort->text(), QStringLiteral("端口 7"));
     EXPECT_EQ(services.probes, 1);
     EXPECT_EQ(services.versions, 1);
@@ -144,9 +144,10 @@ TEST_F(FrmMainFixture, WindowBuiltLaterShowsWhatTheLinkLeft) {
     EXPECT_EQ(w.cboComBps->currentText(), QStringLiteral("19200"));
     EXPECT_TRUE(w.chkStopCom->isVisibleTo(&w));
     EXPECT_EQ(w.txtWrRightCnt->text(), QStringLiteral("2"));
-    EXPECT_EQ(w.gridModel(kGridFlash).text(0xC805), QStringLiteral("5A"));
-    EXPECT_EQ(w.gridModel(kGridFlash).colour(0xC80F), CellColour::Orange);
-    EXPECT_EQ(w.vsfgGridFlash->currentIndex(), w.gridModel(kGridFlash).indexOf(0xC80F));
+    EXPECT_EQ(w.vsfgGridFlash->model(), &editor.gridModel(kGridFlash));
+    EXPECT_EQ(MemEditor().gridModel(kGridFlash).text(0xC805), QStringLiteral("5A"));
+    EXPECT_EQ(MemEditor().gridModel(kGridFlash).colour(0xC80F), CellColour::Orange);
+    EXPECT_EQ(w.vsfgGridFlash->currentIndex(), MemEditor().gridModel(kGridFlash).indexOf(0xC80F));
 
     w.chkFlashPage[3]->click();
     w.chkGridInRamColor->click();
@@ -212,7 +213,7 @@ TEST_F(FrmMainFixture, EveryEndOfAHexCellEditStoresThatByteOrNothing) {
                 QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
                 break;
             case End::ClickElsewhere: {
-                const QModelIndex other = w.gridModel(kGridFlash).indexOf(0x0045);
+                const QModelIndex other = MemEditor().gridModel(kGridFlash).indexOf(0x0045);
                 QTest::mouseClick(w.vsfgGridFlash->viewport(), Qt::LeftButton, {},
                                   w.vsfgGridFlash->visualRect(other).center());
                 break;
@@ -261,9 +262,9 @@ TEST_F(FrmMainFixture, BaudListSetsThePortSettings) {
     frmMain& w = FrmMain();
     w.cboComBps->setCurrentIndex(8);
     emit w.cboComBps->activated(8);
-    EXPECT_EQ(w.comCommun().settings(), QStringLiteral("19200,n,8,2"));
-    w.selectBaudEntry(6);
-    EXPECT_EQ(w.comCommun().settings(), QStringLiteral("9600,n,8,2"));
+    EXPECT_EQ(MemEditor().comCommun().settings(), QStringLiteral("19200,n,8,2"));
+    MemEditor().selectBaudEntry(6);
+    EXPECT_EQ(MemEditor().comCommun().settings(), QStringLiteral("9600,n,8,2"));
 }
 
 TEST_F(FrmMainFixture, CloseIsRefusedWhileATransferRuns) {
@@ -284,13 +285,13 @@ TEST_F(FrmMainFixture, CloseIsRefusedWhileATransferRuns) {
 TEST_F(FrmMainFixture, PageBoxesAndRangeLists) {
     frmMain& w = FrmMain();
     QTest::mouseClick(w.cmdFlashPageAll, Qt::LeftButton);
-    for (int p = 0; p < 64; ++p) EXPECT_TRUE(w.pageTicked(p)) << p;
+    for (int p = 0; p < 64; ++p) EXPECT_TRUE(MemEditor().pageTicked(p)) << p;
     EXPECT_EQ(w.cmdFlashPageAll->text(), QStringLiteral("全否"));
     QTest::mouseClick(w.cmdFlashPageAll, Qt::LeftButton);
-    for (int p = 0; p < 64; ++p) EXPECT_FALSE(w.pageTicked(p)) << p;
+    for (int p = 0; p < 64; ++p) EXPECT_FALSE(MemEditor().pageTicked(p)) << p;
     EXPECT_EQ(w.cmdFlashPageAll->text(), QStringLiteral("全选"));
 
-    EXPECT_EQ(w.ramListIndex(RamList::WrInRamFir), -1);  // empty until filled
+    EXPECT_EQ(MemEditor().ramListIndex(RamList::WrInRamFir), -1);  // empty until filled
     w.chkInitInExtRamAddr[0]->click();
     EXPECT_EQ(w.cboWrInRamFir->count(), 208);
     EXPECT_EQ(w.cboWrInRamFir->itemText(0), QStringLiteral("48 0x30"));
@@ -298,21 +299,21 @@ TEST_F(FrmMainFixture, PageBoxesAndRangeLists) {
     EXPECT_EQ(w.cboWrExtRamFir->count(), 2816);
     EXPECT_EQ(w.cboWrExtRamFir->itemText(0), QStringLiteral("0 0x0"));
     EXPECT_EQ(w.cboRdExtRamLast->itemText(2815), QStringLiteral("2815 0xAFF"));
-    EXPECT_EQ(w.ramListIndex(RamList::RdExtRamLast), 0xFF);
+    EXPECT_EQ(MemEditor().ramListIndex(RamList::RdExtRamLast), 0xFF);
 
     // First after last: the list just chosen goes back to its partner.
     w.cboWrInRamLast->setCurrentIndex(0x40 - 0x30);
     w.cboWrInRamFir->setCurrentIndex(0x50 - 0x30);
     emit w.cboWrInRamFir->activated(0x50 - 0x30);
-    EXPECT_EQ(w.ramListIndex(RamList::WrInRamFir), 0x40 - 0x30);
+    EXPECT_EQ(MemEditor().ramListIndex(RamList::WrInRamFir), 0x40 - 0x30);
     w.cboRdExtRamFir->setCurrentIndex(0x100);
     w.cboRdExtRamLast->setCurrentIndex(0x20);
     emit w.cboRdExtRamLast->activated(0x20);
-    EXPECT_EQ(w.ramListIndex(RamList::RdExtRamLast), 0x100);
+    EXPECT_EQ(MemEditor().ramListIndex(RamList::RdExtRamLast), 0x100);
 
     w.chkInitInExtRamAddr[1]->click();  // a refill resets the choices
-    EXPECT_EQ(w.ramListIndex(RamList::WrInRamFir), 0);
-    EXPECT_EQ(w.ramListIndex(RamList::RdExtRamLast), 0xFF);
+    EXPECT_EQ(MemEditor().ramListIndex(RamList::WrInRamFir), 0);
+    EXPECT_EQ(MemEditor().ramListIndex(RamList::RdExtRamLast), 0xFF);
 }
 
 TEST_F(FrmMainFixture, AutoWriteTimerFollowsTheIntervalText) {
@@ -326,17 +327,17 @@ TEST_F(FrmMainFixture, AutoWriteTimerFollowsTheIntervalText) {
     EXPECT_TRUE(w.tmrAutoWr->isActive());
     EXPECT_EQ(w.tmrAutoWr->interval(), 1500);
     w.txtWrInterval->setText(QStringLiteral("200"));
-    w.rearmAutoWrite();
+    MemEditor().rearmAutoWrite();
     EXPECT_EQ(w.tmrAutoWr->interval(), 200);
     w.txtWrInterval->setText(QStringLiteral("x"));
-    w.rearmAutoWrite();
+    MemEditor().rearmAutoWrite();
     EXPECT_FALSE(w.tmrAutoWr->isActive());  // no interval, no ticks
     w.txtWrInterval->setText(QStringLiteral("300"));
     w.chkAutoWr->click();  // unticked
     EXPECT_FALSE(w.tmrAutoWr->isActive());
 
     w.txtWrRightCnt->setText(QStringLiteral("41"));
-    w.countWriteRight();
+    MemEditor().countWriteRight();
     EXPECT_EQ(w.txtWrRightCnt->text(), QStringLiteral("42"));
     QTest::mouseClick(w.cmdZero, Qt::LeftButton);
     EXPECT_EQ(w.txtWrRightCnt->text(), QStringLiteral("0"));
@@ -360,7 +361,7 @@ TEST_F(FrmMainFixture, EngineRunsAScriptOverAPty) {
         pty.write(QByteArray::fromHex("5a23"));
     });
     OpenCom();
-    ASSERT_EQ(Link().ComOpenFailed, kFalse) << w.comCommun().errorString().toStdString();
+    ASSERT_EQ(Link().ComOpenFailed, kFalse) << MemEditor().comCommun().errorString().toStdString();
     ConvComCode(QStringLiteral("TX5A3174RX5A13VAVATX5A32VAVARX5A23EN"));
     ProtocolCom();
     CloseCom();
@@ -371,7 +372,7 @@ TEST_F(FrmMainFixture, EngineRunsAScriptOverAPty) {
     EXPECT_EQ(firstSeen, QByteArray::fromHex("5a3174"));
     EXPECT_EQ(secondSeen, QByteArray::fromHex("5a320000"));  // VA positions 3-4: shared with the replies
     EXPECT_EQ(w.lblBpsDat->text(), QStringLiteral("9600,n,8,2"));
-    EXPECT_FALSE(w.comCommun().portOpen());
+    EXPECT_FALSE(MemEditor().comCommun().portOpen());
 }
 
 TEST_F(FrmMainFixture, SilentPeerOverAPtyFailsWithinTheProbeBudget) {

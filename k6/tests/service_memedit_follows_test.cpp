@@ -47,11 +47,11 @@ protected:
         FillNewRadioData(FlashImage());
         WriteBandLimits(FlashImage(), {13600000, 17400000, 40000000, 47000000});
         SoftDisplay();
-        FrmMain().ShowFlashBytes(0xC800, 0xFFFF);
+        MemEditor().ShowFlashBytes(0xC800, 0xFFFF);
     }
 
 public:
-    static HexGridModel& grid() { return FrmMain().gridModel(kGridFlash); }
+    static HexGridModel& grid() { return MemEditor().gridModel(kGridFlash); }
     // Addresses of the data pages whose cell does not show the image byte.
     static QStringList stale() {
         QStringList out;
@@ -171,7 +171,7 @@ TEST_F(GridFollowsImage, EditsRepaintTheGridsBeforeTheWindowIsBuilt) {
         if (flash.text(static_cast<std::size_t>(a)) != HexByteText(FlashImage()[static_cast<std::size_t>(a)]))
             differ << QString::number(a, 16);
     EXPECT_EQ(differ.join(' ').toStdString(), "");
-    EXPECT_EQ(&FrmMain().gridModel(kGridFlash), &flash);
+    EXPECT_EQ(&MemEditor().gridModel(kGridFlash), &flash);
     EXPECT_EQ(stale().join(' ').toStdString(), "");
 }
 

@@ -69,7 +69,9 @@ protected:
         f.write(text);
         return f.fileName();
     }
-    HexGridModel& flash() { return FrmMain().gridModel(kGridFlash); }
+    // The memory editor the link and the window use.
+    static MemEditorHost& editor() { return k6::MemEditor(); }
+    HexGridModel& flash() { return editor().gridModel(kGridFlash); }
 
     QTemporaryDir dir;
     CountingAdjData adj;
@@ -78,14 +80,17 @@ protected:
 
 TEST_F(MemEditor, GridsStartEmptyAndShowTheirImages) {
     frmMain& w = FrmMain();
-    for (int g : {kGridFlash, kGridInRam, kGridExtRam}) {
-        QAbstractItemModelTester tester(&w.gridModel(g),
+    const std::pair<int, QTableView*> grids[] = {
+        {kGridFlash, w.vsfgGridFlash}, {kGridInRam, w.vsfgGridInRam}, {kGridExtRam, w.vsfgGridExtRam}};
+    for (const auto& [g, view] : grids) {
+        EXPECT_EQ(view->model(), &editor().gridModel(g));
+        QAbstractItemModelTester tester(&editor().gridModel(g),
                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
-        EXPECT_TRUE(w.gridModel(g).text(0).isEmpty());
+        EXPECT_TRUE(editor().gridModel(g).text(0).isEmpty());
     }
-    EXPECT_EQ(w.gridModel(kGridFlash).rowCount(), 4096);
-    EXPECT_EQ(w.gridModel(kGridInRam).rowCount(), 16);
-    EXPECT_EQ(w.gridModel(kGridExtRam).rowCount(), 176);
+    EXPECT_EQ(editor().gridModel(kGridFlash).rowCount(), 4096);
+    EXPECT_EQ(editor().gridModel(kGridInRam).rowCount(), 16);
+    EXPECT_EQ(editor().gridModel(kGridExtRam).rowCount(), 176);
     for (QComboBox* list : w.cboNoteAddr) EXPECT_EQ(list->count(), 0);
     EXPECT_TRUE(w.txtAddrNote->toPlainText().isEmpty());
 }
@@ -180,10 +185,10 @@ TEST_F(MemEditor, EveryByteTextFitsItsCell) {
 }
 
 TEST_F(MemEditor, FlashEditReloadsTheAlignmentControls) {
-    frmMain& w = FrmMain();
+    FrmMain();
     ExtRamImage()[0x10] = 0x33;
-    w.ShowExtRamBytes(0, 0x1F);
-    HexGridModel& ext = w.gridModel(kGridExtRam);
+    editor().ShowExtRamBytes(0, 0x1F);
+    HexGridModel& ext = editor().gridModel(kGridExtRam);
     EXPECT_TRUE(ext.setData(ext.indexOf(0x11), QStringLiteral("c"), Qt::EditRole));
     EXPECT_EQ(ExtRamImage()[0x11], 0x0C);
     EXPECT_EQ(adj.runs, 0);
@@ -197,7 +202,7 @@ TEST_F(MemEditor, FlashEditReloadsTheAlignmentControls) {
 
 TEST_F(MemEditor, ReloadingTheWindowChangesNoImageByte) {
     FlashImage()[0x100] = 0x12;
-    FrmMain().ShowFlashBytes(0, 0x1FF);
+    editor().ShowFlashBytes(0, 0x1FF);
     FlashImage()[0x101] = 0x34;
     ResetFrmMain();
     EXPECT_TRUE(flash().text(0x100).isEmpty());
@@ -209,14 +214,14 @@ TEST_F(MemEditor, ReloadingTheWindowChangesNoImageByte) {
 
 TEST_F(MemEditor, MarkGridCellsModes) {
     frmMain& w = FrmMain();
-    w.MarkGridCells(GridMark::Colour, kGridFlash, 0x400, 0x400);
+    editor().MarkGridCells(GridMark::Colour, kGridFlash, 0x400, 0x400);
     EXPECT_EQ(flash().colour(0x400), CellColour::Red);
     EXPECT_EQ(flash().colour(0x7FF), CellColour::Orange);
     EXPECT_EQ(w.vsfgGridFlash->currentIndex(), flash().indexOf(0x7FF));
-    w.MarkGridCells(GridMark::Plain, kGridFlash, 0, 0x400);  // an unticked colour box
-    w.MarkGridCells(GridMark::Colour, 7, 0, 0x400);          // no such grid
+    editor().MarkGridCells(GridMark::Plain, kGridFlash, 0, 0x400);  // an unticked colour box
+    editor().MarkGridCells(GridMark::Colour, 7, 0, 0x400);          // no such grid
     EXPECT_EQ(flash().colour(0x000), CellColour::Black);
-    w.MarkGridCells(GridMark::Reset, kGridFlash, 0, 0);
+    editor().MarkGridCells(GridMark::Reset, kGridFlash, 0, 0);
     EXPECT_EQ(flash().colour(0x400), CellColour::Black);
 }
 
@@ -224,7 +229,7 @@ TEST_F(MemEditor, ShowFlashChangesRepaintsAroundChangesAndMarksThemRed) {
     frmMain& w = FrmMain();
     FlashImage()[0x0010] = 0x10;
     FlashImage()[0xFFF0] = 0xF0;
-    w.ShowFlashChanges();
+    editor().ShowFlashChanges();
     EXPECT_EQ(flash().text(0x0030), QStringLiteral("00"));
     EXPECT_TRUE(flash().text(0x0031).isEmpty());
     EXPECT_EQ(flash().text(0xFFBF), QStringLiteral("00"));
@@ -236,31 +241,31 @@ TEST_F(MemEditor, ShowFlashChangesRepaintsAroundChangesAndMarksThemRed) {
     EXPECT_TRUE(w.txtAddrNote->toPlainText().startsWith(QStringLiteral("0xFFF0 二进制:11110000")));
 
     // A run without changes keeps the marks; the next change resets them once.
-    w.ShowFlashChanges();
+    editor().ShowFlashChanges();
     EXPECT_EQ(flash().colour(0x0010), CellColour::Red);
     FlashImage()[0x0200] = 1;
-    w.ShowFlashChanges();
+    editor().ShowFlashChanges();
     EXPECT_EQ(flash().colour(0x0010), CellColour::Black);
     EXPECT_EQ(flash().colour(0x0200), CellColour::Red);
     // The shadow outlives the window.
     ResetFrmMain();
-    FrmMain().ShowFlashChanges();
+    editor().ShowFlashChanges();
     EXPECT_TRUE(flash().text(0x0200).isEmpty());
 }
 
 TEST_F(MemEditor, TipsFollowTheMouse) {
     frmMain& w = FrmMain();
     FlashImage()[0x1C20] = 0x10;
-    w.ShowFlashBytes(0x1C20, 0x1C20);
-    w.GridFlashCellTipHint(0x1C2 + 1, 1);
+    editor().ShowFlashBytes(0x1C20, 0x1C20);
+    editor().CellTipHint(kGridFlash, 0x1C2 + 1, 1);
     EXPECT_EQ(
         w.txtAddrNote->toPlainText(),
         QStringLiteral("0x1C20 二进制:00010000  B7:0 B6:0 B5:0 B4:1   B3:0 B2:0 B1:0 B0:0   十进制16  \n"));
     EXPECT_EQ(flash().data(flash().indexOf(0), Qt::ToolTipRole).toString(), flash().toolTipText());
     const QString tip = w.txtAddrNote->toPlainText();
-    w.GridFlashCellTipHint(0, 3);  // header row
+    editor().CellTipHint(kGridFlash, 0, 3);  // header row
     EXPECT_EQ(w.vsfgGridFlash->currentIndex(), flash().indexOf(0x1C20));
-    w.GridFlashCellTipHint(2, 2);  // an empty cell: selected, tip kept
+    editor().CellTipHint(kGridFlash, 2, 2);  // an empty cell: selected, tip kept
     EXPECT_EQ(w.vsfgGridFlash->currentIndex(), flash().indexOf(0x11));
     EXPECT_EQ(w.txtAddrNote->toPlainText(), tip);
 }
@@ -274,7 +279,7 @@ TEST_F(MemEditor, PageReadColoursByTheColourBox) {
     WriteProfileString(QStringLiteral("Config"), QStringLiteral("COM"), QStringLiteral("13"),
                        SettingsFilePath());
     frmMain& w = FrmMain();
-    w.setPageTicked(3, true);
+    editor().setPageTicked(3, true);
     w.chkSoftShowGrid->setChecked(true);
     w.chkGridFlashColor->setChecked(true);
     w.cmdReadFlash->click();
@@ -318,9 +323,9 @@ TEST_F(MemEditor, StandInSoftwarePagesGoOutOnlyWhereAllowed) {
         SetSoftLoader(&CarriedSoftLoader());
         ASSERT_TRUE(LoadSoftCodeArea(102, 10).ok);  // as the software window loads it
         FlashImage()[0x2010] ^= 0xFF;               // page 8 edited in the grid
-        for (int p = 0; p < kPageCount; ++p) w.setPageTicked(p, false);
-        for (int p : c.pages) w.setPageTicked(p, true);
-        w.setPageTicked(50, true);
+        for (int p = 0; p < kPageCount; ++p) editor().setPageTicked(p, false);
+        for (int p : c.pages) editor().setPageTicked(p, true);
+        editor().setPageTicked(50, true);
         radio.clearLog();
         dialogs.shownTexts.clear();
 
@@ -513,8 +518,8 @@ TEST_F(PartFill, FillsAndRepaints) {
     type(d->txtEndAddr, QStringLiteral("4F"));
     d->cmdFillData->click();
     for (int a = 0x3F; a <= 0x50; ++a) EXPECT_EQ(InRamImage()[a], a >= 0x40 && a <= 0x4F ? 0xFF : 0) << a;
-    EXPECT_EQ(FrmMain().gridModel(kGridInRam).text(0x4F), QStringLiteral("FF"));
-    EXPECT_TRUE(FrmMain().gridModel(kGridInRam).text(0x50).isEmpty());
+    EXPECT_EQ(editor().gridModel(kGridInRam).text(0x4F), QStringLiteral("FF"));
+    EXPECT_TRUE(editor().gridModel(kGridInRam).text(0x50).isEmpty());
     EXPECT_EQ(adj.runs, 0);
 
     struct Case {
