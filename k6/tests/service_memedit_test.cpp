@@ -296,6 +296,69 @@ TEST_F(MemEditor, PageReadColoursByTheColourBox) {
     qunsetenv("K6_COM13");
 }
 
+// An open window hears the link while a page transfer runs: its page boxes take the transfer's
+// colours, its counter counts the good write and its FLASH grid's current cell moves to the last
+// byte transferred, each read from the window's own controls.
+TEST_F(MemEditor, OpenWindowFollowsAPageTransfer) {
+    emu::RadioEmulator radio;
+    ASSERT_TRUE(radio.start());
+    qputenv("K6_COM13", radio.slaveName().toLocal8Bit());
+    WriteProfileString(QStringLiteral("Config"), QStringLiteral("COM"), QStringLiteral("13"),
+                       SettingsFilePath());
+    frmMain& w = FrmMain();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.chkSoftShowGrid->click();
+    w.chkGridFlashColor->click();
+    w.chkFlashPage[50]->click();
+    w.chkFlashPage[52]->click();
+    const auto colour = [&w](int page) { return w.chkFlashPage[page]->palette().color(QPalette::Window); };
+    const QColor plain = colour(0);
+    const QColor blue(0, 0, 255), red(255, 0, 0), yellow(255, 255, 0), magenta(255, 0, 255);
+    const auto current = [&w] {
+        const QModelIndex at = w.vsfgGridFlash->currentIndex();
+        return at.row() * HexGridModel::kColumns + at.column();
+    };
+    struct Box {
+        int page;
+        QColor afterWrite, afterRead;
+    };
+    // The boot pages are never written: their boxes keep their colour through a write.
+    const Box boxes[] = {
+        {0, plain, yellow}, {5, plain, yellow}, {6, blue, yellow},  {49, blue, yellow},
+        {50, red, magenta}, {51, blue, yellow}, {52, red, magenta}, {63, blue, yellow},
+    };
+
+    w.cmdWriteFlash->click();
+    ASSERT_EQ(Link().ComErr, kFalse);
+    for (const Box& b : boxes) EXPECT_EQ(colour(b.page), b.afterWrite) << "write, page " << b.page;
+    EXPECT_EQ(w.txtWrRightCnt->text(), QStringLiteral("1"));
+    EXPECT_EQ(current(), 52 * 1024 + 1023);
+
+    radio.setFlash(52 * 1024, QByteArray(1024, '\x42'));
+    w.vsfgGridFlash->setCurrentIndex(flash().indexOf(0));
+    w.vsfgGridFlash->scrollToTop();
+    w.cmdReadFlash->click();
+    ASSERT_EQ(Link().ComErr, kFalse);
+    for (const Box& b : boxes) EXPECT_EQ(colour(b.page), b.afterRead) << "read, page " << b.page;
+    EXPECT_EQ(w.txtWrRightCnt->text(), QStringLiteral("1"));  // a read counts nothing
+    EXPECT_EQ(current(), 52 * 1024 + 1023);
+    const QRect shown = w.vsfgGridFlash->visualRect(w.vsfgGridFlash->currentIndex());
+    EXPECT_TRUE(w.vsfgGridFlash->viewport()->rect().intersects(shown)) << "the last page read is in view";
+    EXPECT_EQ(flash().text(52 * 1024), QStringLiteral("42"));
+
+    // With the colour box clear the read colours no cell, yet still brings the last page into view.
+    w.chkGridFlashColor->click();
+    w.vsfgGridFlash->scrollToTop();
+    w.cmdReadFlash->click();
+    ASSERT_EQ(Link().ComErr, kFalse);
+    const QRect lastRow = w.vsfgGridFlash->visualRect(flash().indexOf(52 * 1024 + 1008));
+    EXPECT_TRUE(w.vsfgGridFlash->viewport()->rect().intersects(lastRow)) << "the last page read is in view";
+
+    radio.stop();
+    qunsetenv("K6_COM13");
+}
+
 // Software pages the editor's page write sends: those the carried stand-in's load left in the
 // image go out only where the settings allow it; other software, an edited page included, as ever.
 TEST_F(MemEditor, StandInSoftwarePagesGoOutOnlyWhereAllowed) {
