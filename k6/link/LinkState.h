@@ -36,6 +36,8 @@ struct LinkState {
     qint16 BaudIndex = 6;      // baud list entry the FLASH write re-applies ("9600")
     int CurrentPort = 1;       // serial port 1-16 of every transfer
     bool TmEnabled = false;    // [Config] Tm = 1; read by the factory flows
+    // The last failed OpenCom showed the user why, so no later message has to repeat the failure.
+    bool ComOpenFailureTold = false;
 
     // Kept reply bytes of the last run; after identification RadioId at 0-11, marker at 12-17.
     std::array<uint8_t, kRxDatBufSize> RxDatBuf{};

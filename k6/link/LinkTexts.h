@@ -20,5 +20,6 @@ constexpr int kTextWriteFail = 173;
 constexpr int kTextTryRead = 174;
 constexpr int kTextTryTimes = 177;
 constexpr int kTextStandInSoftRefused = 890;  // carried stand-in software kept from a radio
+constexpr int kTextNoSuchDevice = 891;        // a port with no device behind it; %1 the port
 
 }  // namespace k6

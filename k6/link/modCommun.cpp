@@ -10,6 +10,7 @@
 #include "k6/platform/Clock.h"
 #include "k6/platform/Dialogs.h"
 #include "k6/platform/MSComm.h"
+#include "k6/platform/PortName.h"
 #include "k6/state/ProgramState.h"
 #include "k6/state/SharedState.h"
 #include "k6/texts/SoftFaceText.h"
@@ -276,6 +277,20 @@ void RxComDat(int count) {
     }
 }
 
+namespace {
+
+// What the port list cannot tell the user about a port that did not open: that no device stands
+// behind it, that the user lacks rights to it, or that another program holds it. Empty otherwise.
+QString OpenFailureText(const MSComm& comm) {
+    if (comm.deviceMissing())
+        return SoftFaceText(kTextNoSuchDevice)
+            .arg(PortWithDevice(comm.commPort(), PortDeviceName(comm.commPort())));
+    if (comm.permissionDenied() || comm.portInUse()) return comm.errorString();
+    return {};
+}
+
+}  // namespace
+
 void OpenCom() {
     LinkState& L = Link();
     // Windows still closing after a confirmed exit may tick or be clicked: none reaches the radio.
@@ -288,16 +303,17 @@ void OpenCom() {
         comm.setCommPort(L.CurrentPort);
         if (!comm.setPortOpen(true)) {
             L.ComOpenFailed = kTrue;
-            // The user has to be told what would help: rights to the device, or the other
-            // program closed; the port list alone says neither.
-            if (comm.permissionDenied() || comm.portInUse())
-                MsgBox(comm.errorString(), MsgButtons::Ok, MsgIcon::Critical, SoftFaceText(kTextNotice));
+            const QString why = OpenFailureText(comm);
+            L.ComOpenFailureTold = !why.isEmpty();
+            if (L.ComOpenFailureTold)
+                MsgBox(why, MsgButtons::Ok, MsgIcon::Critical, SoftFaceText(kTextNotice));
             ShowPortDialog();
             ReportError(QStringLiteral("modCommun->OpenCom"));
             return;
         }
     }
     L.ComOpenFailed = kFalse;
+    L.ComOpenFailureTold = false;
 }
 
 void CloseCom() {

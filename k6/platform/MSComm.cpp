@@ -71,6 +71,7 @@ bool MSComm::setPortOpen(bool open) {
     error_.clear();
     permissionDenied_ = false;
     portInUse_ = false;
+    deviceMissing_ = false;
     if (!open) {
         if (port_->isOpen()) port_->close();
         return true;
@@ -79,6 +80,7 @@ bool MSComm::setPortOpen(bool open) {
     const QString device = PortDeviceName(commPort_);
     if (device.isEmpty()) {
         error_ = QStringLiteral("No serial port number %1 on this computer").arg(commPort_);
+        deviceMissing_ = true;
         return false;
     }
     port_->setPortName(device);
@@ -87,6 +89,7 @@ bool MSComm::setPortOpen(bool open) {
                                                            port_->error() == QSerialPort::PermissionError);
         permissionDenied_ = facts.exists && !facts.userHasAccess;
         portInUse_ = facts.inUse;
+        deviceMissing_ = !facts.exists;
         error_ = PortOpenFailureText(device, facts);
         return false;
     }

@@ -46,6 +46,9 @@ public:
     virtual bool permissionDenied() const { return permissionDenied_; }
     // The last open failed because another program holds the port.
     virtual bool portInUse() const { return portInUse_; }
+    // The last open failed because no device stands behind the port number: none is listed for
+    // it, or the device it names does not exist.
+    virtual bool deviceMissing() const { return deviceMissing_; }
     // The open port reports that its device went away (a cable pulled, an adapter unplugged):
     // Qt's resource error, or a line the system has hung up. Nothing more will pass until the
     // port is opened again.
@@ -58,6 +61,7 @@ protected:
     QString error_;
     bool permissionDenied_ = false;
     bool portInUse_ = false;
+    bool deviceMissing_ = false;
 
 private:
     bool applySettings();

@@ -258,6 +258,8 @@ QString frmCommun::failureText(CommunMode mode) const {
     const QString shown = lblComStatus->text();
     if (shown == SoftFaceText(kTextRefused)) return {};  // the refusal had its own message box
     if (Flows().failureToldOwn) return {};
+    // A port that would not open has said why; a second box would only repeat the failure.
+    if (Link().ComOpenFailed == kTrue && Link().ComOpenFailureTold) return {};
     if (shown == SoftFaceText(kTextComFailed)) return shown;
     return SoftFaceText(mode == CommunMode::Read ? kTextReadFail : kTextWriteFail);
 }

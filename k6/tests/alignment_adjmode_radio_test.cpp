@@ -150,14 +150,15 @@ TEST_F(AdjModeRadio, ComboComesBackEnabledWhenTheRadioIsSilentOrThePortWillNotOp
     EXPECT_EQ(FlashImage()[0xF807], 33);
     EXPECT_EQ(dialogs.shownTexts, QStringList{QStringLiteral("Communication failed")});
 
-    // The port dialog says what is wrong there; no second message.
+    // A port with no device behind it says so, naming both; no second message.
     dialogs.shownTexts.clear();
     qputenv("K6_COM14", "/nonexistent/k6-port");
     choosePower(8, 34);
     EXPECT_EQ(Link().ComErr, kTrue);
     EXPECT_TRUE(w->cboPwrAdj[8]->isEnabled());
     EXPECT_EQ(FlashImage()[0xF808], 34);
-    EXPECT_TRUE(dialogs.shownTexts.isEmpty()) << dialogs.shownTexts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogs.shownTexts,
+              QStringList{QStringLiteral("Cannot open COM14 (/nonexistent/k6-port): no such device.")});
 }
 
 // A pulled cable: the port reports its device gone, so the link stops at once instead of

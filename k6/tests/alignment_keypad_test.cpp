@@ -169,12 +169,16 @@ TEST_F(VirtualKeypad, FailuresLeaveTheWindowEnabledAndAreReportedByTheLink) {
         EXPECT_TRUE(window->isEnabled());
         EXPECT_FALSE(comm.portOpen());
     }
-    // A port that cannot be opened: the port dialog comes up.
+    // A port with no device behind it: the reason once, then the port dialog.
     test::FakePortDialog portDialog;
+    dialogs.shownTexts.clear();
     qputenv("K6_COM16", "/nonexistent/k6-keypad-port");
     window->cmdKeyPf[1]->click();
     EXPECT_EQ(Link().ComErr, kTrue);
     EXPECT_EQ(portDialog.shown, 1);
+    EXPECT_EQ(
+        dialogs.shownTexts,
+        QStringList{QStringLiteral("Cannot open COM16 (/nonexistent/k6-keypad-port): no such device.")});
     EXPECT_TRUE(window->isEnabled());
 }
 

@@ -278,6 +278,49 @@ TEST_F(FlowsRadio, RefusedRadioChangesNothingAndShowsOneMessage) {
     expectClosedAfterRun(w);
 }
 
+// A port whose device is absent says so once, in the user's language, naming the port and the
+// device; the read or write fails with no second message and no success text.
+TEST_F(FlowsRadio, PortWithoutItsDeviceSaysSoOnceAndTheTransferFails) {
+    const QString device = dir.filePath(QStringLiteral("absent/ttyUSB0"));
+    qputenv("K6_COM15", device.toLocal8Bit());
+    test::FakePortDialog portDialog;
+    struct Case {
+        int language;
+        CommunMode mode;
+        const char* told;
+    };
+    const Case cases[] = {
+        {kLangEnglish, CommunMode::Read, "Cannot open COM15 (%1): no such device."},
+        {kLangEnglish, CommunMode::Write, "Cannot open COM15 (%1): no such device."},
+        {kLangSimplifiedChinese, CommunMode::Read, "无法打开COM15 (%1)：设备不存在。"},
+        {kLangTraditionalChinese, CommunMode::Write, "無法開啟COM15 (%1)：裝置不存在。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "language " << c.language << (c.mode == CommunMode::Read ? " read" : " write"));
+        CurrentLanguage() = c.language;
+        InitSoftFaceTexts();
+        ResetFrmCommun();
+        dialogs.shownTexts.clear();
+        host.statusTexts.clear();
+        portDialog.shown = 0;
+        const QByteArray old = RandomBytes(kFlashSize);
+        SetImage(0, old);
+
+        frmCommun& w = runCommun(c.mode);
+
+        EXPECT_EQ(dialogs.shownTexts, QStringList{QString::fromUtf8(c.told).arg(device)});
+        EXPECT_EQ(portDialog.shown, 1);
+        EXPECT_EQ(Link().ComErr, kTrue);
+        for (int success : {kTextComSuccess, kTextReadOk, kTextWriteOk})
+            EXPECT_FALSE(host.statusTexts.contains(SoftFaceText(success))) << success;
+        if (c.mode == CommunMode::Read) {
+            EXPECT_EQ(ImageBytes(0, kFlashSize), old);
+        }
+        expectClosedAfterRun(w);
+    }
+}
+
 TEST_F(FlowsRadio, WriteThatCannotWriteFails) {
     struct Case {
         const char* what;

@@ -4,6 +4,7 @@
 #include "k6/link/modCommun.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
+#include "k6/texts/SoftFaceText.h"
 
 namespace k6 {
 namespace {
@@ -284,15 +285,44 @@ TEST_F(ComEngine, OpenComUsesTheCurrentPortOrShowsTheDialog) {
     OpenCom();
     EXPECT_EQ(Link().ComOpenFailed, kTrue);
     EXPECT_EQ(dialog.shown, 1);
-    EXPECT_TRUE(messages.shownTexts.isEmpty());  // a missing port: the port dialog says enough
+    EXPECT_TRUE(messages.shownTexts.isEmpty());  // nothing to add: the port dialog says enough
+    EXPECT_FALSE(Link().ComOpenFailureTold);
 
-    // A port the user may not open: the reason, with the group to join, comes first.
-    b.comm.openDenied = true;
+    // No device behind the port, or one the user may not open: the reason, naming the port and
+    // its device or the group to join, comes once and before the dialog.
+    CurrentLanguage() = kLangEnglish;
+    InitSoftFaceTexts();
+    qputenv("K6_COM7", "/dev/ttyUSB7");
+    struct Case {
+        const char* what;
+        bool missing, denied;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"no such device", true, false, "Cannot open COM7 (/dev/ttyUSB7): no such device."},
+        {"no rights", false, true, "Permission denied: add your user to the group 'dialout'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.shownTexts.clear();
+        dialog.shown = 0;
+        qsizetype toldBeforeDialog = -1;
+        dialog.userAction = [&] { toldBeforeDialog = messages.shownTexts.size(); };
+        b.comm.openMissing = c.missing;
+        b.comm.openDenied = c.denied;
+        OpenCom();
+        EXPECT_EQ(Link().ComOpenFailed, kTrue);
+        EXPECT_TRUE(Link().ComOpenFailureTold);
+        EXPECT_EQ(dialog.shown, 1);
+        EXPECT_EQ(toldBeforeDialog, 1);
+        EXPECT_EQ(messages.shownTexts, QStringList{QString::fromUtf8(c.told)});
+    }
+    qunsetenv("K6_COM7");
+
+    b.comm.openFails = false;
     OpenCom();
-    EXPECT_EQ(Link().ComOpenFailed, kTrue);
-    EXPECT_EQ(dialog.shown, 2);
-    ASSERT_EQ(messages.shownTexts.size(), 1);
-    EXPECT_TRUE(messages.shownTexts.first().contains(QStringLiteral("dialout")));
+    EXPECT_EQ(Link().ComOpenFailed, kFalse);
+    EXPECT_FALSE(Link().ComOpenFailureTold);
 }
 
 TEST_F(ComEngine, StatusGoesToBothLabels) {

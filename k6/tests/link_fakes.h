@@ -86,6 +86,7 @@ public:
     QList<QByteArray> sent;
     bool openFails = false;
     bool openDenied = false;   // with openFails: the failure is a permission problem
+    bool openMissing = false;  // with openFails: no device stands behind the port
     bool stuckOutput = false;  // the output never drains
     int openCount = 0;
     int closeCount = 0;
@@ -101,6 +102,7 @@ public:
             error_ = openDenied ? QStringLiteral("Permission denied: add your user to the group 'dialout'")
                                 : QStringLiteral("no such port");
             permissionDenied_ = openDenied;
+            deviceMissing_ = openMissing;
             return false;
         }
         if (open && !open_) ++openCount;

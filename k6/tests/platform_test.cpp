@@ -134,6 +134,7 @@ TEST(MSCommOverPty, PortHeldByAnotherProgramIsToldAsInUse) {
     EXPECT_FALSE(comm.setPortOpen(true));
     EXPECT_TRUE(comm.portInUse());
     EXPECT_FALSE(comm.permissionDenied());
+    EXPECT_FALSE(comm.deviceMissing());
     EXPECT_EQ(comm.errorString(),
               pty.slaveName() + QStringLiteral(" is in use by another program: close that program or "
                                                "choose another port."));
@@ -195,12 +196,27 @@ TEST(MSCommOverPty, SendsAndReceivesBytes) {
     qunsetenv("K6_COM3");
 }
 
+// A device named but absent, and a port number no device is listed for, both count as missing;
+// a later open of a present device clears it.
 TEST(MSCommOverPty, MissingDeviceFailsWithAReason) {
     qputenv("K6_COM5", "/dev/no-such-serial-device");
     MSComm comm;
+    for (int port : {5, 99}) {
+        comm.setCommPort(port);
+        EXPECT_FALSE(comm.setPortOpen(true)) << port;
+        EXPECT_TRUE(comm.deviceMissing()) << port;
+        EXPECT_FALSE(comm.permissionDenied()) << port;
+        EXPECT_FALSE(comm.errorString().isEmpty()) << port;
+    }
+    qunsetenv("K6_COM5");
+
+    sim::PtyPair pty;
+    ASSERT_TRUE(pty.isOpen());
+    qputenv("K6_COM5", pty.slaveName().toLocal8Bit());
     comm.setCommPort(5);
-    EXPECT_FALSE(comm.setPortOpen(true));
-    EXPECT_FALSE(comm.errorString().isEmpty());
+    EXPECT_TRUE(comm.setPortOpen(true)) << comm.errorString().toStdString();
+    EXPECT_FALSE(comm.deviceMissing());
+    comm.setPortOpen(false);
     qunsetenv("K6_COM5");
 }
 

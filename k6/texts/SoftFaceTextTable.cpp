@@ -407,6 +407,8 @@ constexpr SoftFaceRow kRows[] = {
     {890, "程序自带的对讲机软件只是替代品,不能写入对讲机!在测试台上可于设置文件的[Soft]中设AllowStandInSoft=1。",
          "程式自帶的對講機軟體只是替代品,不能寫入對講機!在測試台上可於設定檔的[Soft]中設AllowStandInSoft=1。",
          "The radio software this program carries is a stand-in and is not written to a radio! On a test bench, set AllowStandInSoft=1 in section [Soft] of the settings file."},
+    // Serial port.
+    {891, "无法打开%1：设备不存在。", "無法開啟%1：裝置不存在。", "Cannot open %1: no such device."},
 };
 // clang-format on
 

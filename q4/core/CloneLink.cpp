@@ -52,7 +52,11 @@ bool CloneLink::StartRun(const QString& errorTitle) {
     RThreshold = 0;
     ReplyLength = 0;
     QString error;
-    if (!OpenSerialPort(MSComm1, ComPortNumber(), QLatin1String(kCloneLineSettings), &error)) {
+    bool noDevice = false;
+    const PortList ports;
+    const int n = ComPortNumber();
+    if (!OpenSerialPort(MSComm1, n, QLatin1String(kCloneLineSettings), &error, ports, &noDevice)) {
+        if (noDevice) error = NoSuchDeviceText(PortWithDevice(n, ports.deviceName(n)));
         MsgBox(error, MsgButtons::Ok, MsgIcon::Exclamation, errorTitle);
         success_ = false;
         Unload();

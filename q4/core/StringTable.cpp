@@ -271,6 +271,11 @@ QString Text(int baseId) {
     return TextIn(baseId, LanguageIndex());
 }
 
+QString NoSuchDeviceText(const QString& port) {
+    if (LanguageIndex() == 1) return QStringLiteral("无法打开%1：设备不存在。").arg(port);
+    return QStringLiteral("Cannot open %1: no such device.").arg(port);
+}
+
 uint8_t ParseLanguageValue(const QString& stored) {
     const QString text = stored.trimmed();
     double value = 0;

@@ -25,6 +25,10 @@ std::optional<QString> ResourceString(int id);
 QString Text(int baseId);
 QString TextIn(int baseId, int language);
 
+// Said in the current language when no device stands behind a transfer's port; `port` names the
+// port with its device.
+QString NoSuchDeviceText(const QString& port);
+
 // Parses a stored language value: the number the text begins with (decimal, or hexadecimal
 // after "&h"), rounded; 0 for an empty text, one that begins with no number, and any value
 // other than 0 or 1.

@@ -138,20 +138,24 @@ QString PortWithDevice(int n, const QString& device) {
     return device.isEmpty() || device == port ? port : QStringLiteral("%1 (%2)").arg(port, device);
 }
 
-bool OpenSerialPort(QSerialPort& port, int n, const QString& settings, QString* error,
-                    const PortList& ports) {
+bool OpenSerialPort(QSerialPort& port, int n, const QString& settings, QString* error, const PortList& ports,
+                    bool* noDevice) {
     const QString device = ports.deviceName(n);
-    auto fail = [&](const QString& why) {
+    auto fail = [&](const QString& why, bool missing = false) {
         if (error) *error = why;
+        if (noDevice) *noDevice = missing;
         return false;
     };
-    if (device.isEmpty()) return fail(QStringLiteral("No serial port number %1 on this computer").arg(n));
+    if (noDevice) *noDevice = false;
+    if (device.isEmpty())
+        return fail(QStringLiteral("No serial port number %1 on this computer").arg(n), true);
     if (port.isOpen()) port.close();
     port.setPortName(device);
-    if (!port.open(QIODevice::ReadWrite))
-        return fail(PortOpenFailureText(
-            device, InspectPortOpenFailure(device, port.errorString(),
-                                           port.error() == QSerialPort::PermissionError)));
+    if (!port.open(QIODevice::ReadWrite)) {
+        const PortOpenFacts facts =
+            InspectPortOpenFailure(device, port.errorString(), port.error() == QSerialPort::PermissionError);
+        return fail(PortOpenFailureText(device, facts), !facts.exists);
+    }
     if (!ApplySettings(port, settings)) {
         port.close();
         return fail(QStringLiteral("Cannot apply \"%1\" to %2").arg(settings, device));

@@ -51,8 +51,9 @@ QString PortOpenFailureText(const QString& device, const PortOpenFacts& facts);
 QString PortWithDevice(int n, const QString& device);
 
 // Opens port number n with a settings text such as "9600,n,8,1". On failure returns false
-// and a reason (PortOpenFailureText).
+// and a reason (PortOpenFailureText); *noDevice tells whether no device stands behind n (none is
+// listed for it, or the device it names does not exist).
 bool OpenSerialPort(QSerialPort& port, int n, const QString& settings, QString* error,
-                    const PortList& ports = PortList());
+                    const PortList& ports = PortList(), bool* noDevice = nullptr);
 
 }  // namespace q4

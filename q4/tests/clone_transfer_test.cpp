@@ -422,8 +422,8 @@ TEST_F(CloneTransfer, APortThatCannotOpenIsReportedAndTheMainWindowComesBack) {
     machine->TransferDatas();
     ASSERT_TRUE(done.wait(kTransferTimeoutMs));
     EXPECT_FALSE(done.first().first().toBool());
-    ASSERT_EQ(dialogs.shownTexts.size(), 1);
-    EXPECT_TRUE(dialogs.shownTexts.first().contains(QStringLiteral("/dev/q4-no-such-port")));
+    EXPECT_EQ(dialogs.shownTexts,
+              QStringList{QStringLiteral("Cannot open COM3 (/dev/q4-no-such-port): no such device.")});
     EXPECT_EQ(dialogs.shownTitles, QStringList{QStringLiteral("Error")});
     ASSERT_EQ(enabled.size(), 2);
     EXPECT_FALSE(enabled.at(0).first().toBool());
@@ -523,6 +523,44 @@ TEST_F(CloneFromMainWindow, ReadFromTheMenuFillsTheImageAndRefreshesTheWindow) {
             return true;
         },
         kTransferTimeoutMs));
+}
+
+// A port whose device is absent: after the question, one message naming the port and the device
+// in the user's language; the transfer fails with the image as it was and no success text.
+TEST_F(CloneFromMainWindow, PortWithoutItsDeviceSaysSoOnceAndTheTransferFails) {
+    QTemporaryDir scratch;
+    const QString device = scratch.filePath(QStringLiteral("absent/ttyUSB0"));
+    qputenv("Q4_COM3", device.toLocal8Bit());
+    struct Case {
+        int language;
+        bool write;
+        const char* told;
+    };
+    const Case cases[] = {
+        {0, false, "Cannot open COM3 (%1): no such device."},
+        {0, true, "Cannot open COM3 (%1): no such device."},
+        {1, false, "无法打开COM3 (%1)：设备不存在。"},
+        {1, true, "无法打开COM3 (%1)：设备不存在。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "language " << c.language << (c.write ? " write" : " read"));
+        SetLanguageIndex(c.language);
+        dialogs.shownTexts.clear();
+        dialogs.msgAnswers = {MsgResult::Ok};
+        const ImageBytes before = RadioImage();
+
+        (c.write ? window->mnuTransfer_Write : window->mnuTransfer_Read)->trigger();
+        ASSERT_TRUE(WaitEnabled());
+
+        ASSERT_EQ(dialogs.shownTexts.size(), 2) << dialogs.shownTexts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(dialogs.shownTexts.last(), QString::fromUtf8(c.told).arg(device));
+        EXPECT_EQ(RadioImage(), before);
+        EXPECT_EQ(refreshes, 0);
+        for (int done : {1608, 1609}) EXPECT_FALSE(window->TxtStatus->toPlainText().contains(Text(done)));
+        EXPECT_NE(window->ComStatus(), Text(1724));
+        EXPECT_TRUE(radio.frameLog().empty());
+    }
+    SetLanguageIndex(0);
 }
 
 TEST_F(CloneFromMainWindow, CancelAtTheWriteQuestionSendsNothing) {

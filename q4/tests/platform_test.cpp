@@ -51,12 +51,30 @@ TEST(Q4Serial, OneListingNamesEachPortAsALoneLookupDoes) {
     }
 }
 
+// A device named but absent, and a port number no device is listed for, both say that no device
+// stands behind the port; a port that opens says nothing of the kind.
 TEST(Q4Serial, FailuresCarryAReason) {
     QSerialPort port;
-    QString error;
     qputenv("Q4_COM4", "/dev/no-such-serial-device");
-    EXPECT_FALSE(OpenSerialPort(port, 4, QStringLiteral("9600,n,8,1"), &error));
-    EXPECT_FALSE(error.isEmpty());
+    for (int n : {4, 99}) {
+        QString error;
+        bool noDevice = false;
+        EXPECT_FALSE(OpenSerialPort(port, n, QStringLiteral("9600,n,8,1"), &error, PortList(), &noDevice))
+            << n;
+        EXPECT_FALSE(error.isEmpty()) << n;
+        EXPECT_TRUE(noDevice) << n;
+    }
+    qunsetenv("Q4_COM4");
+
+    sim::PtyPair pty;
+    ASSERT_TRUE(pty.isOpen());
+    qputenv("Q4_COM4", pty.slaveName().toLocal8Bit());
+    QString error;
+    bool noDevice = true;
+    EXPECT_TRUE(OpenSerialPort(port, 4, QStringLiteral("9600,n,8,1"), &error, PortList(), &noDevice))
+        << error.toStdString();
+    EXPECT_FALSE(noDevice);
+    port.close();
     qunsetenv("Q4_COM4");
 }
 
@@ -113,9 +131,11 @@ TEST(Q4Serial, PortHeldByAnotherProgramIsToldAsInUse) {
     qputenv("Q4_COM3", pty.slaveName().toLocal8Bit());
     QSerialPort port;
     QString error;
-    EXPECT_FALSE(OpenSerialPort(port, 3, QStringLiteral("9600,n,8,1"), &error));
+    bool noDevice = true;
+    EXPECT_FALSE(OpenSerialPort(port, 3, QStringLiteral("9600,n,8,1"), &error, PortList(), &noDevice));
     EXPECT_EQ(error, pty.slaveName() + QStringLiteral(" is in use by another program: close that program or "
                                                       "choose another port."));
+    EXPECT_FALSE(noDevice);
 
     holder.closeWriteChannel();
     ASSERT_TRUE(holder.waitForFinished(10000));

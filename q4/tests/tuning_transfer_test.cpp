@@ -340,8 +340,8 @@ TEST_F(TuningTransfer, APortThatWillNotOpenSaysWhyAndEnds) {
     qputenv("Q4_COM3", "/dev/q4-no-such-port");
     const ImageBytes before = RadioImage();
     EXPECT_FALSE(Transfer(kJobReadTuning));
-    ASSERT_EQ(dialogs.shownTexts.size(), 1);
-    EXPECT_FALSE(dialogs.shownTexts.first().isEmpty());
+    EXPECT_EQ(dialogs.shownTexts,
+              QStringList{QStringLiteral("Cannot open COM3 (/dev/q4-no-such-port): no such device.")});
     EXPECT_EQ(dialogs.shownTitles, QStringList{QString()});
     EXPECT_EQ(RadioImage(), before);
     EXPECT_FALSE(machine->running());
