@@ -25,6 +25,7 @@
 #include "k6/service/MemEditorData.h"
 #include "k6/service/frmMain.h"
 #include "k6/state/ProgramState.h"
+#include "k6/tests/ScriptedDialogs.h"
 #include "sim/pty/PtyPair.h"
 
 namespace k6 {
@@ -318,7 +319,8 @@ TEST_F(FrmMainFixture, PageBoxesAndRangeLists) {
 
 TEST_F(FrmMainFixture, AutoWriteTimerFollowsTheIntervalText) {
     // Ticking the box writes at once; a port that cannot open ends that write straight away
-    // instead of letting it try a real serial device for 25 attempts.
+    // instead of letting it try a real serial device for 25 attempts. It says why in a box.
+    test::ScriptedDialogs dialogs;
     qputenv("K6_COM1", "/dev/k6-no-such-port");
     settings("[Config]\r\nCOM=1\r\n");
     frmMain& w = FrmMain();
