@@ -114,6 +114,44 @@ TEST_F(RadioLine, FaultKnobsShapeTheReplies) {
     EXPECT_EQ(radio.memory(0, 1), Bytes({7}));
 }
 
+// While a reply is held back the radio goes on taking in frames, two in one write as well, and
+// answers them right behind the held reply, in one piece: the program sees them as a radio on a
+// line would send them, whatever the scheduling between the two.
+TEST_F(RadioLine, FramesThatComeWhileAReplyIsHeldAreTakenInAndAnsweredRightBehindIt) {
+    using Fault = sim::Q4Radio::Fault;
+    exchange(handshake(), 2);
+    sim::Q4Radio::FaultRule late{Fault::Late, Frame::Write, 0x0100};
+    late.lateMs = 2000;
+    radio.addFault(late);
+    QElapsedTimer held;
+    held.start();
+    port.write(Bytes({'W', 0x01, 0x00, 1, 0x11}));
+    port.waitForBytesWritten(100);
+    QThread::msleep(50);
+    port.write(Bytes({'W', 0x02, 0x00, 1, 0x22, 'R', 0x02, 0x00, 1}));
+    port.waitForBytesWritten(100);
+
+    while (radio.frameLog().size() < 4 && held.elapsed() < late.lateMs * 3 / 4) QThread::msleep(5);
+    ASSERT_EQ(radio.frameLog().size(), 4u) << "frames behind a held reply are taken in as they come";
+    EXPECT_EQ(radio.memory(0x0200, 1), Bytes({0x22}));
+    EXPECT_FALSE(port.waitForReadyRead(10)) << "the held reply came early";
+
+    ASSERT_TRUE(port.waitForReadyRead(late.lateMs * 2));
+    EXPECT_GE(held.elapsed(), late.lateMs);
+    EXPECT_EQ(port.readAll(), Bytes({0x06, 0x06, 'W', 0x02, 0x00, 1, 0x22}));
+}
+
+TEST_F(RadioLine, AReplyLateUntilTheNextFrameComesWithThatFramesReply) {
+    using Fault = sim::Q4Radio::Fault;
+    exchange(handshake(), 2);
+    radio.addFault({Fault::LateUntilNextFrame, Frame::Ack});
+    EXPECT_EQ(exchange(Bytes({0x06}), 1, 300), QByteArray());
+    EXPECT_EQ(radio.frameLog().size(), 2u);
+    port.write(Bytes({0x06}));
+    ASSERT_TRUE(port.waitForReadyRead(2000));
+    EXPECT_EQ(port.readAll(), Bytes({0x06, 0x06}));
+}
+
 TEST_F(RadioLine, AnIncompleteFrameIsDroppedAfterTheLineFallsQuiet) {
     exchange(handshake(), 2);
     EXPECT_EQ(exchange(Bytes({'W', 0, 0, 4, 1}), 1, sim::Q4Radio::kInterByteTimeoutMs * 2), QByteArray());

@@ -203,13 +203,14 @@ FaultRule Rule(Fault fault, Frame on, int address = -1) {
     return r;
 }
 
-// A late reply is taken as the reply to the resend; the resend's own reply then follows as
-// surplus bytes, so it takes one more resend.
 // Test listings name a case, not its bytes.
 void PrintTo(const FaultCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// A reply that comes only after the time-out, held by the radio until the resend is in, is taken
+// as the reply to the resend; the resend's own reply comes right behind it as surplus bytes, so
+// it takes one more resend.
 const FaultCase kFaultCases[] = {
     {"NakToAWriteBlock", TransferDirection::Write, Rule(Fault::Nak, Frame::Write, 0x0400), 1},
     {"NakToTheHandshake", TransferDirection::Read, Rule(Fault::Nak, Frame::Handshake), 1},
@@ -219,7 +220,7 @@ const FaultCase kFaultCases[] = {
     {"ExtraBytesAfterAWriteBlock", TransferDirection::Write, Rule(Fault::Extra, Frame::Write, 0x2C00), 1},
     {"ShortReadBlock", TransferDirection::Read, Rule(Fault::Short, Frame::Read, 0x1000), 1},
     {"ShortIdentification", TransferDirection::Write, Rule(Fault::Short, Frame::Ident), 1},
-    {"LateWriteBlock", TransferDirection::Write, Rule(Fault::Late, Frame::Write, 0x2000), 2},
+    {"LateWriteBlock", TransferDirection::Write, Rule(Fault::LateUntilNextFrame, Frame::Write, 0x2000), 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Knobs, CloneFault, ::testing::ValuesIn(kFaultCases),

@@ -133,7 +133,7 @@ void Q4Radio::clearLog() {
 void Q4Radio::run() {
     Clock::time_point lastByte = Clock::now();
     while (running_) {
-        const QByteArray chunk = pty_.read(rx_.isEmpty() ? 20 : 5);
+        const QByteArray chunk = pty_.read(msUntilDue(rx_.isEmpty() ? 20 : 5));
         const Clock::time_point now = Clock::now();
         if (!chunk.isEmpty()) {
             takeBytes(chunk, now);
@@ -144,7 +144,27 @@ void Q4Radio::run() {
             rx_.clear();
             arrival_.clear();
         }
+        sendDueReplies();
     }
+}
+
+int Q4Radio::msUntilDue(int cap) const {
+    if (replies_.empty() || replies_.front().due == kUntilNextFrame) return cap;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(replies_.front().due - Clock::now());
+    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, cap));
+}
+
+void Q4Radio::sendDueReplies() {
+    // Replies due together leave in one write, as a radio's transmitter sends them back to back.
+    QByteArray bytes;
+    Clock::time_point frameEnd{};
+    const Clock::time_point now = Clock::now();
+    while (!replies_.empty() && replies_.front().due <= now) {
+        bytes += replies_.front().bytes;
+        frameEnd = std::max(frameEnd, replies_.front().frameEnd);
+        replies_.pop_front();
+    }
+    if (!bytes.isEmpty()) send(bytes, frameEnd);
 }
 
 void Q4Radio::takeBytes(const QByteArray& bytes, Clock::time_point readAt) {
@@ -225,8 +245,12 @@ void Q4Radio::parse() {
 }
 
 void Q4Radio::serve(Frame kind, const QByteArray& frame, Clock::time_point frameEnd) {
+    const Clock::time_point now = Clock::now();
+    // This frame shows the program has sent again: a reply held for that is due.
+    for (QueuedReply& r : replies_)
+        if (r.due == kUntilNextFrame) r.due = now;
     LoggedFrame entry{kind, frame, {}, false, {}};
-    int delayMs = 0;
+    Clock::time_point due = now;
     {
         std::lock_guard lock(mutex_);
         const bool block = kind == Frame::Read || kind == Frame::Write;
@@ -262,8 +286,14 @@ void Q4Radio::serve(Frame kind, const QByteArray& frame, Clock::time_point frame
                     const FaultRule& rule = hit->rule;
                     switch (rule.fault) {
                         case Fault::Late:
-                            delayMs = rule.lateMs;
+                            // Paced, the delay counts from when the reply could have started.
+                            if (paced_) due = std::max({due, frameEnd, outWireFree_});
+                            due += std::chrono::milliseconds(rule.lateMs);
                             entry.note = QStringLiteral("fault: late");
+                            break;
+                        case Fault::LateUntilNextFrame:
+                            due = kUntilNextFrame;
+                            entry.note = QStringLiteral("fault: late until the next frame");
                             break;
                         case Fault::Short:
                             entry.reply.chop(
@@ -289,7 +319,7 @@ void Q4Radio::serve(Frame kind, const QByteArray& frame, Clock::time_point frame
         }
         log_.push_back(entry);
     }
-    if (!entry.reply.isEmpty()) send(entry.reply, frameEnd, delayMs);
+    if (!entry.reply.isEmpty()) replies_.push_back({entry.reply, frameEnd, due});
 }
 
 QByteArray Q4Radio::replyTo(Frame kind, const QByteArray& frame, bool takeEffect) {
@@ -325,15 +355,12 @@ QByteArray Q4Radio::replyTo(Frame kind, const QByteArray& frame, bool takeEffect
     return {};
 }
 
-void Q4Radio::send(const QByteArray& reply, Clock::time_point frameEnd, int delayMs) {
-    Clock::time_point start = Clock::now();
-    if (paced_) start = std::max({start, frameEnd, outWireFree_});
-    start += std::chrono::milliseconds(delayMs);
+void Q4Radio::send(const QByteArray& reply, Clock::time_point frameEnd) {
     if (!paced_) {
-        std::this_thread::sleep_until(start);
         pty_.write(reply);
         return;
     }
+    const Clock::time_point start = std::max({Clock::now(), frameEnd, outWireFree_});
     // Each byte leaves when its stop bit would have ended.
     const auto byteTime = std::chrono::duration<double, std::micro>(kByteMicros);
     for (int i = 0; i < reply.size(); ++i) {

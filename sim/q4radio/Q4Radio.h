@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -20,6 +21,8 @@ namespace sim {
 // thread: handshake (answered 0x06 and the model character), identification 0x02 (16 bytes
 // from its own 0x0D00-0x0D0F), acknowledgement 0x06, 'R'/'W' blocks of any length and 'E'.
 // Frame parsing is written from the radio's side, apart from the program's frame code.
+// Like a radio's receiver it takes in every frame as it comes, also while a reply is held back,
+// and answers frames in the order they came.
 class Q4Radio {
 public:
     static constexpr int kMemorySize = 0x4000;
@@ -31,7 +34,10 @@ public:
     enum class Frame { Handshake, Ident, Ack, Read, Write, End, Junk };
 
     enum class Fault {
-        Late,    // reply after lateMs
+        Late,  // reply after lateMs
+        // Reply held until the program's next frame has come, then sent together with the replies
+        // behind it: late by however long the program waits before it sends again.
+        LateUntilNextFrame,
         Short,   // reply without its last shortBy bytes
         Nak,     // 0x15 where the reply has 0x06; a reply without one becomes the single byte 0x15
         Extra,   // reply followed by the bytes of `extra`
@@ -104,7 +110,11 @@ private:
     void serve(Frame kind, const QByteArray& frame, Clock::time_point frameEnd);
     // The radio's answer; with takeEffect false (a rejected frame) memory and mode stay.
     QByteArray replyTo(Frame kind, const QByteArray& frame, bool takeEffect);
-    void send(const QByteArray& reply, Clock::time_point frameEnd, int delayMs);
+    // Sends, in one piece, the queued replies from the front whose time has come.
+    void sendDueReplies();
+    // Time left until the front reply is due, at most `cap`.
+    int msUntilDue(int cap) const;
+    void send(const QByteArray& reply, Clock::time_point frameEnd);
     void log(LoggedFrame entry);
 
     PtyPair pty_;
@@ -113,11 +123,20 @@ private:
     std::atomic<bool> paced_{false};
     std::atomic<bool> programming_{false};
 
-    // rx_ and arrival_ belong to the serving thread.
+    // rx_, arrival_ and the queued replies belong to the serving thread.
     QByteArray rx_;
     std::vector<Clock::time_point> arrival_;
     Clock::time_point inWireFree_{};
     Clock::time_point outWireFree_{};
+    // Replies not sent yet, in the order of their frames; one that is not due holds back those
+    // behind it.
+    struct QueuedReply {
+        QByteArray bytes;
+        Clock::time_point frameEnd;
+        Clock::time_point due;  // kUntilNextFrame: once another frame has come
+    };
+    static constexpr Clock::time_point kUntilNextFrame = Clock::time_point::max();
+    std::deque<QueuedReply> replies_;
 
     mutable std::mutex mutex_;  // guards everything below
     std::array<uint8_t, kMemorySize> memory_{};
