@@ -229,8 +229,8 @@ class EachWindowExit : public ProgramExit,
 // Whatever window is open, the exit closes it through its own close path before the main window,
 // nothing stays on screen, the event loop ends and a language switch starts one new program.
 TEST_P(EachWindowExit, ClosesTheWindowAndEndsTheProgram) {
-    const auto [ending, row] = GetParam();
-    const Opening& o = kOpenings[row];
+    const Ending ending = std::get<0>(GetParam());
+    const Opening& o = kOpenings[std::get<1>(GetParam())];
     QPointer<QWidget> opened;
     const int loopEnd = runProgram([&](mdifrmMain& w) {
         o.open(w, dialogs, opened, [&] {
