@@ -35,8 +35,6 @@ namespace {
 constexpr int kFrequencyMaxLength = 9;
 constexpr int kLabelMaxLength = 4;  // a letter and up to three digits
 constexpr int kChannelsPerBank = 128;
-constexpr int kScramblerGroups = 8;
-constexpr int kDecodeEntries = 8;
 
 constexpr int kTextType = 1709;
 constexpr int kTextAutoResponse = 1676;
