@@ -51,13 +51,9 @@ bool CloneLink::StartRun(const QString& errorTitle) {
     settling_ = false;
     RThreshold = 0;
     ReplyLength = 0;
-    QString error;
-    bool noDevice = false;
-    const PortList ports;
-    const int n = ComPortNumber();
-    if (!OpenSerialPort(MSComm1, n, QLatin1String(kCloneLineSettings), &error, ports, &noDevice)) {
-        if (noDevice) error = NoSuchDeviceText(PortWithDevice(n, ports.deviceName(n)));
-        MsgBox(error, MsgButtons::Ok, MsgIcon::Exclamation, errorTitle);
+    PortOpenFacts failure;
+    if (!OpenSerialPort(MSComm1, ComPortNumber(), QLatin1String(kCloneLineSettings), &failure)) {
+        MsgBox(PortOpenFailureText(failure), MsgButtons::Ok, MsgIcon::Exclamation, errorTitle);
         success_ = false;
         Unload();
         return false;
@@ -191,8 +187,7 @@ void CloneLink::Unload() {
     tmrSettle.stop();
     settling_ = false;
     // The radio leaves programming mode on 'E', also when the run ended before its end frame.
-    if (!MSComm1.isOpen())
-        OpenSerialPort(MSComm1, ComPortNumber(), QLatin1String(kCloneLineSettings), nullptr);
+    if (!MSComm1.isOpen()) OpenSerialPort(MSComm1, ComPortNumber(), QLatin1String(kCloneLineSettings));
     if (MSComm1.isOpen()) MSComm1.write(EndFrame());
     tmrUnload.start(kUnloadEndWaitMs);
 }

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <type_traits>
 
+#include "q4/platform/SerialPort.h"
+
 namespace q4 {
 namespace {
 
@@ -237,6 +239,50 @@ constexpr TextEntry kTexts[] = {
 static_assert(std::is_sorted(std::begin(kTexts), std::end(kTexts),
                              [](const TextEntry& a, const TextEntry& b) { return a.id < b.id; }));
 
+// The program's own texts, which the numbered table above does not hold: why a port would not
+// open. %1 is the port with its device.
+enum class PortText {
+    NoDevice,
+    NoAccessJoinGroup,
+    NoAccessAskAdministrator,
+    InUse,
+    SettingsRefused,
+    SystemError
+};
+struct PortTextEntry {
+    PortText id;
+    const char* english;
+    const char* chinese;
+};
+constexpr PortTextEntry kPortTexts[] = {
+    {PortText::NoDevice, "Cannot open %1: no such device.", "无法打开%1：设备不存在。"},
+    // %2 is the device's group.
+    {PortText::NoAccessJoinGroup,
+     "No access to %1: add your user to the group '%2' (sudo usermod -aG %2 $USER) and log in again.",
+     "无权访问%1：请将您的用户加入组“%2”（sudo usermod -aG %2 $USER）后重新登录。"},
+    {PortText::NoAccessAskAdministrator,
+     "No access to %1: ask the administrator for read and write rights to it.",
+     "无权访问%1：请向管理员申请对它的读写权限。"},
+    {PortText::InUse, "%1 is in use by another program: close that program or choose another port.",
+     "%1正被其他程序占用：请关闭该程序或选择其他端口。"},
+    // %2 is the settings text.
+    {PortText::SettingsRefused, "Cannot apply \"%2\" to %1.", "无法将设置“%2”应用于%1。"},
+    // %2 is the system's own text.
+    {PortText::SystemError, "Cannot open %1: %2", "无法打开%1：%2"},
+};
+
+constexpr bool InIdOrder(const auto& table) {
+    for (std::size_t i = 0; i < std::size(table); ++i)
+        if (static_cast<std::size_t>(table[i].id) != i) return false;
+    return true;
+}
+static_assert(InIdOrder(kPortTexts));
+
+QString TextOf(PortText id) {
+    const PortTextEntry& e = kPortTexts[static_cast<std::size_t>(id)];
+    return QString::fromUtf8(LanguageIndex() == 1 ? e.chinese : e.english);
+}
+
 uint8_t gLanguageIndex = 0;
 
 bool IsHexDigit(QChar c) {
@@ -271,9 +317,18 @@ QString Text(int baseId) {
     return TextIn(baseId, LanguageIndex());
 }
 
-QString NoSuchDeviceText(const QString& port) {
-    if (LanguageIndex() == 1) return QStringLiteral("无法打开%1：设备不存在。").arg(port);
-    return QStringLiteral("Cannot open %1: no such device.").arg(port);
+QString PortOpenFailureText(const PortOpenFacts& facts) {
+    if (!facts.exists) return TextOf(PortText::NoDevice).arg(facts.port);
+    if (!facts.userHasAccess) {
+        // Joining root is never the advice.
+        if (facts.group.isEmpty() || facts.group == QLatin1String("root"))
+            return TextOf(PortText::NoAccessAskAdministrator).arg(facts.port);
+        return TextOf(PortText::NoAccessJoinGroup).arg(facts.port, facts.group);
+    }
+    if (facts.inUse) return TextOf(PortText::InUse).arg(facts.port);
+    if (!facts.refusedSettings.isEmpty())
+        return TextOf(PortText::SettingsRefused).arg(facts.port, facts.refusedSettings);
+    return TextOf(PortText::SystemError).arg(facts.port, facts.qtError);
 }
 
 uint8_t ParseLanguageValue(const QString& stored) {

@@ -8,6 +8,8 @@
 
 namespace q4 {
 
+struct PortOpenFacts;
+
 // The program's interface language: 0 English, 1 Chinese. Only these two have texts.
 constexpr int kLanguageCount = 2;
 constexpr int kLanguageIdStep = 1000;  // the Chinese twin of text id n is n + 1000
@@ -25,9 +27,9 @@ std::optional<QString> ResourceString(int id);
 QString Text(int baseId);
 QString TextIn(int baseId, int language);
 
-// Said in the current language when no device stands behind a transfer's port; `port` names the
-// port with its device.
-QString NoSuchDeviceText(const QString& port);
+// Why a transfer's port would not open, in the current language, naming the port with its device.
+// The system's own words for a failure it alone can tell stay as the system gives them.
+QString PortOpenFailureText(const PortOpenFacts& facts);
 
 // Parses a stored language value: the number the text begins with (decimal, or hexadecimal
 // after "&h"), rounded; 0 for an empty text, one that begins with no number, and any value

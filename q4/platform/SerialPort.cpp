@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -116,49 +117,34 @@ PortOpenFacts InspectPortOpenFailure(const QString& device, const QString& qtErr
     return facts;
 }
 
-QString PortOpenFailureText(const QString& device, const PortOpenFacts& facts) {
-    if (!facts.exists) return QStringLiteral("Cannot open %1: no such device.").arg(device);
-    if (!facts.userHasAccess) {
-        if (facts.group.isEmpty() || facts.group == QLatin1String("root"))
-            return QStringLiteral("No access to %1: ask the administrator for read and write rights to it.")
-                .arg(device);
-        return QStringLiteral(
-                   "No access to %1: add your user to the group '%2' (sudo usermod -aG %2 $USER) and log in "
-                   "again.")
-            .arg(device, facts.group);
-    }
-    if (facts.inUse)
-        return QStringLiteral("%1 is in use by another program: close that program or choose another port.")
-            .arg(device);
-    return QStringLiteral("Cannot open %1: %2").arg(device, facts.qtError);
-}
-
 QString PortWithDevice(int n, const QString& device) {
     const QString port = QStringLiteral("COM%1").arg(n);
     return device.isEmpty() || device == port ? port : QStringLiteral("%1 (%2)").arg(port, device);
 }
 
-bool OpenSerialPort(QSerialPort& port, int n, const QString& settings, QString* error, const PortList& ports,
-                    bool* noDevice) {
+bool OpenSerialPort(QSerialPort& port, int n, const QString& settings, PortOpenFacts* failure,
+                    const PortList& ports) {
     const QString device = ports.deviceName(n);
-    auto fail = [&](const QString& why, bool missing = false) {
-        if (error) *error = why;
-        if (noDevice) *noDevice = missing;
+    auto fail = [&](PortOpenFacts facts) {
+        facts.port = PortWithDevice(n, device);
+        if (failure) *failure = std::move(facts);
         return false;
     };
-    if (noDevice) *noDevice = false;
-    if (device.isEmpty())
-        return fail(QStringLiteral("No serial port number %1 on this computer").arg(n), true);
+    if (device.isEmpty()) {
+        PortOpenFacts none;
+        none.exists = false;
+        return fail(none);
+    }
     if (port.isOpen()) port.close();
     port.setPortName(device);
-    if (!port.open(QIODevice::ReadWrite)) {
-        const PortOpenFacts facts =
-            InspectPortOpenFailure(device, port.errorString(), port.error() == QSerialPort::PermissionError);
-        return fail(PortOpenFailureText(device, facts), !facts.exists);
-    }
+    if (!port.open(QIODevice::ReadWrite))
+        return fail(
+            InspectPortOpenFailure(device, port.errorString(), port.error() == QSerialPort::PermissionError));
     if (!ApplySettings(port, settings)) {
         port.close();
-        return fail(QStringLiteral("Cannot apply \"%1\" to %2").arg(settings, device));
+        PortOpenFacts refused;
+        refused.refusedSettings = settings;
+        return fail(refused);
     }
     return true;
 }

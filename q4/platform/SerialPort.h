@@ -32,28 +32,26 @@ private:
 // PortList's device for n from a listing of its own.
 QString PortDeviceName(int n);
 
-// What can be found out about a device that would not open.
+// What can be found out about a port that would not open; the program words it in its language.
 struct PortOpenFacts {
-    bool exists = true;
+    QString port;               // the port with its device, as PortWithDevice names it
+    bool exists = true;         // a device stands behind the port
     bool userHasAccess = true;  // the device's rights let this user read and write it
     QString group;              // group owning the device
     bool inUse = false;         // another program holds it (its lock file or an exclusive open)
-    QString qtError;
+    QString refusedSettings;    // line settings the device would not take; empty when it took them
+    QString qtError;            // the system's own words for the failure
 };
 // Looks at the device itself rather than trusting the open's error code alone: Qt reports a port
 // held by another program and one the user may not touch alike.
 PortOpenFacts InspectPortOpenFailure(const QString& device, const QString& qtError, bool qtPermissionError);
-// A readable reason for a port that failed to open. A device the user may not use names its group
-// when joining that group would help; joining root is never suggested.
-QString PortOpenFailureText(const QString& device, const PortOpenFacts& facts);
 // Port number n with the device it stands for, as "COM3 (/dev/ttyUSB0)"; "COM3" alone where the
 // system itself names it so or no device stands behind it.
 QString PortWithDevice(int n, const QString& device);
 
-// Opens port number n with a settings text such as "9600,n,8,1". On failure returns false
-// and a reason (PortOpenFailureText); *noDevice tells whether no device stands behind n (none is
-// listed for it, or the device it names does not exist).
-bool OpenSerialPort(QSerialPort& port, int n, const QString& settings, QString* error,
-                    const PortList& ports = PortList(), bool* noDevice = nullptr);
+// Opens port number n with a settings text such as "9600,n,8,1". On failure returns false and
+// tells in *failure what was found of the port.
+bool OpenSerialPort(QSerialPort& port, int n, const QString& settings, PortOpenFacts* failure = nullptr,
+                    const PortList& ports = PortList());
 
 }  // namespace q4

@@ -498,8 +498,7 @@ void frmMain::InitLayout() {
 }
 
 bool frmMain::CheckPort(int n, const PortList& ports) {
-    QString error;
-    if (!OpenSerialPort(MSComm1, n, kProbeSettings, &error, ports)) return false;
+    if (!OpenSerialPort(MSComm1, n, kProbeSettings, nullptr, ports)) return false;
     QElapsedTimer waited;
     waited.start();
     MSComm1.write(kProbeBytes);

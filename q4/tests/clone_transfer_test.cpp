@@ -2,11 +2,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -16,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -30,6 +36,8 @@
 #include "q4/tests/ScriptedDialogs.h"
 #include "q4/tests/StubPanes.h"
 #include "q4/tests/Waits.h"
+#include "q4/tuning/TuningWindowHost.h"
+#include "q4/tuning/frmAdv.h"
 #include "sim/q4radio/Q4Radio.h"
 
 namespace q4 {
@@ -526,44 +534,6 @@ TEST_F(CloneFromMainWindow, ReadFromTheMenuFillsTheImageAndRefreshesTheWindow) {
         kTransferTimeoutMs));
 }
 
-// A port whose device is absent: after the question, one message naming the port and the device
-// in the user's language; the transfer fails with the image as it was and no success text.
-TEST_F(CloneFromMainWindow, PortWithoutItsDeviceSaysSoOnceAndTheTransferFails) {
-    QTemporaryDir scratch;
-    const QString device = scratch.filePath(QStringLiteral("absent/ttyUSB0"));
-    qputenv("Q4_COM3", device.toLocal8Bit());
-    struct Case {
-        int language;
-        bool write;
-        const char* told;
-    };
-    const Case cases[] = {
-        {0, false, "Cannot open COM3 (%1): no such device."},
-        {0, true, "Cannot open COM3 (%1): no such device."},
-        {1, false, "无法打开COM3 (%1)：设备不存在。"},
-        {1, true, "无法打开COM3 (%1)：设备不存在。"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "language " << c.language << (c.write ? " write" : " read"));
-        SetLanguageIndex(c.language);
-        dialogs.shownTexts.clear();
-        dialogs.msgAnswers = {MsgResult::Ok};
-        const ImageBytes before = RadioImage();
-
-        (c.write ? window->mnuTransfer_Write : window->mnuTransfer_Read)->trigger();
-        ASSERT_TRUE(WaitEnabled());
-
-        ASSERT_EQ(dialogs.shownTexts.size(), 2) << dialogs.shownTexts.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(dialogs.shownTexts.last(), QString::fromUtf8(c.told).arg(device));
-        EXPECT_EQ(RadioImage(), before);
-        EXPECT_EQ(refreshes, 0);
-        for (int done : {1608, 1609}) EXPECT_FALSE(window->TxtStatus->toPlainText().contains(Text(done)));
-        EXPECT_NE(window->ComStatus(), Text(1724));
-        EXPECT_TRUE(radio.frameLog().empty());
-    }
-    SetLanguageIndex(0);
-}
-
 TEST_F(CloneFromMainWindow, CancelAtTheWriteQuestionSendsNothing) {
     dialogs.msgAnswers = {MsgResult::Cancel};
     window->mnuTransfer_Write->trigger();
@@ -602,6 +572,173 @@ TEST_F(CloneFromMainWindow, InDebugModeTheWindowStaysOpenUntilClosedAndItsUnload
     EXPECT_EQ(Count(Frame::End), 2);
     EXPECT_TRUE(test::Eventually([&alive] { return alive.isNull(); }, kTransferTimeoutMs));
 }
+
+}  // namespace
+}  // namespace q4
+
+namespace q4 {
+namespace {
+
+// Why the transfers' port will not open: the device named is absent, a plain file, the null
+// device, a device the user may not open, or the emulator's port held by another program.
+enum class PortCause { NoDevice, PlainFile, NullDevice, NoAccess, InUse };
+
+struct PortCauseRow {
+    PortCause cause;
+    const char* name;
+    // %1 the port with its device, %2 what only the device tells (the system's words, its group).
+    const char* english;
+    const char* chinese;
+};
+
+const PortCauseRow kPortCauses[] = {
+    {PortCause::NoDevice, "NoDevice", "Cannot open %1: no such device.", "无法打开%1：设备不存在。"},
+    {PortCause::PlainFile, "PlainFile", "Cannot open %1: %2", "无法打开%1：%2"},
+    {PortCause::NullDevice, "NullDevice", "Cannot open %1: %2", "无法打开%1：%2"},
+    {PortCause::NoAccess, "NoAccess",
+     "No access to %1: add your user to the group '%2' (sudo usermod -aG %2 $USER) and log in again.",
+     "无权访问%1：请将您的用户加入组“%2”（sudo usermod -aG %2 $USER）后重新登录。"},
+    {PortCause::InUse, "InUse", "%1 is in use by another program: close that program or choose another port.",
+     "%1正被其他程序占用：请关闭该程序或选择其他端口。"},
+};
+
+void PrintTo(const PortCauseRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+// Each transfer the user can start, from the window that starts it.
+enum class Job { CloneRead, CloneWrite, BandLimitRead, BandLimitWrite, TuningRead, TuningWrite };
+
+class PortFailure : public CloneFromMainWindow, public testing::WithParamInterface<PortCauseRow> {
+protected:
+    class NoNewFile : public TuningWindowHost {
+    public:
+        bool NewDataFile() override { return false; }
+    };
+
+    void TearDown() override {
+        if (holder.state() != QProcess::NotRunning) {
+            holder.closeWriteChannel();
+            holder.waitForFinished(10000);
+        }
+        if (!lockedDevice.isEmpty()) QFile::setPermissions(lockedDevice, lockedPermissions);
+        tuning.reset();
+        CloneFromMainWindow::TearDown();
+    }
+
+    // Puts the cause behind port 3; returns the device and what only it tells.
+    void Arrange(PortCause cause, QString* device, QString* told) {
+        switch (cause) {
+            case PortCause::NoDevice:
+                *device = scratch.filePath(QStringLiteral("absent/ttyUSB0"));
+                break;
+            case PortCause::PlainFile: {
+                *device = scratch.filePath(QStringLiteral("ttyUSB0"));
+                QFile file(*device);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write("not a port");
+                *told = qt_error_string(ENOTTY);
+                break;
+            }
+            case PortCause::NullDevice:
+                *device = QStringLiteral("/dev/null");
+                *told = qt_error_string(ENOTTY);
+                break;
+            case PortCause::NoAccess:
+                *device = radio.portName();
+                lockedDevice = *device;
+                lockedPermissions = QFile::permissions(*device);
+                ASSERT_TRUE(QFile::setPermissions(*device, QFileDevice::Permissions()));
+                *told = QFileInfo(*device).group();
+                ASSERT_FALSE(told->isEmpty() || *told == QLatin1String("root")) << told->toStdString();
+                break;
+            case PortCause::InUse:
+                *device = radio.portName();
+                holder.start(QStringLiteral(SIM_PORTHOLDER), {*device});
+                ASSERT_TRUE(holder.waitForReadyRead(10000)) << holder.readAllStandardError().toStdString();
+                ASSERT_EQ(holder.readAllStandardOutput().trimmed(), QByteArray("held"));
+                break;
+        }
+        qputenv("Q4_COM3", device->toLocal8Bit());
+    }
+
+    void Start(Job run) {
+        const bool limits = run == Job::BandLimitRead || run == Job::BandLimitWrite;
+        switch (run) {
+            case Job::CloneRead:
+                window->mnuTransfer_Read->trigger();
+                return;
+            case Job::CloneWrite:
+                window->mnuTransfer_Write->trigger();
+                return;
+            default:
+                break;
+        }
+        tuning = std::make_unique<frmAdv>(&host);
+        tuning->show();
+        tuning->TreeAdv_NodeClick(limits ? QStringLiteral("A") : QStringLiteral("B0"));
+        const bool read = run == Job::BandLimitRead || run == Job::TuningRead;
+        // The band-limit page's Read and Write, and band 0's.
+        tuning->CmdAdv[limits ? (read ? 10 : 11) : (read ? 4 : 5)]->click();
+    }
+    testing::AssertionResult WaitEnded(Job run) {
+        if (run == Job::CloneRead || run == Job::CloneWrite) return WaitEnabled();
+        return test::Eventually([this] { return !tuning->TransferRunning(); }, kTransferTimeoutMs);
+    }
+
+    QTemporaryDir scratch;
+    QProcess holder;
+    QString lockedDevice;
+    QFileDevice::Permissions lockedPermissions;
+    NoNewFile host;
+    std::unique_ptr<frmAdv> tuning;
+};
+
+// Whatever keeps the port shut, each transfer says why once, in the user's language, naming the
+// port with its device; it sends nothing, leaves the image as it was and tells no success.
+TEST_P(PortFailure, EachTransferSaysWhyOnceInTheUsersLanguage) {
+    const PortCauseRow& row = GetParam();
+    // Root may open any device, whatever its rights.
+    if (row.cause == PortCause::NoAccess && ::geteuid() == 0) GTEST_SKIP() << "root is never refused access";
+    QString device, told;
+    ASSERT_NO_FATAL_FAILURE(Arrange(row.cause, &device, &told));
+    const QString port = QStringLiteral("COM3 (%1)").arg(device);
+
+    for (Job run : {Job::CloneRead, Job::CloneWrite, Job::BandLimitRead, Job::BandLimitWrite, Job::TuningRead,
+                    Job::TuningWrite}) {
+        for (int language : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "transfer " << int(run) << " language " << language);
+            const bool clone = run == Job::CloneRead || run == Job::CloneWrite;
+            SetLanguageIndex(language);
+            dialogs.shownTexts.clear();
+            dialogs.shownTitles.clear();
+            dialogs.msgAnswers = {MsgResult::Ok};
+            window->TxtStatus->clear();
+            window->SetComStatus(QString());
+            const ImageBytes before = RadioImage();
+            const QString expected =
+                QString::fromUtf8(language == 0 ? row.english : row.chinese).arg(port, told);
+
+            Start(run);
+            ASSERT_TRUE(WaitEnded(run));
+
+            // The clone's question comes first; after it only the one failure.
+            ASSERT_EQ(dialogs.shownTexts.size(), clone ? 2 : 1)
+                << dialogs.shownTexts.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(dialogs.shownTexts.last().toStdString(), expected.toStdString());
+            EXPECT_EQ(dialogs.shownTitles.last(), clone ? QStringLiteral("Error") : QString());
+            EXPECT_EQ(RadioImage(), before);
+            EXPECT_EQ(refreshes, 0);
+            for (int done : {1608, 1609}) EXPECT_FALSE(window->TxtStatus->toPlainText().contains(Text(done)));
+            EXPECT_NE(window->ComStatus(), Text(1724));
+            EXPECT_TRUE(radio.frameLog().empty());
+        }
+    }
+    SetLanguageIndex(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, PortFailure, testing::ValuesIn(kPortCauses),
+                         [](const testing::TestParamInfo<PortCauseRow>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace q4

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "q4/core/StringTable.h"
 #include "q4/platform/QtTranslations.h"
 #include "q4/platform/SerialPort.h"
 #include "q4/tests/ScriptedDialogs.h"
@@ -24,8 +25,9 @@ TEST(Q4Serial, EnvironmentNamesTheDeviceAndThePortCarriesBytes) {
     EXPECT_EQ(PortDeviceName(2), pty.slaveName());
 
     QSerialPort port;
-    QString error;
-    ASSERT_TRUE(OpenSerialPort(port, 2, QStringLiteral("9600,n,8,1"), &error)) << error.toStdString();
+    PortOpenFacts failure;
+    ASSERT_TRUE(OpenSerialPort(port, 2, QStringLiteral("9600,n,8,1"), &failure))
+        << PortOpenFailureText(failure).toStdString();
     EXPECT_EQ(port.baudRate(), 9600);
     EXPECT_EQ(port.stopBits(), QSerialPort::OneStop);
     port.write(QByteArray("\x02", 1));
@@ -52,75 +54,41 @@ TEST(Q4Serial, OneListingNamesEachPortAsALoneLookupDoes) {
 }
 
 // A device named but absent, and a port number no device is listed for, both say that no device
-// stands behind the port; a port that opens says nothing of the kind.
-TEST(Q4Serial, FailuresCarryAReason) {
+// stands behind the port and name the port with its device; a port that opens tells nothing.
+TEST(Q4Serial, FailuresCarryWhatWasFoundOfThePort) {
     QSerialPort port;
     qputenv("Q4_COM4", "/dev/no-such-serial-device");
-    for (int n : {4, 99}) {
-        QString error;
-        bool noDevice = false;
-        EXPECT_FALSE(OpenSerialPort(port, n, QStringLiteral("9600,n,8,1"), &error, PortList(), &noDevice))
-            << n;
-        EXPECT_FALSE(error.isEmpty()) << n;
-        EXPECT_TRUE(noDevice) << n;
+    const struct {
+        int n;
+        const char* named;
+    } absent[] = {{4, "COM4 (/dev/no-such-serial-device)"}, {99, "COM99"}};
+    for (const auto& c : absent) {
+        PortOpenFacts failure;
+        EXPECT_FALSE(OpenSerialPort(port, c.n, QStringLiteral("9600,n,8,1"), &failure)) << c.n;
+        EXPECT_FALSE(failure.exists) << c.n;
+        EXPECT_EQ(failure.port, QString::fromLatin1(c.named));
     }
     qunsetenv("Q4_COM4");
 
     sim::PtyPair pty;
     ASSERT_TRUE(pty.isOpen());
     qputenv("Q4_COM4", pty.slaveName().toLocal8Bit());
-    QString error;
-    bool noDevice = true;
-    EXPECT_TRUE(OpenSerialPort(port, 4, QStringLiteral("9600,n,8,1"), &error, PortList(), &noDevice))
-        << error.toStdString();
-    EXPECT_FALSE(noDevice);
+    PortOpenFacts failure;
+    failure.port = QStringLiteral("untouched");
+    EXPECT_TRUE(OpenSerialPort(port, 4, QStringLiteral("9600,n,8,1"), &failure));
+    EXPECT_EQ(failure.port, QStringLiteral("untouched"));
     port.close();
     qunsetenv("Q4_COM4");
 }
 
-// The reason follows what was found of the device, not Qt's error code: joining a group is
-// advised only when the user lacks the rights and the group is one a user may join.
-TEST(Q4Serial, FailureTextFollowsWhatWasFoundOfTheDevice) {
-    struct Case {
-        const char* what;
-        PortOpenFacts facts;
-        const char* expected;
-    };
-    const QString dev = QStringLiteral("/dev/ttyS1");
-    const Case cases[] = {
-        {"no rights, group dialout",
-         {true, false, "dialout", false, "x"},
-         "No access to /dev/ttyS1: add your user to the group 'dialout' (sudo usermod -aG dialout $USER) and "
-         "log in again."},
-        {"no rights, group root",
-         {true, false, "root", false, "x"},
-         "No access to /dev/ttyS1: ask the administrator for read and write rights to it."},
-        {"no rights, group unknown",
-         {true, false, "", false, "x"},
-         "No access to /dev/ttyS1: ask the administrator for read and write rights to it."},
-        {"no rights and a lock too",
-         {true, false, "dialout", true, "x"},
-         "No access to /dev/ttyS1: add your user to the group 'dialout' (sudo usermod -aG dialout $USER) and "
-         "log in again."},
-        {"held by another program",
-         {true, true, "root", true, "Permission error"},
-         "/dev/ttyS1 is in use by another program: close that program or choose another port."},
-        {"gone",
-         {false, true, "", false, "No such file or directory"},
-         "Cannot open /dev/ttyS1: no such device."},
-        {"other",
-         {true, true, "dialout", false, "Input/output error"},
-         "Cannot open /dev/ttyS1: Input/output error"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(PortOpenFailureText(dev, c.facts), QString::fromUtf8(c.expected)) << c.what;
+TEST(Q4Serial, PortWithDeviceNamesBothUnlessTheyAreOne) {
     EXPECT_EQ(PortWithDevice(2, QStringLiteral("/dev/ttyS1")), QStringLiteral("COM2 (/dev/ttyS1)"));
     EXPECT_EQ(PortWithDevice(2, QStringLiteral("COM2")), QStringLiteral("COM2"));
     EXPECT_EQ(PortWithDevice(4, QString()), QStringLiteral("COM4"));
 }
 
-// A port another program holds is told as in use, with no group advice; once released it opens.
-TEST(Q4Serial, PortHeldByAnotherProgramIsToldAsInUse) {
+// A port another program holds is found in use; once released it opens.
+TEST(Q4Serial, PortHeldByAnotherProgramIsFoundInUse) {
     sim::PtyPair pty;
     ASSERT_TRUE(pty.isOpen());
     QProcess holder;
@@ -130,16 +98,17 @@ TEST(Q4Serial, PortHeldByAnotherProgramIsToldAsInUse) {
 
     qputenv("Q4_COM3", pty.slaveName().toLocal8Bit());
     QSerialPort port;
-    QString error;
-    bool noDevice = true;
-    EXPECT_FALSE(OpenSerialPort(port, 3, QStringLiteral("9600,n,8,1"), &error, PortList(), &noDevice));
-    EXPECT_EQ(error, pty.slaveName() + QStringLiteral(" is in use by another program: close that program or "
-                                                      "choose another port."));
-    EXPECT_FALSE(noDevice);
+    PortOpenFacts failure;
+    EXPECT_FALSE(OpenSerialPort(port, 3, QStringLiteral("9600,n,8,1"), &failure));
+    EXPECT_TRUE(failure.exists);
+    EXPECT_TRUE(failure.userHasAccess);
+    EXPECT_TRUE(failure.inUse);
+    EXPECT_EQ(failure.port, QStringLiteral("COM3 (%1)").arg(pty.slaveName()));
 
     holder.closeWriteChannel();
     ASSERT_TRUE(holder.waitForFinished(10000));
-    EXPECT_TRUE(OpenSerialPort(port, 3, QStringLiteral("9600,n,8,1"), &error)) << error.toStdString();
+    EXPECT_TRUE(OpenSerialPort(port, 3, QStringLiteral("9600,n,8,1"), &failure))
+        << PortOpenFailureText(failure).toStdString();
     port.close();
     qunsetenv("Q4_COM3");
 }

@@ -336,17 +336,6 @@ TEST_F(TuningTransfer, ACancelledPartialReadLeavesImageAndLimitsAsTheyWere) {
     }
 }
 
-TEST_F(TuningTransfer, APortThatWillNotOpenSaysWhyAndEnds) {
-    qputenv("Q4_COM3", "/dev/q4-no-such-port");
-    const ImageBytes before = RadioImage();
-    EXPECT_FALSE(Transfer(kJobReadTuning));
-    EXPECT_EQ(dialogs.shownTexts,
-              QStringList{QStringLiteral("Cannot open COM3 (/dev/q4-no-such-port): no such device.")});
-    EXPECT_EQ(dialogs.shownTitles, QStringList{QString()});
-    EXPECT_EQ(RadioImage(), before);
-    EXPECT_FALSE(machine->running());
-}
-
 TEST_F(TuningTransfer, DebugLogShowsEveryFrameAndEndsCompleteOrWithTheErrorBlock) {
     DebugMode() = -1;
     ASSERT_TRUE(Transfer(kJobReadBandLimits));
