@@ -119,6 +119,13 @@ void KeyFilter::Compose(QInputMethodEvent* input) {
 
 bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (watched != box_) return false;
+    // A read-only box takes nothing the user puts in. Its own handlers refuse keys, pastes and
+    // drops, but it would take composed text, so that stops here.
+    if (box_->isReadOnly()) {
+        if (event->type() != QEvent::InputMethod) return false;
+        event->ignore();
+        return true;
+    }
     switch (event->type()) {
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
@@ -129,7 +136,7 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonRelease:
             // The X11 way: the middle button pastes the selection.
             if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton ||
-                !QGuiApplication::clipboard()->supportsSelection() || box_->isReadOnly())
+                !QGuiApplication::clipboard()->supportsSelection())
                 return false;
             box_->deselect();
             PasteFrom(QClipboard::Selection);
