@@ -918,6 +918,12 @@ void mdifrmMain::closeEvent(QCloseEvent* event) {
 void mdifrmMain::closeProgramWindows() {
     for (const QPointer<QWidget>& window : WindowsInExitOrder())
         if (window) window->close();
+    // A window that never joined the order must not outlive the exit either.
+    QList<QPointer<QWidget>> strays;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != this && top->isVisible()) strays << top;
+    for (const QPointer<QWidget>& window : strays)
+        if (window && window->isVisible()) window->close();
 }
 
 }  // namespace k6

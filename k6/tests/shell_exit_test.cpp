@@ -1,10 +1,12 @@
 #include <QApplication>
+#include <QCloseEvent>
 #include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -284,6 +286,76 @@ TEST_P(AllWindowsExit, CloseInTheFixedOrderAndEndTheProgram) {
 INSTANTIATE_TEST_SUITE_P(Endings, AllWindowsExit,
                          ::testing::Values(Ending::ExitAnsweredYes, Ending::LanguageSwitch),
                          [](const auto& info) { return std::string(endingName(info.param)); });
+
+// A window that forgot to join the exit order. At its first close it records what was still shown
+// and which of the program's windows had had their close; the record lives outside it, so that an
+// owner may take it away.
+struct StrayRecord {
+    const QStringList& programClosed;
+    int closes = 0;
+    QStringList shownAtClose;
+    QStringList programClosedBefore;
+};
+
+class StrayWindow : public QWidget {
+public:
+    StrayWindow(StrayRecord& record, QWidget* owner) : QWidget(owner, Qt::Window), record_(record) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (record_.closes++ == 0) {
+            record_.shownAtClose = visibleWindows();
+            record_.shownAtClose.sort();
+            record_.programClosedBefore = record_.programClosed;
+        }
+        event->accept();
+    }
+
+private:
+    StrayRecord& record_;
+};
+
+enum class StrayOwner { None, MainWindow };
+
+class StrayWindowExit : public ProgramExit,
+                        public ::testing::WithParamInterface<std::tuple<Ending, StrayOwner>> {};
+
+// A shown window that never joined the order closes through its own close, after the windows that
+// joined and before the main window, and the program ends as it does without it.
+TEST_P(StrayWindowExit, ClosesAfterTheOrderedWindowsAndBeforeTheMainWindow) {
+    const Ending ending = std::get<0>(GetParam());
+    StrayRecord record{closes.names};
+    std::unique_ptr<StrayWindow> unowned;
+    const int loopEnd = runProgram([&](mdifrmMain& w) {
+        ShowAdjModeWindow();
+        StrayWindow* stray = nullptr;
+        if (std::get<1>(GetParam()) == StrayOwner::MainWindow) {
+            stray = new StrayWindow(record, &w);
+        } else {
+            unowned = std::make_unique<StrayWindow>(record, nullptr);
+            stray = unowned.get();
+        }
+        stray->show();
+        end(w, ending);
+    });
+    EXPECT_EQ(loopEnd, 0);
+    EXPECT_TRUE(shownAfterExit.isEmpty()) << shownAfterExit.join(' ').toStdString();
+    EXPECT_EQ(record.closes, 1);
+    EXPECT_EQ(record.shownAtClose.join(' ').toStdString(), "QWidget mdifrmMain");
+    EXPECT_TRUE(closes.names.contains("frmAdjMode")) << closes.names.join(' ').toStdString();
+    EXPECT_EQ(record.programClosedBefore.join(' ').toStdString(), closes.names.join(' ').toStdString());
+    EXPECT_EQ(restarts, ending == Ending::LanguageSwitch ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strays, StrayWindowExit,
+                         ::testing::Combine(::testing::Values(Ending::ExitAnsweredYes,
+                                                              Ending::LanguageSwitch),
+                                            ::testing::Values(StrayOwner::None, StrayOwner::MainWindow)),
+                         [](const auto& info) {
+                             return std::string(std::get<1>(info.param) == StrayOwner::None ? "Unowned"
+                                                                                            : "OwnedByMain") +
+                                    "_" + endingName(std::get<0>(info.param));
+                         });
 
 }  // namespace
 }  // namespace k6::test
