@@ -18,9 +18,7 @@ namespace {
 
 constexpr int kBootAreaBytes = 0x1800;  // pages 0-5
 
-const QString kSoftSection = QStringLiteral("Soft");
 const QString kModelSelectKey = QStringLiteral("ModelSelect");
-constexpr int kProfileBuffer = 255;
 
 void RepaintSoftArea(int limit) {
     LinkHost& host = TheLinkHost();

@@ -13,6 +13,10 @@ namespace k6 {
 
 constexpr int kModelListCount = 126;  // software codes 0-125, entry i for code i
 
+// The settings section of the software choices, and how many characters a read of one may take.
+inline const QString kSoftSection = QStringLiteral("Soft");
+constexpr int kProfileBuffer = 255;
+
 // The model list: "i--未分配" below 100, the registered model name (or nothing) from 100.
 QStringList SoftModelListTexts();
 

@@ -31,9 +31,7 @@ QPointer<frmFlashSoft>& instance() {
     return State().part<OneWindow<frmFlashSoft>>().window;
 }
 
-const QString kSoftSection = QStringLiteral("Soft");
 const QString kSoftFileAddrKey = QStringLiteral("SoftFileAddr");
-constexpr int kProfileBuffer = 255;
 
 const QString kCheckCaption = QStringLiteral("校验引导程序");
 const QString kCheckingCaption = QStringLiteral("校验中,请稍等...");

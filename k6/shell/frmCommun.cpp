@@ -25,6 +25,7 @@
 #include "k6/platform/Clock.h"
 #include "k6/platform/Dialogs.h"
 #include "k6/platform/Twips.h"
+#include "k6/service/FlashSoft.h"
 #include "k6/state/ExitOrder.h"
 #include "k6/state/OneWindow.h"
 #include "k6/state/ProgramState.h"
@@ -103,7 +104,6 @@ protected:
     }
 };
 
-const QString kSoftSection = QStringLiteral("Soft");
 const QString kUpdateKey = QStringLiteral("Update");
 
 }  // namespace
