@@ -268,11 +268,16 @@ namespace {
 
 // An entry whose line would read back as what was written. A key line that begins with "[" or
 // ";" reads as a section or a comment, and an "=" in a key moves the split into key and value.
+// Each line is decoded on its own, which drops a U+FEFF that begins one; a lone surrogate has no
+// UTF-8 form and would be stored as "?".
 bool ValidEntry(const QString& section, const QString& key, const QString& value) {
     const QString name = key.trimmed();
     if (section.trimmed().isEmpty() || name.isEmpty()) return false;
     if (BreaksLine(section) || BreaksLine(key) || BreaksLine(value)) return false;
-    if (name.startsWith(QLatin1Char('[')) || name.startsWith(QLatin1Char(';'))) return false;
+    if (name.startsWith(QLatin1Char('[')) || name.startsWith(QLatin1Char(';')) ||
+        name.startsWith(QChar(0xFEFF)))
+        return false;
+    if (!section.isValidUtf16() || !key.isValidUtf16() || !value.isValidUtf16()) return false;
     return !section.contains(QLatin1Char(']')) && !key.contains(QLatin1Char('='));
 }
 

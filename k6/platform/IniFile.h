@@ -24,7 +24,7 @@ QString IniReadString(const QString& file, const QString& section, const QString
 
 // Writes key=value into the section; false, the file unchanged, when the file cannot be written
 // or when the section, key or value would break the file's line structure or not read back as
-// written (a key that begins with "[" or ";" or holds "=").
+// written (a key that begins with "[", ";" or U+FEFF or holds "=", a lone surrogate anywhere).
 bool IniWriteString(const QString& file, const QString& section, const QString& key, const QString& value);
 
 // Writes many keys into one section in one pass: the file ends as the same writes one by one

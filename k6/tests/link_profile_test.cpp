@@ -115,55 +115,77 @@ TEST_F(IniFile, CreatesTheFileAndKeepsUnixLineEnds) {
     EXPECT_EQ(contents(), QByteArray("[Config]\nCOM=1\nTm=1\n"));
 }
 
-// A write the writer takes reads back, by the names given, as written; one whose line would read
-// as a section, a comment or another key is refused and the file keeps its bytes. Names match
+// A write the writer takes reads back at the next start, by the names given, as written, and so
+// does a key written below it; one whose line would read as a section, a comment or another key,
+// or would not decode as it was written, is refused and the file keeps its bytes. Names match
 // without the blanks around them, in writes and reads alike.
 TEST_F(IniFile, TakesOnlyWritesThatReadBack) {
     struct Case {
         const char* what;
-        const char* section;
-        const char* key;
-        const char* value;
+        const char16_t* section;
+        const char16_t* key;
+        const char16_t* value;
         bool taken;
     };
     const Case cases[] = {
-        {"a line break in the value", "Config", "COM", "1\r\n[X]", false},
-        {"a line break in the key", "Config", "C\nOM", "2", false},
-        {"a line break in the section", "Con\rfig", "COM", "2", false},
-        {"a key that holds =", "Config", "a=b", "2", false},
-        {"a key that ends in =", "Config", "COM=", "2", false},
-        {"a key that reads as a section", "Config", "[X]", "2", false},
-        {"a key that reads as a section after blanks", "Config", "  [COM", "2", false},
-        {"a key that reads as a comment", "Config", ";COM", "2", false},
-        {"a key that reads as a comment after a tab", "Config", "\t;COM", "2", false},
-        {"a section that holds ]", "Con]fig", "COM", "2", false},
-        {"no section", "", "COM", "2", false},
-        {"a blank section", "  ", "COM", "2", false},
-        {"a blank key", "Config", " \t", "2", false},
-        {"blanks around the key", "Config", "  COM  ", "2", true},
-        {"tabs around a new key", "Config", "\tLastSel\t", "3", true},
-        {"blanks around the section", " config ", "Tm", "1", true},
-        {"blanks around a new section and key", " Soft ", " Update ", "0", true},
-        {"[ ; and ] inside a key", "Config", "a[b;c]", "4", true},
-        {"a section that begins with [", "[Config", "COM", "5", true},
-        {"a section that begins with ;", ";Config", "COM", "6", true},
+        {"a line break in the value", u"Config", u"COM", u"1\r\n[X]", false},
+        {"a line break in the key", u"Config", u"C\nOM", u"2", false},
+        {"a line break in the section", u"Con\rfig", u"COM", u"2", false},
+        {"a key that holds =", u"Config", u"a=b", u"2", false},
+        {"a key that ends in =", u"Config", u"COM=", u"2", false},
+        {"a key that reads as a section", u"Config", u"[X]", u"2", false},
+        {"a key that reads as a section after blanks", u"Config", u"  [COM", u"2", false},
+        {"a key that reads as a comment", u"Config", u";COM", u"2", false},
+        {"a key that reads as a comment after a tab", u"Config", u"\t;COM", u"2", false},
+        {"a key that begins with U+FEFF", u"Config", u"\uFEFFCOM", u"2", false},
+        {"a key that reads as a section behind U+FEFF", u"Config", u"\uFEFF[X", u"2", false},
+        {"a key that begins with U+FEFF after blanks", u"Config", u" \uFEFFTm", u"2", false},
+        {"a lone high surrogate in the key", u"Config", u"C\xD83DOM", u"2", false},
+        {"a lone low surrogate in the key", u"Config", u"\xDCFB", u"2", false},
+        {"a lone high surrogate in the value", u"Config", u"COM", u"2\xD83D", false},
+        {"a lone low surrogate in the value", u"Config", u"COM", u"\xDCFB", false},
+        {"a lone high surrogate in the section", u"Con\xD83D", u"COM", u"2", false},
+        {"a lone low surrogate in the section", u"\xDCFB", u"COM", u"2", false},
+        {"a section that holds ]", u"Con]fig", u"COM", u"2", false},
+        {"no section", u"", u"COM", u"2", false},
+        {"a blank section", u"  ", u"COM", u"2", false},
+        {"a blank key", u"Config", u" \t", u"2", false},
+        {"blanks around the key", u"Config", u"  COM  ", u"2", true},
+        {"tabs around a new key", u"Config", u"\tLastSel\t", u"3", true},
+        {"blanks around the section", u" config ", u"Tm", u"1", true},
+        {"blanks around a new section and key", u" Soft ", u" Update ", u"0", true},
+        {"[ ; and ] inside a key", u"Config", u"a[b;c]", u"4", true},
+        {"a section that begins with [", u"[Config", u"COM", u"5", true},
+        {"a section that begins with ;", u";Config", u"COM", u"6", true},
+        {"U+FEFF inside a key", u"Config", u"C\uFEFFOM", u"7", true},
+        {"a value that begins with U+FEFF", u"Config", u"COM", u"\uFEFFon", true},
+        {"a section that begins with U+FEFF", u"\uFEFFSoft", u"Update", u"1", true},
+        {"a surrogate pair in the section, key and value", u"\xD83D\xDCFB", u"K\xD83D\xDCFB", u"\xD83D\xDCFB",
+         true},
     };
     const QByteArray before("[Config]\r\nCOM=1\r\nTm=0\r\n");
+    const QString nextStart = dir.filePath(QStringLiteral("next-start.def"));
+    const QString below = QStringLiteral("Below"), belowValue = QStringLiteral("9");
     for (const Case& c : cases) {
         for (const IniBlanks blanks : {IniBlanks::Trim, IniBlanks::Keep}) {
             SCOPED_TRACE(std::string(c.what) + (blanks == IniBlanks::Trim ? ", trimmed" : ", kept"));
-            const QString section = QString::fromUtf8(c.section), key = QString::fromUtf8(c.key);
+            // Taken as they stand: a decoder would drop a leading U+FEFF.
+            const QString section = QStringView(c.section).toString(), key = QStringView(c.key).toString();
+            const QString value = QStringView(c.value).toString();
             put(before);
-            const bool written =
-                IniWriteStrings(path(), section, {{key, QString::fromUtf8(c.value)}}, blanks);
+            const bool written = IniWriteStrings(path(), section, {{key, value}}, blanks);
             EXPECT_EQ(written, c.taken);
             if (!c.taken) {
                 EXPECT_EQ(contents(), before);
                 continue;
             }
-            EXPECT_EQ(IniReadValue(path(), section, key), QString::fromUtf8(c.value)) << contents().data();
-            EXPECT_EQ(IniReadValue(path(), section.trimmed().toUpper(), key.trimmed().toLower()),
-                      QString::fromUtf8(c.value));
+            ASSERT_TRUE(IniWriteString(path(), section, below, belowValue));
+            // The next start reads the file's bytes afresh, not this process's copy of them.
+            QFile::remove(nextStart);
+            ASSERT_TRUE(QFile::copy(path(), nextStart));
+            EXPECT_EQ(IniReadValue(nextStart, section, key), value) << contents().data();
+            EXPECT_EQ(IniReadValue(nextStart, section.trimmed().toUpper(), key.trimmed().toLower()), value);
+            EXPECT_EQ(IniReadValue(nextStart, section, below), belowValue) << contents().data();
         }
     }
 }
