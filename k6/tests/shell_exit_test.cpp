@@ -291,6 +291,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, AllWindowsExit,
 // and which of the program's windows had had their close; the record lives outside it, so that an
 // owner may take it away.
 struct StrayRecord {
+    explicit StrayRecord(const QStringList& closed) : programClosed(closed) {}
     const QStringList& programClosed;
     int closes = 0;
     QStringList shownAtClose;
@@ -324,7 +325,7 @@ class StrayWindowExit : public ProgramExit,
 // joined and before the main window, and the program ends as it does without it.
 TEST_P(StrayWindowExit, ClosesAfterTheOrderedWindowsAndBeforeTheMainWindow) {
     const Ending ending = std::get<0>(GetParam());
-    StrayRecord record{closes.names};
+    StrayRecord record(closes.names);
     std::unique_ptr<StrayWindow> unowned;
     const int loopEnd = runProgram([&](mdifrmMain& w) {
         ShowAdjModeWindow();
