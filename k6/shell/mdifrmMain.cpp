@@ -41,6 +41,7 @@
 #include "k6/platform/Dialogs.h"
 #include "k6/platform/PortName.h"
 #include "k6/platform/Twips.h"
+#include "k6/service/FlashSoft.h"
 #include "k6/service/MemEditorData.h"
 #include "k6/service/MemEditorHost.h"
 #include "k6/service/frmMain.h"
@@ -554,8 +555,7 @@ void mdifrmMain::SoftInit(QWidget* splash) {
 
         LoadBandBoxesFromSettings();
         FreBandSol(0);
-        WriteProfileString(QStringLiteral("Soft"), QStringLiteral("Update"), QStringLiteral("0"),
-                           SettingsFilePath());
+        WriteProfileString(kSoftSection, QStringLiteral("Update"), QStringLiteral("0"), SettingsFilePath());
 
         Shell().CurrentFilePath = Shell().DefaultFilePath;
         setStatusAddress(Shell().CurrentFilePath);
