@@ -21,5 +21,9 @@ constexpr int kTextTryRead = 174;
 constexpr int kTextTryTimes = 177;
 constexpr int kTextStandInSoftRefused = 890;  // carried stand-in software kept from a radio
 constexpr int kTextNoSuchDevice = 891;        // a port with no device behind it; %1 the port
+constexpr int kTextNoAccessJoinGroup = 892;   // %1 the port, %2 the group that may use it
+constexpr int kTextNoAccessAskAdmin = 893;    // %1 the port
+constexpr int kTextPortInUse = 894;           // %1 the port
+constexpr int kTextCannotOpenPort = 895;      // %1 the port, %2 the system's words
 
 }  // namespace k6

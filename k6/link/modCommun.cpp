@@ -279,14 +279,26 @@ void RxComDat(int count) {
 
 namespace {
 
-// What the port list cannot tell the user about a port that did not open: that no device stands
-// behind it, that the user lacks rights to it, or that another program holds it. Empty otherwise.
+// Why the port did not open, naming the port and its device, in the user's language: the port
+// dialog only greys the port and says nothing of what would help.
 QString OpenFailureText(const MSComm& comm) {
-    if (comm.deviceMissing())
-        return SoftFaceText(kTextNoSuchDevice)
-            .arg(PortWithDevice(comm.commPort(), PortDeviceName(comm.commPort())));
-    if (comm.permissionDenied() || comm.portInUse()) return comm.errorString();
-    return {};
+    using Kind = PortOpenFailure::Kind;
+    const PortOpenFailure failure = comm.openFailure();
+    const QString port = PortWithDevice(comm.commPort(), PortDeviceName(comm.commPort()));
+    switch (failure.kind) {
+        case Kind::NoDevice:
+            return SoftFaceText(kTextNoSuchDevice).arg(port);
+        case Kind::NoAccess:
+            return failure.groupToJoin.isEmpty()
+                       ? SoftFaceText(kTextNoAccessAskAdmin).arg(port)
+                       : SoftFaceText(kTextNoAccessJoinGroup).arg(port, failure.groupToJoin);
+        case Kind::InUse:
+            return SoftFaceText(kTextPortInUse).arg(port);
+        case Kind::None:
+        case Kind::Other:
+            break;
+    }
+    return SoftFaceText(kTextCannotOpenPort).arg(port, failure.systemText);
 }
 
 }  // namespace
@@ -303,10 +315,9 @@ void OpenCom() {
         comm.setCommPort(L.CurrentPort);
         if (!comm.setPortOpen(true)) {
             L.ComOpenFailed = kTrue;
-            const QString why = OpenFailureText(comm);
-            L.ComOpenFailureTold = !why.isEmpty();
-            if (L.ComOpenFailureTold)
-                MsgBox(why, MsgButtons::Ok, MsgIcon::Critical, SoftFaceText(kTextNotice));
+            MsgBox(OpenFailureText(comm), MsgButtons::Ok, MsgIcon::Critical, SoftFaceText(kTextNotice));
+            L.ComOpenFailureTold = true;
+            // The user may pick a port that works, whatever kept this one closed.
             ShowPortDialog();
             ReportError(QStringLiteral("modCommun->OpenCom"));
             return;

@@ -25,7 +25,8 @@ void RxComDat(int count);
 // Poll budget of the reply wait for a number of failed attempts (10 while probing).
 int ReplyPollBudget(int failedAttempts, bool probing);
 
-// Opens the port when it is closed; ComOpenFailed -1 on failure (then the port dialog is shown).
+// Opens the port when it is closed. On failure ComOpenFailed is -1 and ComOpenFailureTold set: a
+// message box tells why, naming the port and its device, then the port dialog is shown.
 void OpenCom();
 void CloseCom();
 // Returns when the clock has moved at least n + 2 ms, letting window messages run meanwhile.

@@ -69,9 +69,7 @@ bool MSComm::applySettings() {
 
 bool MSComm::setPortOpen(bool open) {
     error_.clear();
-    permissionDenied_ = false;
-    portInUse_ = false;
-    deviceMissing_ = false;
+    openFailure_ = {};
     if (!open) {
         if (port_->isOpen()) port_->close();
         return true;
@@ -80,23 +78,22 @@ bool MSComm::setPortOpen(bool open) {
     const QString device = PortDeviceName(commPort_);
     if (device.isEmpty()) {
         error_ = QStringLiteral("No serial port number %1 on this computer").arg(commPort_);
-        deviceMissing_ = true;
+        openFailure_.kind = PortOpenFailure::Kind::NoDevice;
         return false;
     }
     port_->setPortName(device);
     if (!port_->open(QIODevice::ReadWrite)) {
         const PortOpenFacts facts = InspectPortOpenFailure(device, port_->errorString(),
                                                            port_->error() == QSerialPort::PermissionError);
-        permissionDenied_ = facts.exists && !facts.userHasAccess;
-        portInUse_ = facts.inUse;
-        deviceMissing_ = !facts.exists;
-        error_ = PortOpenFailureText(device, facts);
+        openFailure_ = ClassifyPortOpenFailure(facts);
+        error_ = QStringLiteral("Cannot open %1: %2").arg(device, port_->errorString());
         return false;
     }
     port_->clearError();
     deviceLost_ = false;
     if (!applySettings()) {
         error_ = QStringLiteral("Cannot apply \"%1\" to %2: %3").arg(settings_, device, port_->errorString());
+        openFailure_ = {PortOpenFailure::Kind::Other, {}, port_->errorString()};
         port_->close();
         return false;
     }

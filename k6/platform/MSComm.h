@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include "k6/platform/PortName.h"
+
 class QSerialPort;
 
 namespace k6 {
@@ -29,7 +31,8 @@ public:
     virtual void setInputMode(int mode) { inputMode_ = mode; }
     virtual int inputMode() const { return inputMode_; }
 
-    // Opens or closes the port; false on failure with the reason in errorString().
+    // Opens or closes the port; false on failure with the reason in openFailure() and, as a line
+    // for logs, in errorString().
     virtual bool setPortOpen(bool open);
     virtual bool portOpen() const;
 
@@ -41,14 +44,8 @@ public:
     virtual QByteArray input();
 
     virtual QString errorString() const { return error_; }
-    // The last open failed because the user may not use the device (fixed by a group, not
-    // by choosing another port).
-    virtual bool permissionDenied() const { return permissionDenied_; }
-    // The last open failed because another program holds the port.
-    virtual bool portInUse() const { return portInUse_; }
-    // The last open failed because no device stands behind the port number: none is listed for
-    // it, or the device it names does not exist.
-    virtual bool deviceMissing() const { return deviceMissing_; }
+    // Why the last open failed; kind None after an open that succeeded or a close.
+    virtual PortOpenFailure openFailure() const { return openFailure_; }
     // The open port reports that its device went away (a cable pulled, an adapter unplugged):
     // Qt's resource error, or a line the system has hung up. Nothing more will pass until the
     // port is opened again.
@@ -59,9 +56,7 @@ protected:
     QString settings_ = QStringLiteral("9600,n,8,2");
     int inputMode_ = 1;
     QString error_;
-    bool permissionDenied_ = false;
-    bool portInUse_ = false;
-    bool deviceMissing_ = false;
+    PortOpenFailure openFailure_;
 
 private:
     bool applySettings();

@@ -102,21 +102,18 @@ PortOpenFacts InspectPortOpenFailure(const QString& device, const QString& qtErr
     return facts;
 }
 
-QString PortOpenFailureText(const QString& device, const PortOpenFacts& facts) {
-    if (!facts.exists) return QStringLiteral("Cannot open %1: no such device.").arg(device);
-    if (!facts.userHasAccess) {
-        if (facts.group.isEmpty() || facts.group == QLatin1String("root"))
-            return QStringLiteral("No access to %1: ask the administrator for read and write rights to it.")
-                .arg(device);
-        return QStringLiteral(
-                   "No access to %1: add your user to the group '%2' (sudo usermod -aG %2 $USER) and log in "
-                   "again.")
-            .arg(device, facts.group);
+PortOpenFailure ClassifyPortOpenFailure(const PortOpenFacts& facts) {
+    using Kind = PortOpenFailure::Kind;
+    PortOpenFailure failure{Kind::Other, {}, facts.qtError};
+    if (!facts.exists) {
+        failure.kind = Kind::NoDevice;
+    } else if (!facts.userHasAccess) {
+        failure.kind = Kind::NoAccess;
+        if (facts.group != QLatin1String("root")) failure.groupToJoin = facts.group;
+    } else if (facts.inUse) {
+        failure.kind = Kind::InUse;
     }
-    if (facts.inUse)
-        return QStringLiteral("%1 is in use by another program: close that program or choose another port.")
-            .arg(device);
-    return QStringLiteral("Cannot open %1: %2").arg(device, facts.qtError);
+    return failure;
 }
 
 QString PortWithDevice(int n, const QString& device) {

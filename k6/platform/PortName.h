@@ -32,9 +32,16 @@ struct PortOpenFacts {
 // Looks at the device itself rather than trusting the open's error code alone: Qt reports a port
 // held by another program and one the user may not touch alike.
 PortOpenFacts InspectPortOpenFailure(const QString& device, const QString& qtError, bool qtPermissionError);
-// A readable reason for a port that failed to open. A device the user may not use names its group
-// when joining that group would help; joining root is never suggested.
-QString PortOpenFailureText(const QString& device, const PortOpenFacts& facts);
+// Why a port would not open, in kinds that tell the user what to do; the link words each kind in
+// the user's language, with the system's own words where no kind says more.
+struct PortOpenFailure {
+    enum class Kind { None, NoDevice, NoAccess, InUse, Other };
+    Kind kind = Kind::None;
+    QString groupToJoin;  // NoAccess: the device's group when joining it would help; empty when
+                          // only the administrator can (joining root is never suggested)
+    QString systemText;   // the system's words for the failure
+};
+PortOpenFailure ClassifyPortOpenFailure(const PortOpenFacts& facts);
 // Port number n with the device it stands for, as "COM3 (/dev/ttyUSB0)".
 QString PortWithDevice(int n, const QString& device);
 // Said when an open port reports its device gone.

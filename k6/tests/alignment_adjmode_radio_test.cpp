@@ -134,7 +134,7 @@ TEST_F(AdjModeRadio, NothingGoesOutOfflineOrDuringAnotherTransfer) {
     EXPECT_TRUE(w->cboPwrAdj[21]->isEnabled());
 }
 
-TEST_F(AdjModeRadio, ComboComesBackEnabledWhenTheRadioIsSilentOrThePortWillNotOpen) {
+TEST_F(AdjModeRadio, ComboComesBackEnabledWhenTheRadioIsSilent) {
     w->chkOnlineAdj->setChecked(true);
     {
         test::ScaledClock fast(100);
@@ -149,16 +149,6 @@ TEST_F(AdjModeRadio, ComboComesBackEnabledWhenTheRadioIsSilentOrThePortWillNotOp
     EXPECT_TRUE(w->cboPwrAdj[7]->isEnabled());
     EXPECT_EQ(FlashImage()[0xF807], 33);
     EXPECT_EQ(dialogs.shownTexts, QStringList{QStringLiteral("Communication failed")});
-
-    // A port with no device behind it says so, naming both; no second message.
-    dialogs.shownTexts.clear();
-    qputenv("K6_COM14", "/nonexistent/k6-port");
-    choosePower(8, 34);
-    EXPECT_EQ(Link().ComErr, kTrue);
-    EXPECT_TRUE(w->cboPwrAdj[8]->isEnabled());
-    EXPECT_EQ(FlashImage()[0xF808], 34);
-    EXPECT_EQ(dialogs.shownTexts,
-              QStringList{QStringLiteral("Cannot open COM14 (/nonexistent/k6-port): no such device.")});
 }
 
 // A pulled cable: the port reports its device gone, so the link stops at once instead of

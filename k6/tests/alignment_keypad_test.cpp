@@ -154,32 +154,19 @@ TEST_F(VirtualKeypad, KeyAfterTheExitWasConfirmedSendsNothing) {
     EXPECT_FALSE(comm.portOpen());
 }
 
-TEST_F(VirtualKeypad, FailuresLeaveTheWindowEnabledAndAreReportedByTheLink) {
-    // A radio that never answers: every attempt is made, the status says so.
-    {
-        test::ScaledClock fast(100);
-        emu::RadioFaults faults;
-        faults.silentAfterFrames = 0;
-        radio.setFaults(faults);
-        window->cmdKeyMa[1]->click();
-        EXPECT_EQ(Link().ComErr, kTrue);
-        EXPECT_EQ(Link().ComTryCnt, 25);
-        EXPECT_EQ(host.statusTexts.last(), QStringLiteral("Communication failed"));
-        EXPECT_EQ(commun.texts.last(), QStringLiteral("Communication failed"));
-        EXPECT_TRUE(window->isEnabled());
-        EXPECT_FALSE(comm.portOpen());
-    }
-    // A port with no device behind it: the reason once, then the port dialog.
-    test::FakePortDialog portDialog;
-    dialogs.shownTexts.clear();
-    qputenv("K6_COM16", "/nonexistent/k6-keypad-port");
-    window->cmdKeyPf[1]->click();
+// A radio that never answers: every attempt is made, the status says so.
+TEST_F(VirtualKeypad, SilentRadioLeavesTheWindowEnabledAndIsReportedByTheLink) {
+    test::ScaledClock fast(100);
+    emu::RadioFaults faults;
+    faults.silentAfterFrames = 0;
+    radio.setFaults(faults);
+    window->cmdKeyMa[1]->click();
     EXPECT_EQ(Link().ComErr, kTrue);
-    EXPECT_EQ(portDialog.shown, 1);
-    EXPECT_EQ(
-        dialogs.shownTexts,
-        QStringList{QStringLiteral("Cannot open COM16 (/nonexistent/k6-keypad-port): no such device.")});
+    EXPECT_EQ(Link().ComTryCnt, 25);
+    EXPECT_EQ(host.statusTexts.last(), QStringLiteral("Communication failed"));
+    EXPECT_EQ(commun.texts.last(), QStringLiteral("Communication failed"));
     EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(comm.portOpen());
 }
 
 // The radio acts on a key frame as it arrives, whatever becomes of its reply: a damaged reply

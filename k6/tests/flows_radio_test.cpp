@@ -1,9 +1,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -11,9 +13,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <array>
+
+#include "k6/alignment/frmAdjMode.h"
+#include "k6/alignment/frmVitualKey.h"
 #include "k6/channels/ChannelMemory.h"
 #include "k6/link/ComDriver.h"
 #include "k6/link/ComFrames.h"
@@ -39,6 +48,7 @@
 #include "k6/texts/SoftFaceText.h"
 #include "sim/k6radio/PlausibleRadio.h"
 #include "sim/k6radio/RadioEmulator.h"
+#include "sim/pty/PtyPair.h"
 
 namespace k6 {
 namespace {
@@ -278,47 +288,164 @@ TEST_F(FlowsRadio, RefusedRadioChangesNothingAndShowsOneMessage) {
     expectClosedAfterRun(w);
 }
 
-// A port whose device is absent says so once, in the user's language, naming the port and the
-// device; the read or write fails with no second message and no success text.
-TEST_F(FlowsRadio, PortWithoutItsDeviceSaysSoOnceAndTheTransferFails) {
-    const QString device = dir.filePath(QStringLiteral("absent/ttyUSB0"));
-    qputenv("K6_COM15", device.toLocal8Bit());
-    test::FakePortDialog portDialog;
-    struct Case {
-        int language;
-        CommunMode mode;
-        const char* told;
-    };
-    const Case cases[] = {
-        {kLangEnglish, CommunMode::Read, "Cannot open COM15 (%1): no such device."},
-        {kLangEnglish, CommunMode::Write, "Cannot open COM15 (%1): no such device."},
-        {kLangSimplifiedChinese, CommunMode::Read, "无法打开COM15 (%1)：设备不存在。"},
-        {kLangTraditionalChinese, CommunMode::Write, "無法開啟COM15 (%1)：裝置不存在。"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "language " << c.language << (c.mode == CommunMode::Read ? " read" : " write"));
-        CurrentLanguage() = c.language;
-        InitSoftFaceTexts();
-        ResetFrmCommun();
-        dialogs.shownTexts.clear();
-        host.statusTexts.clear();
-        portDialog.shown = 0;
-        const QByteArray old = RandomBytes(kFlashSize);
-        SetImage(0, old);
+// Why a port would not open, and a device that makes it so.
+enum class Cause { NoDevice, PlainFile, NullDevice, NoAccess, InUse };
+enum class Transfer { Read, Write, LiveValue, KeypadPress };
 
-        frmCommun& w = runCommun(c.mode);
+struct CauseRow {
+    Cause cause;
+    const char* what;
+    // By language (simplified Chinese, traditional Chinese, English); %1 the port with its device,
+    // %2 the group that may use it.
+    std::array<const char*, 3> told;
+};
+const CauseRow kCauses[] = {
+    {Cause::NoDevice,
+     "no device",
+     {"无法打开%1：设备不存在。", "無法開啟%1：裝置不存在。", "Cannot open %1: no such device."}},
+    {Cause::PlainFile,
+     "a plain file",
+     {"无法打开%1：Inappropriate ioctl for device", "無法開啟%1：Inappropriate ioctl for device",
+      "Cannot open %1: Inappropriate ioctl for device"}},
+    {Cause::NullDevice,
+     "the null device",
+     {"无法打开%1：Inappropriate ioctl for device", "無法開啟%1：Inappropriate ioctl for device",
+      "Cannot open %1: Inappropriate ioctl for device"}},
+    {Cause::NoAccess,
+     "no access",
+     {"无权访问%1：请把你的用户加入“%2”组（sudo usermod -aG %2 $USER），然后重新登录。",
+      "無權存取%1：請把你的使用者加入「%2」群組（sudo usermod -aG %2 $USER），然後重新登入。",
+      "No access to %1: add your user to the group '%2' (sudo usermod -aG %2 $USER) and log in again."}},
+    {Cause::InUse,
+     "in use",
+     {"%1正被其他程序占用：请关闭该程序或选择其他端口。",
+      "%1正被其他程式佔用：請關閉該程式或選擇其他通訊埠。",
+      "%1 is in use by another program: close that program or choose another port."}},
+};
 
-        EXPECT_EQ(dialogs.shownTexts, QStringList{QString::fromUtf8(c.told).arg(device)});
-        EXPECT_EQ(portDialog.shown, 1);
-        EXPECT_EQ(Link().ComErr, kTrue);
-        for (int success : {kTextComSuccess, kTextReadOk, kTextWriteOk})
-            EXPECT_FALSE(host.statusTexts.contains(SoftFaceText(success))) << success;
-        if (c.mode == CommunMode::Read) {
-            EXPECT_EQ(ImageBytes(0, kFlashSize), old);
+// Every transfer through a port that will not open: the reason once, in the user's language,
+// naming the port and its device, then the port dialog; no second message and no success text.
+class PortWillNotOpen : public FlowsRadio {
+protected:
+    void TearDown() override {
+        if (holder.state() != QProcess::NotRunning) {
+            holder.closeWriteChannel();
+            holder.waitForFinished(10000);
         }
-        expectClosedAfterRun(w);
+        FlowsRadio::TearDown();
     }
+
+    // Points the port at a device that will not open for the cause; empty when it cannot be made.
+    QString deviceFor(Cause cause) {
+        switch (cause) {
+            case Cause::NoDevice:
+                return dir.filePath(QStringLiteral("absent/ttyUSB0"));
+            case Cause::PlainFile: {
+                QFile f(dir.filePath(QStringLiteral("plain")));
+                if (!f.open(QIODevice::WriteOnly) || f.write("not a serial port") < 0) return {};
+                return f.fileName();
+            }
+            case Cause::NullDevice:
+                return QStringLiteral("/dev/null");
+            case Cause::NoAccess:
+                if (!lockedPty.isOpen() || !QFile::setPermissions(lockedPty.slaveName(), {})) return {};
+                return lockedPty.slaveName();
+            case Cause::InUse:
+                if (!heldPty.isOpen()) return {};
+                holder.start(QStringLiteral(SIM_PORTHOLDER), {heldPty.slaveName()});
+                if (!holder.waitForReadyRead(10000) || holder.readAllStandardOutput().trimmed() != "held")
+                    return {};
+                return heldPty.slaveName();
+        }
+        return {};
+    }
+
+    void runTransfer(Transfer transfer) {
+        switch (transfer) {
+            case Transfer::Read:
+            case Transfer::Write: {
+                const bool read = transfer == Transfer::Read;
+                const QByteArray old = RandomBytes(kFlashSize);
+                SetImage(0, old);
+                frmCommun& w = runCommun(read ? CommunMode::Read : CommunMode::Write);
+                if (read) {
+                    EXPECT_EQ(ImageBytes(0, kFlashSize), old);
+                }
+                expectClosedAfterRun(w);
+                return;
+            }
+            case Transfer::LiveValue: {
+                frmAdjMode& w = AdjModeWindow();
+                w.show();
+                w.chkOnlineAdj->setChecked(true);
+                QComboBox* box = w.cboPwrAdj[8];
+                box->setCurrentIndex(34);
+                emit box->activated(34);
+                EXPECT_EQ(FlashImage()[0xF808], 34);
+                EXPECT_TRUE(box->isEnabled());
+                return;
+            }
+            case Transfer::KeypadPress: {
+                ShowVirtualKeypad(nullptr);
+                frmVitualKey* w = VirtualKeypadWindow();
+                ASSERT_NE(w, nullptr);
+                w->cmdKeyMa[1]->click();
+                EXPECT_TRUE(w->isEnabled());
+                return;
+            }
+        }
+    }
+
+    void expectToldOnceEverywhere(const CauseRow& row) {
+        SCOPED_TRACE(row.what);
+        const QString device = deviceFor(row.cause);
+        ASSERT_FALSE(device.isEmpty());
+        qputenv("K6_COM15", device.toLocal8Bit());
+        const QString port = QStringLiteral("COM15 (%1)").arg(device);
+        const QString group = QFileInfo(device).group();
+        test::FakePortDialog portDialog;
+        const int languages[] = {kLangSimplifiedChinese, kLangTraditionalChinese, kLangEnglish};
+        for (std::size_t l = 0; l < std::size(languages); ++l) {
+            CurrentLanguage() = languages[l];
+            InitSoftFaceTexts();
+            QString told = QString::fromUtf8(row.told[l]);
+            told = row.cause == Cause::NoAccess ? told.arg(port, group) : told.arg(port);
+            for (Transfer transfer :
+                 {Transfer::Read, Transfer::Write, Transfer::LiveValue, Transfer::KeypadPress}) {
+                SCOPED_TRACE(testing::Message()
+                             << "language " << languages[l] << ", transfer " << static_cast<int>(transfer));
+                ResetFrmCommun();
+                dialogs.shownTexts.clear();
+                host.statusTexts.clear();
+                portDialog.shown = 0;
+                Link().ComErr = kFalse;
+
+                runTransfer(transfer);
+
+                EXPECT_EQ(dialogs.shownTexts, QStringList{told});
+                EXPECT_EQ(portDialog.shown, 1);
+                EXPECT_EQ(Link().ComErr, kTrue);
+                for (int success : {kTextComSuccess, kTextReadOk, kTextWriteOk})
+                    EXPECT_FALSE(host.statusTexts.contains(SoftFaceText(success))) << success;
+            }
+        }
+    }
+
+    sim::PtyPair heldPty;
+    sim::PtyPair lockedPty;
+    QProcess holder;
+};
+
+TEST_F(PortWillNotOpen, EveryTransferSaysWhyOnce) {
+    for (const CauseRow& row : kCauses)
+        if (row.cause != Cause::NoAccess) expectToldOnceEverywhere(row);
+}
+
+// Rights do not stop the superuser, so only a user without them meets this refusal.
+TEST_F(PortWillNotOpen, EveryTransferSaysWhyOnceWithoutRightsToThePort) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may open any device; run as a user without rights";
+    for (const CauseRow& row : kCauses)
+        if (row.cause == Cause::NoAccess) expectToldOnceEverywhere(row);
 }
 
 TEST_F(FlowsRadio, WriteThatCannotWriteFails) {

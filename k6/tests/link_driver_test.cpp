@@ -7,6 +7,7 @@
 #include "k6/link/FlashTransfer.h"
 #include "k6/link/Images.h"
 #include "k6/link/RamTransfer.h"
+#include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/texts/SoftFaceText.h"
 
@@ -117,11 +118,13 @@ TEST_F(ComDriver, StopComBoxEndsTheWholeProbe) {
 }
 
 TEST_F(ComDriver, ProbeOfAPortThatWillNotOpenAsksOnceUnlessAnotherPortIsChosen) {
+    test::ScriptedDialogs messages;
     test::FakePortDialog dialog;
     b.comm.openFails = true;
     ComProbeRadio();
     EXPECT_EQ(Link().ComErr, kTrue);
     EXPECT_EQ(dialog.shown, 1);  // the same port again would only fail again
+    EXPECT_EQ(messages.shownTexts.size(), 1);
 
     // The user picks another port in the dialog: the probe goes on there.
     dialog.shown = 0;
@@ -134,6 +137,7 @@ TEST_F(ComDriver, ProbeOfAPortThatWillNotOpenAsksOnceUnlessAnotherPortIsChosen) 
     ComProbeRadio();
     EXPECT_EQ(Link().ComErr, kFalse);
     EXPECT_EQ(dialog.shown, 1);
+    EXPECT_EQ(messages.shownTexts.size(), 2);
     EXPECT_EQ(b.comm.commPort(), 5);
 }
 

@@ -281,35 +281,43 @@ TEST_F(ComEngine, OpenComUsesTheCurrentPortOrShowsTheDialog) {
     CloseCom();
     EXPECT_FALSE(b.comm.portOpen());
 
-    b.comm.openFails = true;
-    OpenCom();
-    EXPECT_EQ(Link().ComOpenFailed, kTrue);
-    EXPECT_EQ(dialog.shown, 1);
-    EXPECT_TRUE(messages.shownTexts.isEmpty());  // nothing to add: the port dialog says enough
-    EXPECT_FALSE(Link().ComOpenFailureTold);
-
-    // No device behind the port, or one the user may not open: the reason, naming the port and
-    // its device or the group to join, comes once and before the dialog.
+    // Whatever kept the port closed is told once, naming the port and its device, before the
+    // dialog; the system's own words stand where no kind says more.
     CurrentLanguage() = kLangEnglish;
     InitSoftFaceTexts();
     qputenv("K6_COM7", "/dev/ttyUSB7");
+    using Kind = PortOpenFailure::Kind;
     struct Case {
         const char* what;
-        bool missing, denied;
+        PortOpenFailure failure;
         const char* told;
     };
     const Case cases[] = {
-        {"no such device", true, false, "Cannot open COM7 (/dev/ttyUSB7): no such device."},
-        {"no rights", false, true, "Permission denied: add your user to the group 'dialout'"},
+        {"no such device",
+         {Kind::NoDevice, {}, "No such file or directory"},
+         "Cannot open COM7 (/dev/ttyUSB7): no such device."},
+        {"no rights, a group to join",
+         {Kind::NoAccess, "dialout", "Permission denied"},
+         "No access to COM7 (/dev/ttyUSB7): add your user to the group 'dialout' (sudo usermod -aG dialout "
+         "$USER) and log in again."},
+        {"no rights, nobody to join",
+         {Kind::NoAccess, {}, "Permission denied"},
+         "No access to COM7 (/dev/ttyUSB7): ask the administrator for read and write rights to it."},
+        {"in use",
+         {Kind::InUse, {}, "Permission error while locking the device"},
+         "COM7 (/dev/ttyUSB7) is in use by another program: close that program or choose another port."},
+        {"anything else",
+         {Kind::Other, {}, "Inappropriate ioctl for device"},
+         "Cannot open COM7 (/dev/ttyUSB7): Inappropriate ioctl for device"},
     };
+    b.comm.openFails = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         messages.shownTexts.clear();
         dialog.shown = 0;
         qsizetype toldBeforeDialog = -1;
         dialog.userAction = [&] { toldBeforeDialog = messages.shownTexts.size(); };
-        b.comm.openMissing = c.missing;
-        b.comm.openDenied = c.denied;
+        b.comm.openFailureGiven = c.failure;
         OpenCom();
         EXPECT_EQ(Link().ComOpenFailed, kTrue);
         EXPECT_TRUE(Link().ComOpenFailureTold);

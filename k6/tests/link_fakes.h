@@ -85,8 +85,7 @@ public:
     std::function<std::vector<Arrival>(const QByteArray& sent, qint64 now)> peer;
     QList<QByteArray> sent;
     bool openFails = false;
-    bool openDenied = false;   // with openFails: the failure is a permission problem
-    bool openMissing = false;  // with openFails: no device stands behind the port
+    PortOpenFailure openFailureGiven{PortOpenFailure::Kind::Other, {}, QStringLiteral("Input/output error")};
     bool stuckOutput = false;  // the output never drains
     int openCount = 0;
     int closeCount = 0;
@@ -99,12 +98,11 @@ public:
     }
     bool setPortOpen(bool open) override {
         if (open && openFails) {
-            error_ = openDenied ? QStringLiteral("Permission denied: add your user to the group 'dialout'")
-                                : QStringLiteral("no such port");
-            permissionDenied_ = openDenied;
-            deviceMissing_ = openMissing;
+            openFailure_ = openFailureGiven;
+            error_ = openFailureGiven.systemText;
             return false;
         }
+        openFailure_ = {};
         if (open && !open_) ++openCount;
         if (!open && open_) ++closeCount;
         open_ = open;

@@ -1,9 +1,11 @@
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -65,51 +67,33 @@ TEST(PortName, ListingStartedAheadNumbersThePortsAlike) {
     }
 }
 
-// The reason follows what was found of the device, not Qt's error code: joining a group is
-// advised only when the user lacks the rights and the group is one a user may join.
-TEST(PortName, FailureTextFollowsWhatWasFoundOfTheDevice) {
+// The kind follows what was found of the device, not Qt's error code: joining a group is advised
+// only when the user lacks the rights and the group is one a user may join.
+TEST(PortName, FailureKindFollowsWhatWasFoundOfTheDevice) {
+    using Kind = PortOpenFailure::Kind;
     struct Case {
         const char* what;
         PortOpenFacts facts;
-        const char* expected;
+        Kind kind;
+        const char* groupToJoin;
     };
-    const QString dev = QStringLiteral("/dev/ttyUSB0");
     const Case cases[] = {
-        {"no rights, group dialout",
-         {true, false, "dialout", false, "x"},
-         "No access to /dev/ttyUSB0: add your user to the group 'dialout' (sudo usermod -aG dialout $USER) "
-         "and "
-         "log in again."},
-        {"no rights, group uucp",
-         {true, false, "uucp", false, "x"},
-         "No access to /dev/ttyUSB0: add your user to the group 'uucp' (sudo usermod -aG uucp $USER) and log "
-         "in again."},
-        {"no rights, group root",
-         {true, false, "root", false, "x"},
-         "No access to /dev/ttyUSB0: ask the administrator for read and write rights to it."},
-        {"no rights, group unknown",
-         {true, false, "", false, "x"},
-         "No access to /dev/ttyUSB0: ask the administrator for read and write rights to it."},
-        {"no rights and a lock too",
-         {true, false, "dialout", true, "x"},
-         "No access to /dev/ttyUSB0: add your user to the group 'dialout' (sudo usermod -aG dialout $USER) "
-         "and "
-         "log in again."},
-        {"held by another program",
-         {true, true, "root", true, "Permission error"},
-         "/dev/ttyUSB0 is in use by another program: close that program or choose another port."},
-        {"held, group dialout",
-         {true, true, "dialout", true, "x"},
-         "/dev/ttyUSB0 is in use by another program: close that program or choose another port."},
-        {"gone",
-         {false, true, "", false, "No such file or directory"},
-         "Cannot open /dev/ttyUSB0: no such device."},
-        {"other",
-         {true, true, "dialout", false, "Input/output error"},
-         "Cannot open /dev/ttyUSB0: Input/output error"},
+        {"no rights, group dialout", {true, false, "dialout", false, "x"}, Kind::NoAccess, "dialout"},
+        {"no rights, group uucp", {true, false, "uucp", false, "x"}, Kind::NoAccess, "uucp"},
+        {"no rights, group root", {true, false, "root", false, "x"}, Kind::NoAccess, ""},
+        {"no rights, group unknown", {true, false, "", false, "x"}, Kind::NoAccess, ""},
+        {"no rights and a lock too", {true, false, "dialout", true, "x"}, Kind::NoAccess, "dialout"},
+        {"held by another program", {true, true, "root", true, "Permission error"}, Kind::InUse, ""},
+        {"held, group dialout", {true, true, "dialout", true, "x"}, Kind::InUse, ""},
+        {"gone", {false, true, "", false, "No such file or directory"}, Kind::NoDevice, ""},
+        {"other", {true, true, "dialout", false, "Input/output error"}, Kind::Other, ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(PortOpenFailureText(dev, c.facts), QString::fromUtf8(c.expected)) << c.what;
+    for (const Case& c : cases) {
+        const PortOpenFailure f = ClassifyPortOpenFailure(c.facts);
+        EXPECT_EQ(f.kind, c.kind) << c.what;
+        EXPECT_EQ(f.groupToJoin, QString::fromUtf8(c.groupToJoin)) << c.what;
+        EXPECT_EQ(f.systemText, c.facts.qtError) << c.what;
+    }
 }
 
 TEST(PortName, PortWithDeviceTellsTheDeviceUnlessTheSystemNamesItSo) {
@@ -132,17 +116,12 @@ TEST(MSCommOverPty, PortHeldByAnotherProgramIsToldAsInUse) {
     MSComm comm;
     comm.setCommPort(6);
     EXPECT_FALSE(comm.setPortOpen(true));
-    EXPECT_TRUE(comm.portInUse());
-    EXPECT_FALSE(comm.permissionDenied());
-    EXPECT_FALSE(comm.deviceMissing());
-    EXPECT_EQ(comm.errorString(),
-              pty.slaveName() + QStringLiteral(" is in use by another program: close that program or "
-                                               "choose another port."));
+    EXPECT_EQ(comm.openFailure().kind, PortOpenFailure::Kind::InUse);
 
     holder.closeWriteChannel();
     ASSERT_TRUE(holder.waitForFinished(10000));
     EXPECT_TRUE(comm.setPortOpen(true)) << comm.errorString().toStdString();
-    EXPECT_FALSE(comm.portInUse());
+    EXPECT_EQ(comm.openFailure().kind, PortOpenFailure::Kind::None);
     comm.setPortOpen(false);
     qunsetenv("K6_COM6");
 }
@@ -196,26 +175,52 @@ TEST(MSCommOverPty, SendsAndReceivesBytes) {
     qunsetenv("K6_COM3");
 }
 
-// A device named but absent, and a port number no device is listed for, both count as missing;
-// a later open of a present device clears it.
-TEST(MSCommOverPty, MissingDeviceFailsWithAReason) {
-    qputenv("K6_COM5", "/dev/no-such-serial-device");
-    MSComm comm;
-    for (int port : {5, 99}) {
-        comm.setCommPort(port);
-        EXPECT_FALSE(comm.setPortOpen(true)) << port;
-        EXPECT_TRUE(comm.deviceMissing()) << port;
-        EXPECT_FALSE(comm.permissionDenied()) << port;
-        EXPECT_FALSE(comm.errorString().isEmpty()) << port;
+// A device named but absent and a port number no device is listed for count as missing; a node
+// that is no serial port (a plain file, the null device) fails in the system's own words; a later
+// open of a present device clears the failure.
+TEST(MSCommOverPty, PortThatWillNotOpenSaysWhichKind) {
+    using Kind = PortOpenFailure::Kind;
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain"));
+    {
+        QFile f(plain);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a serial port");
     }
-    qunsetenv("K6_COM5");
+    struct Case {
+        int port;
+        QString device;  // empty: no variable, so no device is listed for the port
+        Kind kind;
+        const char* systemText;
+    };
+    const Case cases[] = {
+        {5, QStringLiteral("/dev/no-such-serial-device"), Kind::NoDevice, nullptr},
+        {99, QString(), Kind::NoDevice, nullptr},
+        {5, plain, Kind::Other, "Inappropriate ioctl for device"},
+        {5, QStringLiteral("/dev/null"), Kind::Other, "Inappropriate ioctl for device"},
+    };
+    MSComm comm;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device.toStdString());
+        if (!c.device.isEmpty())
+            qputenv(QStringLiteral("K6_COM%1").arg(c.port).toLatin1(), c.device.toLocal8Bit());
+        comm.setCommPort(c.port);
+        EXPECT_FALSE(comm.setPortOpen(true));
+        EXPECT_FALSE(comm.portOpen());
+        EXPECT_EQ(comm.openFailure().kind, c.kind);
+        if (c.systemText) {
+            EXPECT_EQ(comm.openFailure().systemText, QString::fromUtf8(c.systemText));
+        }
+        EXPECT_FALSE(comm.errorString().isEmpty());
+        qunsetenv(QStringLiteral("K6_COM%1").arg(c.port).toLatin1());
+    }
 
     sim::PtyPair pty;
     ASSERT_TRUE(pty.isOpen());
     qputenv("K6_COM5", pty.slaveName().toLocal8Bit());
     comm.setCommPort(5);
     EXPECT_TRUE(comm.setPortOpen(true)) << comm.errorString().toStdString();
-    EXPECT_FALSE(comm.deviceMissing());
+    EXPECT_EQ(comm.openFailure().kind, Kind::None);
     comm.setPortOpen(false);
     qunsetenv("K6_COM5");
 }

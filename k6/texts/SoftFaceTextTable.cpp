@@ -409,6 +409,14 @@ constexpr SoftFaceRow kRows[] = {
          "The radio software this program carries is a stand-in and is not written to a radio! On a test bench, set AllowStandInSoft=1 in section [Soft] of the settings file."},
     // Serial port.
     {891, "无法打开%1：设备不存在。", "無法開啟%1：裝置不存在。", "Cannot open %1: no such device."},
+    {892, "无权访问%1：请把你的用户加入“%2”组（sudo usermod -aG %2 $USER），然后重新登录。",
+         "無權存取%1：請把你的使用者加入「%2」群組（sudo usermod -aG %2 $USER），然後重新登入。",
+         "No access to %1: add your user to the group '%2' (sudo usermod -aG %2 $USER) and log in again."},
+    {893, "无权访问%1：请向管理员申请它的读写权限。", "無權存取%1：請向管理員申請它的讀寫權限。",
+         "No access to %1: ask the administrator for read and write rights to it."},
+    {894, "%1正被其他程序占用：请关闭该程序或选择其他端口。", "%1正被其他程式佔用：請關閉該程式或選擇其他通訊埠。",
+         "%1 is in use by another program: close that program or choose another port."},
+    {895, "无法打开%1：%2", "無法開啟%1：%2", "Cannot open %1: %2"},
 };
 // clang-format on
 
