@@ -327,6 +327,12 @@ const CauseRow kCauses[] = {
 // naming the port and its device, then the port dialog; no second message and no success text.
 class PortWillNotOpen : public FlowsRadio {
 protected:
+    void SetUp() override {
+        FlowsRadio::SetUp();
+        // The alignment window makes its production folder when it opens; keep that in the test's.
+        WriteProfileString(QStringLiteral("Config"), QStringLiteral("ProductionRoot"),
+                           dir.filePath(QStringLiteral("prod")), SettingsFilePath());
+    }
     void TearDown() override {
         if (holder.state() != QProcess::NotRunning) {
             holder.closeWriteChannel();

@@ -142,16 +142,19 @@ TEST_F(ComDriver, ProbeOfAPortThatWillNotOpenAsksOnceUnlessAnotherPortIsChosen) 
 }
 
 TEST_F(ComDriver, PortThatWillNotOpen) {
+    test::ScriptedDialogs messages;
     b.comm.openFails = true;
     ComProcSeq(hello());
     EXPECT_EQ(Link().ComErr, kTrue);
     EXPECT_TRUE(b.host.statusTexts.isEmpty());
     EXPECT_EQ(Link().ComRunning, kFalse);
+    EXPECT_EQ(messages.shownTexts.size(), 1);
 
     Link().BaudIndex = 8;
     ComWriteFlash();
     EXPECT_EQ(Link().ComErr, kTrue);
     EXPECT_EQ(b.host.baudEntry, 8);  // the write re-applies its baud even so
+    EXPECT_EQ(messages.shownTexts.size(), 2);
 }
 
 TEST_F(ComDriver, ProbeUsesNineHundredBaudAndTheShortBudget) {
