@@ -1,6 +1,7 @@
 // The radio emulator checked with frames built here, byte by byte, not with the programmer's code.
 
 #include "k6/link/RadioConstants.h"
+#include "k6/tests/Waits.h"
 #include "sim/k6radio/PlausibleRadio.h"
 #include "sim/k6radio/RadioEmulator.h"
 
@@ -14,6 +15,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -120,6 +122,8 @@ QByteArray pageWrite(uint8_t cmd, int page, const QByteArray& plain, uint8_t key
 
 class K6RadioEmulator : public ::testing::Test {
 protected:
+    static constexpr int kReplyBoundMs = 10000;
+
     void SetUp() override {
         k6::emu::FillPlausibleRadio(radio);
         ASSERT_TRUE(radio.start());
@@ -137,14 +141,18 @@ protected:
 
     void send(const QByteArray& b) { ASSERT_EQ(::write(fd, b.constData(), b.size()), b.size()); }
 
-    // Reads until `want` bytes are in or the line has been quiet for quietMs.
-    QByteArray receive(int want, int quietMs = 400) {
+    // Reads until `want` bytes are in. The bound only ends a wait for bytes that never come: on a
+    // busy machine the radio's thread may answer late, so no quiet spell stands for "complete".
+    QByteArray receive(int want, int boundMs = kReplyBoundMs) {
         QByteArray in;
+        QElapsedTimer t;
+        t.start();
         while (in.size() < want) {
+            const qint64 left = boundMs - t.elapsed();
             pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, quietMs) <= 0) break;
+            if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) break;
             char buf[4096];
-            const ssize_t n = ::read(fd, buf, sizeof buf);
+            const ssize_t n = ::read(fd, buf, std::min<std::size_t>(sizeof buf, want - in.size()));
             if (n <= 0) break;
             in.append(buf, static_cast<int>(n));
         }
@@ -156,10 +164,23 @@ protected:
         return receive(replyLength);
     }
 
-    // True when the request gets no answer at all.
+    // Whether bytes have arrived that nobody has read; it never waits.
+    bool bytesWaiting() const {
+        pollfd p{fd, POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0;
+    }
+
+    // True when the radio took the request in and sent nothing for it: its log shows the frame
+    // handled without a reply (an entry is logged before any reply goes out) and it listens
+    // again. A reply it sent all the same would also come ahead of the next exchange's.
     bool silentOn(const QByteArray& request) {
+        const std::size_t before = radio.log().size();
         send(request);
-        return receive(1, 150).isEmpty();
+        const bool handled = k6::test::Eventually(
+            [&] { return radio.log().size() > before && !radio.skippingLine(); }, kReplyBoundMs);
+        if (!handled) return false;
+        const auto log = radio.log();
+        return !log.back().replied && !bytesWaiting();
     }
 
     void session(const QByteArray& enter) {
@@ -297,12 +318,12 @@ TEST_F(K6RadioEmulator, StaysSilentOnEveryFrameItMustNotAccept) {
 TEST_F(K6RadioEmulator, SkipsLineNoiseAndDropsAFrameThatStopsHalfWay) {
     EXPECT_EQ(exchange(bytes({0x00, 0x13, 0xFF}) + hello(), 6), swappedHead(hello()));
     session(enterWrite());
+    const std::size_t before = radio.log().size();
     send(pageWrite(0x39, 51, pattern(1024, 5), 3).left(20));
-    EXPECT_TRUE(receive(1, 800).isEmpty());
+    ASSERT_TRUE(k6::test::Eventually([&] { return radio.log().size() > before; }, kReplyBoundMs));
+    EXPECT_EQ(radio.log().back().rejected, QStringLiteral("incomplete"));
+    EXPECT_FALSE(bytesWaiting());
     EXPECT_EQ(exchange(hello(), 6), swappedHead(hello()));
-    const auto log = radio.log();
-    ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log[log.size() - 2].rejected, QStringLiteral("incomplete"));
 }
 
 TEST_F(K6RadioEmulator, CommandsNeedASessionAndTheClosingWordsEndIt) {
@@ -399,27 +420,33 @@ TEST_F(K6RadioEmulator, CorruptsOneByteOfTheChosenReply) {
     EXPECT_EQ(exchange(hello(), 6), swappedHead(hello()));
 }
 
+// Times are checked from below only: a late thread stretches them, never shortens them.
 TEST_F(K6RadioEmulator, SplitsDelaysAndPadsReplies) {
     RadioFaults f;
     f.splitAt = 2;
     f.splitPauseMs = 300;
     radio.setFaults(f);
+    QElapsedTimer t;
+    t.start();
     send(hello());
-    EXPECT_EQ(receive(6, 150), swappedHead(hello()).left(2));
-    EXPECT_EQ(receive(4, 600), swappedHead(hello()).mid(2));
+    EXPECT_EQ(receive(6), swappedHead(hello()));
+    EXPECT_GE(t.elapsed(), 300) << "the second piece waits for the pause";
 
     f = {};
     f.delayMs = 300;
     radio.setFaults(f);
+    t.start();
     send(hello());
-    EXPECT_TRUE(receive(1, 150).isEmpty());
-    EXPECT_EQ(receive(6, 600), swappedHead(hello()));
+    EXPECT_EQ(receive(1), swappedHead(hello()).left(1));
+    EXPECT_GE(t.elapsed(), 300) << "not a byte before the delay";
+    EXPECT_EQ(receive(5), swappedHead(hello()).mid(1));
 
     f = {};
     f.trailingBytes = 3;
     radio.setFaults(f);
-    send(hello());
-    EXPECT_EQ(receive(100, 200), swappedHead(hello()) + bytes({0xA5, 0xA5, 0xA5}));
+    EXPECT_EQ(exchange(hello(), 9), swappedHead(hello()) + bytes({0xA5, 0xA5, 0xA5}));
+    radio.setFaults({});
+    EXPECT_EQ(exchange(hello(), 6), swappedHead(hello())) << "no more than three trailing bytes";
 }
 
 TEST_F(K6RadioEmulator, GoesSilentAfterTheGivenNumberOfFrames) {

@@ -121,6 +121,11 @@ void RadioEmulator::clearLog() {
     log_.clear();
 }
 
+bool RadioEmulator::skippingLine() const {
+    std::lock_guard lock(mutex_);
+    return skipping_;
+}
+
 // Caller holds the mutex.
 void RadioEmulator::addLog(RadioFrame frame) {
     if (log_.size() >= kLogLimit) log_.erase(log_.begin(), log_.begin() + kLogLimit / 4);
@@ -144,7 +149,6 @@ void RadioEmulator::sleepUntil(Clock::time_point t) const {
 
 void RadioEmulator::run() {
     QByteArray buf;
-    bool skipping = false;
     auto lastArrival = Clock::now();
     while (!stop_) {
         if (!pty_.isOpen()) {  // the cable is pulled: nothing comes or goes any more
@@ -154,7 +158,10 @@ void RadioEmulator::run() {
         const QByteArray chunk = pty_.read(kPollMs);
         const auto now = Clock::now();
         if (chunk.isEmpty()) {
-            if (now - lastArrival > kResyncGap) skipping = false;
+            if (now - lastArrival > kResyncGap) {
+                std::lock_guard lock(mutex_);
+                skipping_ = false;
+            }
             if (!buf.isEmpty() && now - lastArrival > kPartialTimeout) {
                 RadioFrame partial;
                 partial.command = buf.size() > 1 ? static_cast<uint8_t>(buf[1]) : 0;
@@ -168,7 +175,10 @@ void RadioEmulator::run() {
         }
         lastArrival = now;
         if (baud_ > 0) inWireEnd_ = std::max(now, inWireEnd_) + chunk.size() * byteTime();
-        if (skipping) continue;
+        {
+            std::lock_guard lock(mutex_);
+            if (skipping_) continue;
+        }
         buf += chunk;
         while (!buf.isEmpty()) {
             const int start = static_cast<int>(buf.indexOf(static_cast<char>(kStart)));
@@ -187,11 +197,11 @@ void RadioEmulator::run() {
                     bad.bytes = buf;
                     bad.rejected = head.reason;
                     addLog(std::move(bad));
+                    skipping_ = true;
                 }
             }
             if (head.kind == FrameHead::Reject) {
                 buf.clear();
-                skipping = true;
                 break;
             }
             if (head.kind == FrameHead::NeedMore || buf.size() < head.length) break;

@@ -80,6 +80,11 @@ public:
     std::vector<RadioFrame> log() const;
     void clearLog();
 
+    // True from a rejected head until the line has been quiet long enough for the radio to
+    // listen again; a frame sent meanwhile is lost. A frame's rejection shows in the log no
+    // earlier than this turns true, so a test can wait for both before its next frame.
+    bool skippingLine() const;
+
 private:
     using Clock = std::chrono::steady_clock;
 
@@ -102,6 +107,7 @@ private:
     int framesSeen_ = 0;
     int repliesCounted_ = 0;
     std::vector<RadioFrame> log_;
+    bool skipping_ = false;  // the rest of a rejected frame is still being ignored
 
     // Radio thread only.
     Clock::time_point inWireEnd_{};    // when the bytes received so far have crossed the line
