@@ -2,11 +2,11 @@
 // answering like a radio and refusing what a radio would refuse.
 #include <QElapsedTimer>
 #include <QSerialPort>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include "q4/core/CloneHandshake.h"
+#include "q4/tests/Waits.h"
 #include "sim/q4radio/Q4Radio.h"
 
 namespace {
@@ -21,19 +21,41 @@ protected:
         ASSERT_TRUE(port.open(QIODevice::ReadWrite));
     }
 
-    // Sends bytes and collects what comes back within waitMs.
-    QByteArray exchange(const QByteArray& bytes, int expected, int waitMs = 500) {
+    // Only ends a wait for bytes or a log entry that never come: on a busy machine the radio's
+    // thread may answer late, so no quiet spell stands for "complete" or "nothing".
+    static constexpr int kBoundMs = 10000;
+
+    void send(const QByteArray& bytes) {
         port.write(bytes);
-        port.waitForBytesWritten(100);
+        ASSERT_TRUE(port.waitForBytesWritten(kBoundMs));
+    }
+    // Reads until `expected` bytes are in; bytes beyond them stay for the next read.
+    QByteArray receive(int expected) {
         QByteArray got;
         QElapsedTimer t;
         t.start();
-        while (got.size() < expected && t.elapsed() < waitMs) {
-            if (port.waitForReadyRead(20)) got += port.readAll();
+        while (got.size() < expected && t.elapsed() < kBoundMs) {
+            if (port.bytesAvailable() == 0) port.waitForReadyRead(static_cast<int>(kBoundMs - t.elapsed()));
+            got += port.read(expected - got.size());
         }
-        // Anything beyond the expected length arrives at once from an unpaced radio.
-        if (port.waitForReadyRead(20)) got += port.readAll();
         return got;
+    }
+    QByteArray exchange(const QByteArray& bytes, int expected) {
+        send(bytes);
+        return receive(expected);
+    }
+    bool bytesWaiting() { return port.bytesAvailable() > 0 || port.waitForReadyRead(0); }
+    // Waits until the radio has logged `entries` frames in all.
+    testing::AssertionResult logged(std::size_t entries) {
+        return q4::test::Eventually([&] { return radio.frameLog().size() >= entries; }, kBoundMs);
+    }
+    // True when the radio took the frame in and answers nothing: its log shows it with no reply
+    // (an entry is logged before its reply is queued) and no byte has come.
+    bool unanswered(const QByteArray& frame) {
+        const std::size_t before = radio.frameLog().size();
+        send(frame);
+        if (!logged(before + 1)) return false;
+        return radio.frameLog().back().reply.isEmpty() && !bytesWaiting();
     }
     QByteArray handshake() { return QByteArray(q4::kCloneHandshake, q4::kCloneHandshakeLength); }
 
@@ -49,17 +71,13 @@ QByteArray Bytes(std::initializer_list<int> list) {
 
 TEST_F(RadioLine, AnswersOnlyInProgrammingModeAndLeavesItOnEnd) {
     radio.setModel('2');
-    EXPECT_EQ(exchange(Bytes({0x02}), 16, 100), QByteArray());
+    EXPECT_TRUE(unanswered(Bytes({0x02})));
     EXPECT_EQ(exchange(QByteArray("xy") + handshake(), 2), Bytes({0x06, '2'}));
     EXPECT_TRUE(radio.inProgrammingMode());
     EXPECT_EQ(exchange(Bytes({0x06}), 1), Bytes({0x06}));
-    EXPECT_EQ(exchange(Bytes({'E'}), 0, 50), QByteArray());
-    // 'E' has no answer to wait for; on a busy machine the radio may take it after the 50 ms.
-    QElapsedTimer ending;
-    ending.start();
-    while (radio.inProgrammingMode() && ending.elapsed() < 2000) QThread::msleep(5);
+    EXPECT_TRUE(unanswered(Bytes({'E'})));
     EXPECT_FALSE(radio.inProgrammingMode());
-    EXPECT_EQ(exchange(Bytes({'R', 0, 0, 4}), 8, 100), QByteArray());
+    EXPECT_TRUE(unanswered(Bytes({'R', 0, 0, 4})));
 
     const auto log = radio.frameLog();
     ASSERT_EQ(log.size(), 6u);
@@ -79,8 +97,8 @@ TEST_F(RadioLine, BlocksOfAnyLengthWithinTheMemoryOnly) {
     EXPECT_EQ(exchange(Bytes({'W', 0x3F, 0xFD, 3, 1, 2, 3}), 1), Bytes({0x06}));
     EXPECT_EQ(radio.memory(0x3FFD, 3), Bytes({1, 2, 3}));
     EXPECT_EQ(exchange(Bytes({'R', 0x3F, 0xFE, 2}), 6), Bytes({'W', 0x3F, 0xFE, 2, 2, 3}));
-    EXPECT_EQ(exchange(Bytes({'R', 0x3F, 0xFE, 16}), 20, 100), QByteArray());
-    EXPECT_EQ(exchange(Bytes({'W', 0x3F, 0xFF, 2, 9, 9}), 1, 100), QByteArray());
+    EXPECT_TRUE(unanswered(Bytes({'R', 0x3F, 0xFE, 16})));
+    EXPECT_TRUE(unanswered(Bytes({'W', 0x3F, 0xFF, 2, 9, 9})));
     EXPECT_EQ(radio.memory(0x3FFD, 3), Bytes({1, 2, 3}));
     // The refused frames were taken whole: the next frame is still understood.
     EXPECT_EQ(exchange(Bytes({0x06}), 1), Bytes({0x06}));
@@ -103,14 +121,17 @@ TEST_F(RadioLine, FaultKnobsShapeTheReplies) {
     EXPECT_EQ(exchange(Bytes({0x06}), 3), Bytes({0x06, 0xAA, 0xBB}));
     EXPECT_EQ(exchange(Bytes({0x06}), 1), Bytes({0x06}));
     EXPECT_EQ(exchange(Bytes({'R', 0x00, 0x00, 4}), 8).size(), 8);
-    EXPECT_EQ(exchange(Bytes({'R', 0x00, 0x40, 4}), 8, 100).size(), 6);
-    EXPECT_EQ(exchange(Bytes({'R', 0x00, 0x40, 4}), 8).size(), 8);
+    const QByteArray block40 = Bytes({'W', 0x00, 0x40, 4}) + radio.memory(0x40, 4);
+    EXPECT_EQ(exchange(Bytes({'R', 0x00, 0x40, 4}), 6), block40.left(6));
+    EXPECT_EQ(radio.frameLog().back().reply, block40.left(6));
+    // The short reply left nothing behind: the next one comes whole and first.
+    EXPECT_EQ(exchange(Bytes({'R', 0x00, 0x40, 4}), 8), block40);
 
     radio.clearFaults();
     radio.setSilentAfterBlocks(1);
     EXPECT_EQ(exchange(Bytes({'W', 0, 0, 1, 7}), 1), Bytes({0x06}));
-    EXPECT_EQ(exchange(Bytes({'W', 0, 0, 1, 8}), 1, 100), QByteArray());
-    EXPECT_EQ(exchange(Bytes({0x06}), 1, 100), QByteArray());
+    EXPECT_TRUE(unanswered(Bytes({'W', 0, 0, 1, 8})));
+    EXPECT_TRUE(unanswered(Bytes({0x06})));
     EXPECT_EQ(radio.memory(0, 1), Bytes({7}));
 }
 
@@ -125,18 +146,19 @@ TEST_F(RadioLine, FramesThatComeWhileAReplyIsHeldAreTakenInAndAnsweredRightBehin
     radio.addFault(late);
     QElapsedTimer held;
     held.start();
-    port.write(Bytes({'W', 0x01, 0x00, 1, 0x11}));
-    port.waitForBytesWritten(100);
-    QThread::msleep(50);
-    port.write(Bytes({'W', 0x02, 0x00, 1, 0x22, 'R', 0x02, 0x00, 1}));
-    port.waitForBytesWritten(100);
+    send(Bytes({'W', 0x01, 0x00, 1, 0x11}));
+    ASSERT_TRUE(logged(2));  // the held frame is in: the next ones come while its reply waits
+    send(Bytes({'W', 0x02, 0x00, 1, 0x22, 'R', 0x02, 0x00, 1}));
 
-    while (radio.frameLog().size() < 4 && held.elapsed() < late.lateMs * 3 / 4) QThread::msleep(5);
-    ASSERT_EQ(radio.frameLog().size(), 4u) << "frames behind a held reply are taken in as they come";
+    ASSERT_TRUE(logged(4));
+    EXPECT_EQ(radio.frameLog().size(), 4u);
     EXPECT_EQ(radio.memory(0x0200, 1), Bytes({0x22}));
-    EXPECT_FALSE(port.waitForReadyRead(10)) << "the held reply came early";
+    // Checked from below only: a slow test thread may come here after the reply is due.
+    if (bytesWaiting()) {
+        EXPECT_GE(held.elapsed(), late.lateMs) << "the held reply came early";
+    }
 
-    ASSERT_TRUE(port.waitForReadyRead(late.lateMs * 2));
+    ASSERT_TRUE(bytesWaiting() || port.waitForReadyRead(kBoundMs));
     EXPECT_GE(held.elapsed(), late.lateMs);
     EXPECT_EQ(port.readAll(), Bytes({0x06, 0x06, 'W', 0x02, 0x00, 1, 0x22}));
 }
@@ -145,16 +167,20 @@ TEST_F(RadioLine, AReplyLateUntilTheNextFrameComesWithThatFramesReply) {
     using Fault = sim::Q4Radio::Fault;
     exchange(handshake(), 2);
     radio.addFault({Fault::LateUntilNextFrame, Frame::Ack});
-    EXPECT_EQ(exchange(Bytes({0x06}), 1, 300), QByteArray());
+    send(Bytes({0x06}));
+    ASSERT_TRUE(logged(2));
     EXPECT_EQ(radio.frameLog().size(), 2u);
-    port.write(Bytes({0x06}));
-    ASSERT_TRUE(port.waitForReadyRead(2000));
+    EXPECT_FALSE(bytesWaiting()) << "held until the next frame";
+    send(Bytes({0x06}));
+    ASSERT_TRUE(bytesWaiting() || port.waitForReadyRead(kBoundMs));
     EXPECT_EQ(port.readAll(), Bytes({0x06, 0x06}));
 }
 
 TEST_F(RadioLine, AnIncompleteFrameIsDroppedAfterTheLineFallsQuiet) {
     exchange(handshake(), 2);
-    EXPECT_EQ(exchange(Bytes({'W', 0, 0, 4, 1}), 1, sim::Q4Radio::kInterByteTimeoutMs * 2), QByteArray());
+    send(Bytes({'W', 0, 0, 4, 1}));
+    ASSERT_TRUE(logged(2));
+    EXPECT_FALSE(bytesWaiting());
     EXPECT_EQ(exchange(Bytes({0x06}), 1), Bytes({0x06}));
     const auto log = radio.frameLog();
     ASSERT_EQ(log.size(), 3u);

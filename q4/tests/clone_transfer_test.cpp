@@ -524,7 +524,6 @@ TEST_F(CloneFromMainWindow, ReadFromTheMenuFillsTheImageAndRefreshesTheWindow) {
     EXPECT_EQ(window->ComStatus(), QStringLiteral("Complete."));
     EXPECT_TRUE(window->TxtStatus->toPlainText().contains(QStringLiteral("Reading completed!")));
     EXPECT_EQ(Count(Frame::End), 2);
-    QTest::qWait(50);
     EXPECT_TRUE(test::Eventually(
         [] {
             for (QWidget* w : QApplication::allWidgets())
