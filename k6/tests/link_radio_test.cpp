@@ -17,6 +17,7 @@
 #include "k6/state/ProgramState.h"
 #include "k6/tests/ImageBytes.h"
 #include "k6/tests/ScriptedDialogs.h"
+#include "k6/tests/Waits.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/texts/SoftFaceText.h"
 #include "sim/k6radio/PlausibleRadio.h"
@@ -217,8 +218,9 @@ TEST_F(RadioLink, WriteWithSoftwarePagesSkipsTheBootAreaAndClosesWithSubCode00) 
     for (int p : {6, 10, 49, 62, 63}) EXPECT_EQ(radio.flash(p * 1024, 1024), ImagePage(p)) << p;
 }
 
+// On the real clock: each attempt waits its full poll budget, so an answer from a radio thread
+// that runs late on a busy machine still counts, and only the lost or damaged replies fail.
 TEST_F(RadioLink, LostAndDamagedRepliesAreRetried) {
-    test::ScaledClock fast(20);
     const QByteArray data = RandomBytes(14 * 1024);
     radio.setFlash(50 * 1024, data);
     tick(kUserPages);
@@ -252,6 +254,8 @@ TEST_F(RadioLink, SilentRadioFailsAfter25AttemptsAndSaysSo) {
     ComReadFlash();
     EXPECT_EQ(Link().ComErr, kTrue);
     EXPECT_EQ(Link().ComTryCnt, 25);
+    // The radio's thread may log the last hello after the link has given up on it.
+    ASSERT_TRUE(test::Eventually([this] { return radio.log().size() >= 25u; }, 10000));
     EXPECT_EQ(radio.log().size(), 25u);  // one hello per attempt
     EXPECT_TRUE(host.statusTexts.contains(QStringLiteral("Try To Read..... 6")));
     EXPECT_EQ(host.statusTexts.last(), QStringLiteral("Read Failed"));
@@ -263,7 +267,12 @@ TEST_F(RadioLink, StopEndsATransferAtOnce) {
     faults.silentAfterFrames = 0;
     radio.setFaults(faults);
     tick(kUserPages);
-    QTimer::singleShot(100, [] { Link().ExitTryCom = kTrue; });
+    // Stop once the first hello has reached the radio, however late either side runs.
+    QTimer stopOnceHeard;
+    QObject::connect(&stopOnceHeard, &QTimer::timeout, [this] {
+        if (!radio.log().empty()) Link().ExitTryCom = kTrue;
+    });
+    stopOnceHeard.start(5);
     ComWriteFlash();
     EXPECT_EQ(Link().ComErr, kTrue);
     EXPECT_EQ(radio.log().size(), 1u);
