@@ -17,7 +17,6 @@
 #include "k6/state/ProgramState.h"
 #include "k6/tests/ImageBytes.h"
 #include "k6/tests/ScriptedDialogs.h"
-#include "k6/tests/Waits.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/texts/SoftFaceText.h"
 #include "sim/k6radio/PlausibleRadio.h"
@@ -254,9 +253,13 @@ TEST_F(RadioLink, SilentRadioFailsAfter25AttemptsAndSaysSo) {
     ComReadFlash();
     EXPECT_EQ(Link().ComErr, kTrue);
     EXPECT_EQ(Link().ComTryCnt, 25);
-    // The radio's thread may log the last hello after the link has given up on it.
-    ASSERT_TRUE(test::Eventually([this] { return radio.log().size() >= 25u; }, 10000));
-    EXPECT_EQ(radio.log().size(), 25u);  // one hello per attempt
+    // A hello per attempt and nothing else. Each attempt first clears the port's buffers, which
+    // drops a hello the radio's thread has not read yet; the fast clock leaves an attempt a few
+    // milliseconds, so on a busy machine fewer hellos may reach the radio, never more.
+    const std::vector<emu::RadioFrame> log = radio.log();
+    EXPECT_FALSE(log.empty());
+    EXPECT_LE(log.size(), 25u);
+    for (const emu::RadioFrame& f : log) EXPECT_EQ(f.command, emu::kHello);
     EXPECT_TRUE(host.statusTexts.contains(QStringLiteral("Try To Read..... 6")));
     EXPECT_EQ(host.statusTexts.last(), QStringLiteral("Read Failed"));
     EXPECT_FALSE(comm.portOpen());
