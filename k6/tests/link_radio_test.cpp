@@ -31,6 +31,17 @@ using test::RandomBytes;
 constexpr int kPort = 16;
 const std::vector<int> kUserPages{50, 51, 52, 53, 54, 55, 56, 57, 59};
 
+// The real serial control, keeping each block the link hands it: what the program sent, whether
+// or not the radio's thread read it before the next attempt cleared the port.
+class SentKeepingComm : public MSComm {
+public:
+    void output(const QByteArray& bytes) override {
+        sent.append(bytes);
+        MSComm::output(bytes);
+    }
+    QList<QByteArray> sent;
+};
+
 // The link against the radio emulator over a pty, through the real serial control.
 class RadioLink : public ::testing::Test {
 protected:
@@ -61,7 +72,7 @@ protected:
     }
 
     emu::RadioEmulator radio;
-    MSComm comm;
+    SentKeepingComm comm;
     test::FakeHost host{comm};
     test::RecordingCommun commun;
     test::ScriptedDialogs dialogs;
@@ -253,13 +264,15 @@ TEST_F(RadioLink, SilentRadioFailsAfter25AttemptsAndSaysSo) {
     ComReadFlash();
     EXPECT_EQ(Link().ComErr, kTrue);
     EXPECT_EQ(Link().ComTryCnt, 25);
-    // A hello per attempt and nothing else. Each attempt first clears the port's buffers, which
-    // drops a hello the radio's thread has not read yet; the fast clock leaves an attempt a few
-    // milliseconds, so on a busy machine fewer hellos may reach the radio, never more.
+    // A hello per attempt and nothing else, counted as the program sent them. Each attempt first
+    // clears the port's buffers, which drops a hello the radio's thread has not read yet; the fast
+    // clock leaves an attempt a few milliseconds, so on a busy machine fewer may reach the radio.
     const std::vector<emu::RadioFrame> log = radio.log();
-    EXPECT_FALSE(log.empty());
+    ASSERT_FALSE(log.empty());
     EXPECT_LE(log.size(), 25u);
     for (const emu::RadioFrame& f : log) EXPECT_EQ(f.command, emu::kHello);
+    EXPECT_EQ(comm.sent.size(), 25);
+    for (const QByteArray& frame : comm.sent) EXPECT_EQ(frame.toHex(), log.front().bytes.toHex());
     EXPECT_TRUE(host.statusTexts.contains(QStringLiteral("Try To Read..... 6")));
     EXPECT_EQ(host.statusTexts.last(), QStringLiteral("Read Failed"));
     EXPECT_FALSE(comm.portOpen());
