@@ -119,6 +119,18 @@ void KeyFilter::Compose(QInputMethodEvent* input) {
 
 bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (watched != box_) return false;
+    // Only what the user puts in concerns the filter. Other events reach it also while the box is
+    // being destroyed, when it is no longer a line edit to ask anything of.
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+        case QEvent::InputMethod:
+            break;
+        default:
+            return false;
+    }
     // A read-only box takes nothing the user puts in. Its own handlers refuse keys, pastes and
     // drops, but it would take composed text, so that stops here.
     if (box_->isReadOnly()) {
