@@ -34,14 +34,7 @@ endif()
 
 file(GLOB index "${build}/.cmake/api/v1/reply/index-*.json")
 file(READ "${index}" json)
-string(JSON count LENGTH "${json}" objects)
-math(EXPR last "${count} - 1")
-foreach(i RANGE ${last})
-  string(JSON kind GET "${json}" objects ${i} kind)
-  if(kind STREQUAL "codemodel")
-    string(JSON codemodelFile GET "${json}" objects ${i} jsonFile)
-  endif()
-endforeach()
+string(JSON codemodelFile GET "${json}" reply codemodel-v2 jsonFile)
 file(READ "${build}/.cmake/api/v1/reply/${codemodelFile}" codemodel)
 
 # library -> its folder inside the tree
