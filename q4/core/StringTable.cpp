@@ -325,10 +325,10 @@ QString PortOpenFailureText(const PortOpenFacts& facts) {
     if (!facts.exists) return TextOf(PortText::NoDevice).arg(facts.port);
     if (!facts.serialPort) return TextOf(PortText::NotSerialPort).arg(facts.port);
     if (!facts.userHasAccess) {
-        // Joining the group helps only where its rights would serve and the user is not in it
-        // already; joining root is never the advice.
-        const bool joiningHelps = facts.groupMayReadWrite && !facts.userInGroup && !facts.group.isEmpty() &&
-                                  facts.group != QLatin1String("root");
+        // Joining the group helps only where its rights would serve, the user is not in it already
+        // and the owner's rights are not the user's; joining root is never the advice.
+        const bool joiningHelps = facts.groupMayReadWrite && !facts.userInGroup && !facts.userOwnsDevice &&
+                                  !facts.group.isEmpty() && facts.group != QLatin1String("root");
         if (!joiningHelps) return TextOf(PortText::NoAccessAskAdministrator).arg(facts.port);
         return TextOf(PortText::NoAccessJoinGroup).arg(facts.port, facts.group);
     }

@@ -136,6 +136,7 @@ PortOpenFacts InspectPortOpenFailure(const QString& device, const QString& qtErr
         facts.serialPort = S_ISCHR(node.st_mode);
         facts.groupMayReadWrite = (node.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
         facts.userInGroup = UserInGroup(node.st_gid);
+        facts.userOwnsDevice = node.st_uid == ::geteuid();
     }
     if (!facts.serialPort) return facts;
     facts.userHasAccess = ::access(path.constData(), R_OK | W_OK) == 0;

@@ -41,6 +41,7 @@ struct PortOpenFacts {
     QString group;                   // group owning the device
     bool groupMayReadWrite = false;  // the group's rights on the device include reading and writing
     bool userInGroup = false;        // the group is the user's own or one of the user's others
+    bool userOwnsDevice = false;     // the owner's rights, which stand before the group's, are the user's
     bool inUse = false;              // another program holds it (its lock file or an exclusive open)
     QString refusedSettings;         // line settings the device would not take; empty when it took them
     QString qtError;                 // the system's own words for the failure

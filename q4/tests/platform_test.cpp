@@ -169,6 +169,14 @@ TEST(Q4Serial, TheGroupsRightsAndTheUsersGroupsAreFound) {
     }
     ASSERT_EQ(::chmod(path.constData(), 0600), 0);
 
+    // The pty is the user's own; root can hand it to another owner.
+    EXPECT_TRUE(inspect().userOwnsDevice);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.constData(), 65534, gid_t(-1)), 0);
+        EXPECT_FALSE(inspect().userOwnsDevice);
+        ASSERT_EQ(::chown(path.constData(), 0, gid_t(-1)), 0);
+    }
+
     // The user's own group.
     ASSERT_EQ(::chown(path.constData(), gid_t(-1), ::getegid()), 0);
     EXPECT_TRUE(inspect().userInGroup);

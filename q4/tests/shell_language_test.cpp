@@ -110,13 +110,15 @@ TEST(StringTable, PortFailureFollowsWhatWasFoundInEachLanguage) {
 // administrator can give the rights.
 TEST(StringTable, JoiningTheGroupIsAdvisedOnlyWhenItHelps) {
     struct Case {
-        bool groupMayReadWrite, userInGroup, groupIsRoot;
+        bool groupMayReadWrite, userInGroup, groupIsRoot, userOwnsDevice;
         bool join;
     };
     const Case cases[] = {
-        {true, false, false, true},  {true, true, false, false}, {false, false, false, false},
-        {false, true, false, false}, {true, false, true, false}, {true, true, true, false},
-        {false, false, true, false}, {false, true, true, false},
+        {true, false, false, false, true},   {true, true, false, false, false},
+        {false, false, false, false, false}, {false, true, false, false, false},
+        {true, false, true, false, false},   {true, true, true, false, false},
+        {false, false, true, false, false},  {false, true, true, false, false},
+        {true, false, false, true, false},
     };
     for (const Case& c : cases) {
         PortOpenFacts facts;
@@ -125,6 +127,7 @@ TEST(StringTable, JoiningTheGroupIsAdvisedOnlyWhenItHelps) {
         facts.group = c.groupIsRoot ? QStringLiteral("root") : QStringLiteral("uucp");
         facts.groupMayReadWrite = c.groupMayReadWrite;
         facts.userInGroup = c.userInGroup;
+        facts.userOwnsDevice = c.userOwnsDevice;
         const char* english = c.join ? "No access to COM1 (/dev/ttyUSB0): add your user to the group 'uucp' "
                                        "(sudo usermod -aG uucp $USER) and log in again."
                                      : "No access to COM1 (/dev/ttyUSB0): ask the administrator for read and "
@@ -133,8 +136,9 @@ TEST(StringTable, JoiningTheGroupIsAdvisedOnlyWhenItHelps) {
             c.join ? "无权访问COM1 (/dev/ttyUSB0)：请将您的用户加入组“uucp”（sudo usermod -aG uucp "
                      "$USER）后重新登录。"
                    : "无权访问COM1 (/dev/ttyUSB0)：请向管理员申请对它的读写权限。";
-        SCOPED_TRACE(testing::Message() << "group rights " << c.groupMayReadWrite << ", user in group "
-                                        << c.userInGroup << ", root " << c.groupIsRoot);
+        SCOPED_TRACE(testing::Message()
+                     << "group rights " << c.groupMayReadWrite << ", user in group " << c.userInGroup
+                     << ", root " << c.groupIsRoot << ", owner " << c.userOwnsDevice);
         SetLanguageIndex(0);
         EXPECT_EQ(PortOpenFailureText(facts).toStdString(), english);
         SetLanguageIndex(1);
