@@ -131,9 +131,10 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
         default:
             return false;
     }
-    // A read-only box takes nothing the user puts in. Its own handlers refuse keys, pastes and
-    // drops, but it would take composed text, so that stops here.
-    if (box_->isReadOnly()) {
+    // A disabled or read-only box takes nothing the user puts in, and its menu is Qt's own (a
+    // disabled box shows none). Qt's handlers refuse keys, pastes and drops there, but the box
+    // would take composed text, so that stops here.
+    if (!box_->isEnabled() || box_->isReadOnly()) {
         if (event->type() != QEvent::InputMethod) return false;
         event->ignore();
         return true;

@@ -243,6 +243,7 @@ static_assert(std::is_sorted(std::begin(kTexts), std::end(kTexts),
 // open. %1 is the port with its device.
 enum class PortText {
     NoDevice,
+    NotSerialPort,
     NoAccessJoinGroup,
     NoAccessAskAdministrator,
     InUse,
@@ -255,7 +256,10 @@ struct PortTextEntry {
     const char* chinese;
 };
 constexpr PortTextEntry kPortTexts[] = {
-    {PortText::NoDevice, "Cannot open %1: no such device.", "无法打开%1：设备不存在。"},
+    {PortText::NoDevice, "Cannot open %1: no such device. Check the cable, or choose another port.",
+     "无法打开%1：设备不存在。请检查连接线，或选择其他端口。"},
+    {PortText::NotSerialPort, "%1 is not a serial port: choose another port.",
+     "%1不是串口：请选择其他端口。"},
     // %2 is the device's group.
     {PortText::NoAccessJoinGroup,
      "No access to %1: add your user to the group '%2' (sudo usermod -aG %2 $USER) and log in again.",
@@ -319,10 +323,13 @@ QString Text(int baseId) {
 
 QString PortOpenFailureText(const PortOpenFacts& facts) {
     if (!facts.exists) return TextOf(PortText::NoDevice).arg(facts.port);
+    if (!facts.serialPort) return TextOf(PortText::NotSerialPort).arg(facts.port);
     if (!facts.userHasAccess) {
-        // Joining root is never the advice.
-        if (facts.group.isEmpty() || facts.group == QLatin1String("root"))
-            return TextOf(PortText::NoAccessAskAdministrator).arg(facts.port);
+        // Joining the group helps only where its rights would serve, the user is not in it already
+        // and the owner's rights are not the user's; joining root is never the advice.
+        const bool joiningHelps = facts.groupMayReadWrite && !facts.userInGroup && !facts.userOwnsDevice &&
+                                  !facts.group.isEmpty() && facts.group != QLatin1String("root");
+        if (!joiningHelps) return TextOf(PortText::NoAccessAskAdministrator).arg(facts.port);
         return TextOf(PortText::NoAccessJoinGroup).arg(facts.port, facts.group);
     }
     if (facts.inUse) return TextOf(PortText::InUse).arg(facts.port);

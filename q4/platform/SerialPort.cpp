@@ -11,7 +11,13 @@
 #include <utility>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <vector>
 #endif
 
 namespace q4 {
@@ -53,6 +59,9 @@ QString PortDeviceName(int n) {
 
 namespace {
 
+// Set by tests only.
+std::optional<PortOpenFacts> openRefusal;
+
 bool ApplySettings(QSerialPort& port, const QString& settings) {
     const QStringList p = settings.split(QLatin1Char(','));
     if (p.size() != 4) return false;
@@ -85,6 +94,33 @@ bool ApplySettings(QSerialPort& port, const QString& settings) {
 
 }  // namespace
 
+#ifdef Q_OS_UNIX
+namespace {
+
+// The user's own group or one of the others the user is in.
+bool UserInGroup(gid_t group) {
+    if (::getegid() == group) return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0) return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
+}
+
+// True only when the device itself says it is no terminal; a device that cannot be opened here
+// tells nothing.
+bool RefusesTerminalSettings(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    termios attributes{};
+    const bool noTerminal = ::tcgetattr(fd, &attributes) != 0 && errno == ENOTTY;
+    ::close(fd);
+    return noTerminal;
+}
+
+}  // namespace
+#endif
+
 PortOpenFacts InspectPortOpenFailure(const QString& device, const QString& qtError, bool qtPermissionError) {
     PortOpenFacts facts;
     facts.qtError = qtError;
@@ -94,6 +130,15 @@ PortOpenFacts InspectPortOpenFailure(const QString& device, const QString& qtErr
     facts.group = info.group();
 #ifdef Q_OS_UNIX
     const QByteArray path = QFile::encodeName(device);
+    struct stat node {};
+    if (::stat(path.constData(), &node) == 0) {
+        // A serial port is a character device; a plain file or a folder is none.
+        facts.serialPort = S_ISCHR(node.st_mode);
+        facts.groupMayReadWrite = (node.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
+        facts.userInGroup = UserInGroup(node.st_gid);
+        facts.userOwnsDevice = node.st_uid == ::geteuid();
+    }
+    if (!facts.serialPort) return facts;
     facts.userHasAccess = ::access(path.constData(), R_OK | W_OK) == 0;
     if (!facts.userHasAccess) return facts;
     // Qt's serial port takes a lock file beside other serial programs' and opens the device
@@ -114,6 +159,11 @@ PortOpenFacts InspectPortOpenFailure(const QString& device, const QString& qtErr
 #endif
     // With the rights granted, a refusal of the open itself can only be an exclusive holder.
     if (qtPermissionError) facts.inUse = true;
+#ifdef Q_OS_UNIX
+    // A character device that is no terminal (the null device): asked only of a port no other
+    // program holds, so that one in use is never opened here.
+    if (!facts.inUse) facts.serialPort = !RefusesTerminalSettings(path);
+#endif
     return facts;
 }
 
@@ -137,6 +187,7 @@ bool OpenSerialPort(QSerialPort& port, int n, const QString& settings, PortOpenF
     }
     if (port.isOpen()) port.close();
     port.setPortName(device);
+    if (openRefusal) return fail(*openRefusal);
     if (!port.open(QIODevice::ReadWrite))
         return fail(
             InspectPortOpenFailure(device, port.errorString(), port.error() == QSerialPort::PermissionError));
@@ -147,6 +198,10 @@ bool OpenSerialPort(QSerialPort& port, int n, const QString& settings, PortOpenF
         return fail(refused);
     }
     return true;
+}
+
+void SetOpenRefusal(std::optional<PortOpenFacts> facts) {
+    openRefusal = std::move(facts);
 }
 
 }  // namespace q4

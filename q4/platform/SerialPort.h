@@ -34,16 +34,21 @@ QString PortDeviceName(int n);
 
 // What can be found out about a port that would not open; the program words it in its language.
 struct PortOpenFacts {
-    QString port;               // the port with its device, as PortWithDevice names it
-    bool exists = true;         // a device stands behind the port
-    bool userHasAccess = true;  // the device's rights let this user read and write it
-    QString group;              // group owning the device
-    bool inUse = false;         // another program holds it (its lock file or an exclusive open)
-    QString refusedSettings;    // line settings the device would not take; empty when it took them
-    QString qtError;            // the system's own words for the failure
+    QString port;                    // the port with its device, as PortWithDevice names it
+    bool exists = true;              // a device stands behind the port
+    bool serialPort = true;          // the device is a terminal, as a serial port is (no plain file)
+    bool userHasAccess = true;       // the device's rights let this user read and write it
+    QString group;                   // group owning the device
+    bool groupMayReadWrite = false;  // the group's rights on the device include reading and writing
+    bool userInGroup = false;        // the group is the user's own or one of the user's others
+    bool userOwnsDevice = false;     // the owner's rights, which stand before the group's, are the user's
+    bool inUse = false;              // another program holds it (its lock file or an exclusive open)
+    QString refusedSettings;         // line settings the device would not take; empty when it took them
+    QString qtError;                 // the system's own words for the failure
 };
 // Looks at the device itself rather than trusting the open's error code alone: Qt reports a port
-// held by another program and one the user may not touch alike.
+// held by another program and one the user may not touch alike, and a plain file with the words
+// of a failed line setting.
 PortOpenFacts InspectPortOpenFailure(const QString& device, const QString& qtError, bool qtPermissionError);
 // Port number n with the device it stands for, as "COM3 (/dev/ttyUSB0)"; "COM3" alone where the
 // system itself names it so or no device stands behind it.
@@ -53,5 +58,10 @@ QString PortWithDevice(int n, const QString& device);
 // tells in *failure what was found of the port.
 bool OpenSerialPort(QSerialPort& port, int n, const QString& settings, PortOpenFacts* failure = nullptr,
                     const PortList& ports = PortList());
+
+// While set, every open is refused with these facts (the port named as usual) without the device
+// being touched; nullopt gives the opens back to the system. Lets a test show a refusal it cannot
+// arrange, such as one that root never meets.
+void SetOpenRefusal(std::optional<PortOpenFacts> facts);
 
 }  // namespace q4

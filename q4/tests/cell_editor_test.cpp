@@ -316,63 +316,77 @@ TEST(KeyFilterTest, TextArrivingWholeIsFilteredBeforeTheLengthCutsIt) {
     }
 }
 
-// A read-only box takes nothing the user puts in, by any path the filter handles, as Qt's own
-// box does: the arriving text holds a lower-case letter, so the filter has a part to put in.
-TEST(KeyFilterTest, AReadOnlyBoxTakesNothing) {
+// A read-only or disabled box takes nothing the user puts in, by any path the filter handles, as
+// Qt's own box does: the arriving text holds a lower-case letter, so the filter has a part to put
+// in. Its menu is Qt's own, which offers no Paste that works (a disabled box shows none).
+TEST(KeyFilterTest, AReadOnlyOrDisabledBoxTakesNothing) {
     enum class Input { CtrlV, ShiftInsert, MiddleButton, MenuPaste, Drop, Compose, LowerCaseKey };
     const QString arriving = QStringLiteral("9e");
-    for (Input input : {Input::CtrlV, Input::ShiftInsert, Input::MiddleButton, Input::MenuPaste, Input::Drop,
-                        Input::Compose, Input::LowerCaseKey}) {
-        SCOPED_TRACE(testing::Message() << "input " << int(input));
-        QLineEdit box;
-        KeyFilter::Install(&box, QStringLiteral("0123456789E"), true, 8);
-        box.show();
-        box.setFocus();
-        box.setText(QStringLiteral("12"));
-        box.setReadOnly(true);
-        QApplication::clipboard()->setText(arriving);
-        if (QApplication::clipboard()->supportsSelection())
-            QApplication::clipboard()->setText(arriving, QClipboard::Selection);
-        QSignalSpy changed(&box, &QLineEdit::textChanged);
-        switch (input) {
-            case Input::CtrlV:
-                QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-                break;
-            case Input::ShiftInsert:
-                QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
-                break;
-            case Input::MiddleButton:
-                QTest::mouseClick(&box, Qt::MiddleButton);
-                break;
-            case Input::MenuPaste: {
-                QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(2, 2), box.mapToGlobal(QPoint(2, 2)));
-                QApplication::sendEvent(&box, &open);
-                auto* menu = box.findChild<QMenu*>();
-                ASSERT_NE(menu, nullptr);
-                for (QAction* item : menu->actions())
-                    if (item->text().startsWith(QStringLiteral("&Paste"))) item->trigger();
-                menu->close();
-                break;
+    for (const bool disabled : {false, true}) {
+        for (Input input : {Input::CtrlV, Input::ShiftInsert, Input::MiddleButton, Input::MenuPaste,
+                            Input::Drop, Input::Compose, Input::LowerCaseKey}) {
+            SCOPED_TRACE(testing::Message()
+                         << (disabled ? "disabled" : "read-only") << ", input " << int(input));
+            QLineEdit box;
+            KeyFilter::Install(&box, QStringLiteral("0123456789E"), true, 8);
+            box.show();
+            box.setFocus();
+            box.setText(QStringLiteral("12"));
+            if (disabled)
+                box.setEnabled(false);
+            else
+                box.setReadOnly(true);
+            QApplication::clipboard()->setText(arriving);
+            if (QApplication::clipboard()->supportsSelection())
+                QApplication::clipboard()->setText(arriving, QClipboard::Selection);
+            QSignalSpy changed(&box, &QLineEdit::textChanged);
+            switch (input) {
+                case Input::CtrlV:
+                    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+                    break;
+                case Input::ShiftInsert:
+                    QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
+                    break;
+                case Input::MiddleButton:
+                    QTest::mouseClick(&box, Qt::MiddleButton);
+                    break;
+                case Input::MenuPaste: {
+                    QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                           box.mapToGlobal(QPoint(2, 2)));
+                    QApplication::sendEvent(&box, &open);
+                    auto* menu = box.findChild<QMenu*>();
+                    if (disabled) {
+                        EXPECT_EQ(menu, nullptr);
+                    }
+                    if (!menu) break;
+                    for (QAction* item : menu->actions()) {
+                        if (!item->text().startsWith(QStringLiteral("&Paste"))) continue;
+                        EXPECT_FALSE(item->isEnabled());
+                        item->trigger();
+                    }
+                    menu->close();
+                    break;
+                }
+                case Input::Drop: {
+                    QMimeData data;
+                    data.setText(arriving);
+                    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(&box, &drop);
+                    break;
+                }
+                case Input::Compose: {
+                    QInputMethodEvent compose;
+                    compose.setCommitString(arriving);
+                    QApplication::sendEvent(&box, &compose);
+                    break;
+                }
+                case Input::LowerCaseKey:
+                    QTest::keyClick(&box, Qt::Key_E);
+                    break;
             }
-            case Input::Drop: {
-                QMimeData data;
-                data.setText(arriving);
-                QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(&box, &drop);
-                break;
-            }
-            case Input::Compose: {
-                QInputMethodEvent compose;
-                compose.setCommitString(arriving);
-                QApplication::sendEvent(&box, &compose);
-                break;
-            }
-            case Input::LowerCaseKey:
-                QTest::keyClick(&box, Qt::Key_E);
-                break;
+            EXPECT_EQ(box.text().toStdString(), "12");
+            EXPECT_EQ(changed.count(), 0);
         }
-        EXPECT_EQ(box.text().toStdString(), "12");
-        EXPECT_EQ(changed.count(), 0);
     }
 }
 

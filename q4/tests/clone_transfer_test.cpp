@@ -30,6 +30,7 @@
 #include "q4/core/CloneMachine.h"
 #include "q4/core/RadioImage.h"
 #include "q4/core/StringTable.h"
+#include "q4/platform/SerialPort.h"
 #include "q4/shell/frmClone.h"
 #include "q4/shell/frmMain.h"
 #include "q4/tests/EmulatorFixture.h"
@@ -432,7 +433,8 @@ TEST_F(CloneTransfer, APortThatCannotOpenIsReportedAndTheMainWindowComesBack) {
     ASSERT_TRUE(done.wait(kTransferTimeoutMs));
     EXPECT_FALSE(done.first().first().toBool());
     EXPECT_EQ(dialogs.shownTexts,
-              QStringList{QStringLiteral("Cannot open COM3 (/dev/q4-no-such-port): no such device.")});
+              QStringList{QStringLiteral("Cannot open COM3 (/dev/q4-no-such-port): no such device. Check the "
+                                         "cable, or choose another port.")});
     EXPECT_EQ(dialogs.shownTitles, QStringList{QStringLiteral("Error")});
     ASSERT_EQ(enabled.size(), 2);
     EXPECT_FALSE(enabled.at(0).first().toBool());
@@ -579,24 +581,36 @@ namespace q4 {
 namespace {
 
 // Why the transfers' port will not open: the device named is absent, a plain file, the null
-// device, a device the user may not open, or the emulator's port held by another program.
-enum class PortCause { NoDevice, PlainFile, NullDevice, NoAccess, InUse };
+// device, a device the user may not open, or the emulator's port held by another program. Root
+// opens any device, so a refusal of rights is also stood in for, with the facts the system would
+// give: once where joining the device's group would help, once where the user is in it already.
+enum class PortCause { NoDevice, PlainFile, NullDevice, NoAccess, RefusedJoinGroup, RefusedAskAdmin, InUse };
 
 struct PortCauseRow {
     PortCause cause;
     const char* name;
-    // %1 the port with its device, %2 what only the device tells (the system's words, its group).
+    // %1 the port with its device, %2 what only the device tells (its group).
     const char* english;
     const char* chinese;
 };
 
+const char kAskAdminEnglish[] = "No access to %1: ask the administrator for read and write rights to it.";
+const char kAskAdminChinese[] = "无权访问%1：请向管理员申请对它的读写权限。";
+
 const PortCauseRow kPortCauses[] = {
-    {PortCause::NoDevice, "NoDevice", "Cannot open %1: no such device.", "无法打开%1：设备不存在。"},
-    {PortCause::PlainFile, "PlainFile", "Cannot open %1: %2", "无法打开%1：%2"},
-    {PortCause::NullDevice, "NullDevice", "Cannot open %1: %2", "无法打开%1：%2"},
-    {PortCause::NoAccess, "NoAccess",
+    {PortCause::NoDevice, "NoDevice",
+     "Cannot open %1: no such device. Check the cable, or choose another port.",
+     "无法打开%1：设备不存在。请检查连接线，或选择其他端口。"},
+    {PortCause::PlainFile, "PlainFile", "%1 is not a serial port: choose another port.",
+     "%1不是串口：请选择其他端口。"},
+    {PortCause::NullDevice, "NullDevice", "%1 is not a serial port: choose another port.",
+     "%1不是串口：请选择其他端口。"},
+    // The device's rights taken from everyone, its group's too: joining it would not help.
+    {PortCause::NoAccess, "NoAccess", kAskAdminEnglish, kAskAdminChinese},
+    {PortCause::RefusedJoinGroup, "RefusedJoinGroup",
      "No access to %1: add your user to the group '%2' (sudo usermod -aG %2 $USER) and log in again.",
      "无权访问%1：请将您的用户加入组“%2”（sudo usermod -aG %2 $USER）后重新登录。"},
+    {PortCause::RefusedAskAdmin, "RefusedAskAdmin", kAskAdminEnglish, kAskAdminChinese},
     {PortCause::InUse, "InUse", "%1 is in use by another program: close that program or choose another port.",
      "%1正被其他程序占用：请关闭该程序或选择其他端口。"},
 };
@@ -621,6 +635,7 @@ protected:
             holder.waitForFinished(10000);
         }
         if (!lockedDevice.isEmpty()) QFile::setPermissions(lockedDevice, lockedPermissions);
+        SetOpenRefusal(std::nullopt);
         tuning.reset();
         CloneFromMainWindow::TearDown();
     }
@@ -636,21 +651,29 @@ protected:
                 QFile file(*device);
                 ASSERT_TRUE(file.open(QIODevice::WriteOnly));
                 file.write("not a port");
-                *told = qt_error_string(ENOTTY);
                 break;
             }
             case PortCause::NullDevice:
                 *device = QStringLiteral("/dev/null");
-                *told = qt_error_string(ENOTTY);
                 break;
             case PortCause::NoAccess:
                 *device = radio.portName();
                 lockedDevice = *device;
                 lockedPermissions = QFile::permissions(*device);
                 ASSERT_TRUE(QFile::setPermissions(*device, QFileDevice::Permissions()));
-                *told = QFileInfo(*device).group();
-                ASSERT_FALSE(told->isEmpty() || *told == QLatin1String("root")) << told->toStdString();
                 break;
+            case PortCause::RefusedJoinGroup:
+            case PortCause::RefusedAskAdmin: {
+                *device = radio.portName();
+                PortOpenFacts refusal;
+                refusal.userHasAccess = false;
+                refusal.group = QStringLiteral("dialout");
+                refusal.groupMayReadWrite = true;
+                refusal.userInGroup = cause == PortCause::RefusedAskAdmin;
+                if (!refusal.userInGroup) *told = refusal.group;
+                SetOpenRefusal(refusal);
+                break;
+            }
             case PortCause::InUse:
                 *device = radio.portName();
                 holder.start(QStringLiteral(SIM_PORTHOLDER), {*device});
@@ -715,8 +738,8 @@ TEST_P(PortFailure, EachTransferSaysWhyOnceInTheUsersLanguage) {
             window->TxtStatus->clear();
             window->SetComStatus(QString());
             const ImageBytes before = RadioImage();
-            const QString expected =
-                QString::fromUtf8(language == 0 ? row.english : row.chinese).arg(port, told);
+            const QString text = QString::fromUtf8(language == 0 ? row.english : row.chinese);
+            const QString expected = told.isEmpty() ? text.arg(port) : text.arg(port, told);
 
             Start(run);
             ASSERT_TRUE(WaitEnded(run));

@@ -5,9 +5,17 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QSerialPort>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "q4/core/StringTable.h"
 #include "q4/platform/QtTranslations.h"
@@ -111,6 +119,98 @@ TEST(Q4Serial, PortHeldByAnotherProgramIsFoundInUse) {
         << PortOpenFailureText(failure).toStdString();
     port.close();
     qunsetenv("Q4_COM3");
+}
+
+// A device that would not open is a serial port only when it is a terminal: a plain file, a
+// folder and the null device are none, whatever words the open failed with.
+TEST(Q4Serial, OnlyATerminalIsFoundASerialPort) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString plain = scratch.filePath(QStringLiteral("ttyUSB0"));
+    QFile file(plain);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    sim::PtyPair pty;
+    ASSERT_TRUE(pty.isOpen());
+    const struct {
+        const char* what;
+        QString device;
+        bool serialPort;
+    } cases[] = {
+        {"plain file", plain, false},
+        {"folder", scratch.path(), false},
+        {"null device", QStringLiteral("/dev/null"), false},
+        {"pseudo-terminal", pty.slaveName(), true},
+    };
+    for (const auto& c : cases) {
+        const PortOpenFacts facts =
+            InspectPortOpenFailure(c.device, QStringLiteral("Inappropriate ioctl for device"), false);
+        EXPECT_TRUE(facts.exists) << c.what;
+        EXPECT_EQ(facts.serialPort, c.serialPort) << c.what;
+    }
+}
+
+// Whether joining the device's group would help comes from the device's mode bits and the
+// user's own and other groups.
+TEST(Q4Serial, TheGroupsRightsAndTheUsersGroupsAreFound) {
+    sim::PtyPair pty;
+    ASSERT_TRUE(pty.isOpen());
+    const QByteArray path = QFile::encodeName(pty.slaveName());
+    const auto inspect = [&] { return InspectPortOpenFailure(pty.slaveName(), QString(), false); };
+
+    const struct {
+        mode_t mode;
+        bool groupMayReadWrite;
+    } modes[] = {{0660, true},  {0060, true},  {0666, true}, {0600, false},
+                 {0640, false}, {0620, false}, {0606, false}};
+    for (const auto& m : modes) {
+        ASSERT_EQ(::chmod(path.constData(), m.mode), 0);
+        EXPECT_EQ(inspect().groupMayReadWrite, m.groupMayReadWrite) << std::oct << m.mode;
+    }
+    ASSERT_EQ(::chmod(path.constData(), 0600), 0);
+
+    // The pty is the user's own; root can hand it to another owner.
+    EXPECT_TRUE(inspect().userOwnsDevice);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.constData(), 65534, gid_t(-1)), 0);
+        EXPECT_FALSE(inspect().userOwnsDevice);
+        ASSERT_EQ(::chown(path.constData(), 0, gid_t(-1)), 0);
+    }
+
+    // The user's own group.
+    ASSERT_EQ(::chown(path.constData(), gid_t(-1), ::getegid()), 0);
+    EXPECT_TRUE(inspect().userInGroup);
+    EXPECT_EQ(inspect().group, QFileInfo(pty.slaveName()).group());
+
+    // One of the user's other groups, and one the user is not in: root takes the former on for
+    // the test and may hand the device to the latter; another user needs them arranged already.
+    std::vector<gid_t> saved(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    saved.resize(static_cast<std::size_t>(std::max(::getgroups(int(saved.size()), saved.data()), 0)));
+    const auto isMember = [](gid_t g, const std::vector<gid_t>& groups) {
+        return g == ::getegid() || std::find(groups.begin(), groups.end(), g) != groups.end();
+    };
+    const bool root = ::geteuid() == 0;
+    gid_t other = ::getegid(), stranger = gid_t(-1);
+    for (gid_t g : saved)
+        if (g != ::getegid()) other = g;
+    for (gid_t g = 60000; g < 60100 && stranger == gid_t(-1); ++g)
+        if (!isMember(g, saved)) stranger = g;
+    if (root && other == ::getegid()) {
+        std::vector<gid_t> more = saved;
+        other = stranger + 1;
+        more.push_back(other);
+        ASSERT_EQ(::setgroups(more.size(), more.data()), 0);
+    }
+    if (other != ::getegid()) {
+        ASSERT_EQ(::chown(path.constData(), gid_t(-1), other), 0);
+        EXPECT_TRUE(inspect().userInGroup) << "group " << other;
+    }
+    if (root) {
+        ASSERT_EQ(::chown(path.constData(), gid_t(-1), stranger), 0);
+        EXPECT_FALSE(inspect().userInGroup) << "group " << stranger;
+        ASSERT_EQ(::setgroups(saved.size(), saved.data()), 0);
+    }
+    if (!root && other == ::getegid()) GTEST_SKIP() << "the user has no other group to hand the device to";
 }
 
 TEST(Q4Dialogs, ScriptedAnswersReplaceTheModalBoxes) {

@@ -41,61 +41,108 @@ TEST(StringTable, MissingIdsAndLanguagesHaveNoText) {
 }
 
 // Why a port would not open follows what was found of it, not Qt's error code, and is said in the
-// user's language naming the port with its device: joining a group is advised only when the user
-// lacks the rights and the group is one a user may join; the system's own words stay its own.
+// user's language naming the port with its device, with what to do next; the system's own words
+// stay its own.
 TEST(StringTable, PortFailureFollowsWhatWasFoundInEachLanguage) {
+    const QString joinable = QStringLiteral("dialout");
     struct Case {
         const char* what;
-        bool exists, userHasAccess;
-        const char* group;
-        bool inUse;
-        const char* refusedSettings;
+        PortOpenFacts facts;
         const char* english;
         const char* chinese;
     };
     const Case cases[] = {
-        {"no rights, group dialout", true, false, "dialout", false, "",
+        {"no rights, joining the group helps",
+         {.userHasAccess = false, .group = joinable, .groupMayReadWrite = true},
          "No access to COM2 (/dev/ttyS1): add your user to the group 'dialout' (sudo usermod -aG dialout "
-         "$USER) "
-         "and log in again.",
+         "$USER) and log in again.",
          "无权访问COM2 (/dev/ttyS1)：请将您的用户加入组“dialout”（sudo usermod -aG dialout "
          "$USER）后重新登录。"},
-        {"no rights, group root", true, false, "root", false, "",
+        {"no rights, group unknown",
+         {.userHasAccess = false, .groupMayReadWrite = true},
          "No access to COM2 (/dev/ttyS1): ask the administrator for read and write rights to it.",
          "无权访问COM2 (/dev/ttyS1)：请向管理员申请对它的读写权限。"},
-        {"no rights, group unknown", true, false, "", false, "",
-         "No access to COM2 (/dev/ttyS1): ask the administrator for read and write rights to it.",
-         "无权访问COM2 (/dev/ttyS1)：请向管理员申请对它的读写权限。"},
-        {"no rights and a lock too", true, false, "dialout", true, "",
+        {"no rights and a lock too",
+         {.userHasAccess = false, .group = joinable, .groupMayReadWrite = true, .inUse = true},
          "No access to COM2 (/dev/ttyS1): add your user to the group 'dialout' (sudo usermod -aG dialout "
-         "$USER) "
-         "and log in again.",
+         "$USER) and log in again.",
          "无权访问COM2 (/dev/ttyS1)：请将您的用户加入组“dialout”（sudo usermod -aG dialout "
          "$USER）后重新登录。"},
-        {"held by another program", true, true, "root", true, "",
+        {"held by another program",
+         {.group = QStringLiteral("root"), .inUse = true},
          "COM2 (/dev/ttyS1) is in use by another program: close that program or choose another port.",
          "COM2 (/dev/ttyS1)正被其他程序占用：请关闭该程序或选择其他端口。"},
-        {"gone", false, true, "", false, "", "Cannot open COM2 (/dev/ttyS1): no such device.",
-         "无法打开COM2 (/dev/ttyS1)：设备不存在。"},
-        {"settings refused", true, true, "dialout", false, "9600,n,8,1",
+        {"gone",
+         {.exists = false},
+         "Cannot open COM2 (/dev/ttyS1): no such device. Check the cable, or choose another port.",
+         "无法打开COM2 (/dev/ttyS1)：设备不存在。请检查连接线，或选择其他端口。"},
+        {"no terminal",
+         {.serialPort = false},
+         "COM2 (/dev/ttyS1) is not a serial port: choose another port.",
+         "COM2 (/dev/ttyS1)不是串口：请选择其他端口。"},
+        {"no terminal, and no rights either",
+         {.serialPort = false, .userHasAccess = false, .group = joinable},
+         "COM2 (/dev/ttyS1) is not a serial port: choose another port.",
+         "COM2 (/dev/ttyS1)不是串口：请选择其他端口。"},
+        {"settings refused",
+         {.group = joinable, .refusedSettings = QStringLiteral("9600,n,8,1")},
          "Cannot apply \"9600,n,8,1\" to COM2 (/dev/ttyS1).",
          "无法将设置“9600,n,8,1”应用于COM2 (/dev/ttyS1)。"},
-        {"other", true, true, "dialout", false, "", "Cannot open COM2 (/dev/ttyS1): Input/output error",
+        {"other",
+         {.group = joinable},
+         "Cannot open COM2 (/dev/ttyS1): Input/output error",
          "无法打开COM2 (/dev/ttyS1)：Input/output error"},
     };
     for (const Case& c : cases) {
-        PortOpenFacts facts;
+        PortOpenFacts facts = c.facts;
         facts.port = QStringLiteral("COM2 (/dev/ttyS1)");
-        facts.exists = c.exists;
-        facts.userHasAccess = c.userHasAccess;
-        facts.group = QString::fromLatin1(c.group);
-        facts.inUse = c.inUse;
-        facts.refusedSettings = QString::fromLatin1(c.refusedSettings);
         facts.qtError = QStringLiteral("Input/output error");
         SetLanguageIndex(0);
         EXPECT_EQ(PortOpenFailureText(facts).toStdString(), c.english) << c.what;
         SetLanguageIndex(1);
         EXPECT_EQ(PortOpenFailureText(facts).toStdString(), c.chinese) << c.what;
+    }
+    SetLanguageIndex(0);
+}
+
+// Joining the device's group is advised only when it would help: the group may read and write the
+// device and the user is not in it yet. Root's group is never offered. Otherwise only the
+// administrator can give the rights.
+TEST(StringTable, JoiningTheGroupIsAdvisedOnlyWhenItHelps) {
+    struct Case {
+        bool groupMayReadWrite, userInGroup, groupIsRoot, userOwnsDevice;
+        bool join;
+    };
+    const Case cases[] = {
+        {true, false, false, false, true},   {true, true, false, false, false},
+        {false, false, false, false, false}, {false, true, false, false, false},
+        {true, false, true, false, false},   {true, true, true, false, false},
+        {false, false, true, false, false},  {false, true, true, false, false},
+        {true, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        PortOpenFacts facts;
+        facts.port = QStringLiteral("COM1 (/dev/ttyUSB0)");
+        facts.userHasAccess = false;
+        facts.group = c.groupIsRoot ? QStringLiteral("root") : QStringLiteral("uucp");
+        facts.groupMayReadWrite = c.groupMayReadWrite;
+        facts.userInGroup = c.userInGroup;
+        facts.userOwnsDevice = c.userOwnsDevice;
+        const char* english = c.join ? "No access to COM1 (/dev/ttyUSB0): add your user to the group 'uucp' "
+                                       "(sudo usermod -aG uucp $USER) and log in again."
+                                     : "No access to COM1 (/dev/ttyUSB0): ask the administrator for read and "
+                                       "write rights to it.";
+        const char* chinese =
+            c.join ? "无权访问COM1 (/dev/ttyUSB0)：请将您的用户加入组“uucp”（sudo usermod -aG uucp "
+                     "$USER）后重新登录。"
+                   : "无权访问COM1 (/dev/ttyUSB0)：请向管理员申请对它的读写权限。";
+        SCOPED_TRACE(testing::Message()
+                     << "group rights " << c.groupMayReadWrite << ", user in group " << c.userInGroup
+                     << ", root " << c.groupIsRoot << ", owner " << c.userOwnsDevice);
+        SetLanguageIndex(0);
+        EXPECT_EQ(PortOpenFailureText(facts).toStdString(), english);
+        SetLanguageIndex(1);
+        EXPECT_EQ(PortOpenFailureText(facts).toStdString(), chinese);
     }
     SetLanguageIndex(0);
 }
