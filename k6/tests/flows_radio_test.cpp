@@ -264,42 +264,59 @@ TEST_F(FlowsRadio, WriteThroughTheProgressWindowSendsTheUserPagesWithTheForcedBy
 }
 
 // The radio answers three page reads and then nothing; the user stops the read once it is silent.
+// A hello reply lost on the way does to the link what a reply late on a busy machine does: the
+// hello goes again, and the Stop box is offered before the radio has fallen silent.
 TEST_F(FlowsRadio, StoppedReadLeavesTheImageAsItWasAndSaysSo) {
-    const QByteArray old = RandomBytes(kFlashSize);
-    SetImage(0, old);
-    emu::RadioFaults faults;
-    faults.countFramesOf = emu::kReadDataPage;
-    faults.silentAfterFrames = 3;
-    radio.setFaults(faults);
-    stopOnceSilent();
+    struct Case {
+        const char* what;
+        int lostHelloReplies;
+    };
+    for (const Case& c : {Case{"every reply in time", 0}, Case{"the first hello's reply lost", 1}}) {
+        SCOPED_TRACE(c.what);
+        radio.clearLog();
+        dialogs.shownTexts.clear();
+        dialogs.shownTitles.clear();
+        const QByteArray old = RandomBytes(kFlashSize);
+        SetImage(0, old);
+        emu::RadioFaults faults;
+        faults.command = emu::kHello;
+        faults.dropFirstReplies = c.lostHelloReplies;
+        faults.countFramesOf = emu::kReadDataPage;
+        faults.silentAfterFrames = 3;
+        radio.setFaults(faults);
+        stopOnceSilent();
 
-    frmCommun& w = runCommun(CommunMode::Read);
+        frmCommun& w = runCommun(CommunMode::Read);
 
-    EXPECT_TRUE(stopPressed);
-    EXPECT_EQ(answered(emu::kReadDataPage), 3) << "three pages had come before the radio fell silent";
-    EXPECT_EQ(ImageBytes(0, kFlashSize), old);
-    EXPECT_TRUE(FlashChangedSinceSnapshot()) << "a failed read leaves unsaved data unsaved";
-    EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(166)});
-    EXPECT_EQ(dialogs.shownTitles, QStringList{SoftFaceText(70)});
-    expectClosedAfterRun(w);
-    EXPECT_EQ(Link().ExitTryCom, kFalse);
-    waitUntilTheRadioHeardAll();
-    EXPECT_TRUE(framesOf(emu::kControl).empty()) << "no end of session after a failed read";
+        EXPECT_TRUE(stopPressed);
+        EXPECT_EQ(answered(emu::kReadDataPage), 3) << "three pages had come before the radio fell silent";
+        EXPECT_EQ(ImageBytes(0, kFlashSize), old);
+        EXPECT_TRUE(FlashChangedSinceSnapshot()) << "a failed read leaves unsaved data unsaved";
+        EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(166)});
+        EXPECT_EQ(dialogs.shownTitles, QStringList{SoftFaceText(70)});
+        expectClosedAfterRun(w);
+        EXPECT_EQ(Link().ExitTryCom, kFalse);
+        waitUntilTheRadioHeardAll();
+        EXPECT_TRUE(framesOf(emu::kControl).empty()) << "no end of session after a failed read";
+    }
 }
 
 // A write stopped while the radio is silent: at the identification nothing reaches the radio;
-// later the pages stop. Either way the failure is shown, and the bytes forced before the write
-// and the band-limit copy stay in the image.
+// later the pages stop, also after a hello whose reply was lost as a late one would be. Either
+// way the failure is shown, and the bytes forced before the write and the band-limit copy stay
+// in the image.
 TEST_F(FlowsRadio, StoppedWriteIsReportedAsFailed) {
     struct Case {
         const char* what;
         uint8_t countFramesOf;  // 0: every frame
         int silentAfterFrames;
+        int lostHelloReplies;
         int failureText;
     };
     const Case cases[] = {
-        {"radio never answers", 0, 0, 78},
-        {"radio falls silent during the pages", emu::kWriteDataPage, 2, 173},
+        {"radio never answers", 0, 0, 0, 78},
+        {"radio falls silent during the pages", emu::kWriteDataPage, 2, 0, 173},
+        {"radio falls silent during the pages after a lost hello reply", emu::kWriteDataPage, 2, 1, 173},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -308,6 +325,8 @@ TEST_F(FlowsRadio, StoppedWriteIsReportedAsFailed) {
         SetImage(kDataFirst, RandomBytes(14 * 1024));
         IicDatToChInfo();
         emu::RadioFaults faults;
+        faults.command = emu::kHello;
+        faults.dropFirstReplies = c.lostHelloReplies;
         faults.countFramesOf = c.countFramesOf;
         faults.silentAfterFrames = c.silentAfterFrames;
         radio.setFaults(faults);

@@ -430,7 +430,7 @@ TEST_F(K6RadioEmulator, SplitsDelaysAndPadsReplies) {
     f.splitPauseMs = 10 * kReplyBoundMs;
     radio.setFaults(f);
     send(hello());
-    EXPECT_EQ(receive(2), reply.left(2));
+    ASSERT_EQ(receive(2), reply.left(2));
     EXPECT_FALSE(bytesWaiting());
     EXPECT_TRUE(radio.inSplitPause()) << "the first piece is out while the radio still holds the rest";
     radio.endSplitPause();
