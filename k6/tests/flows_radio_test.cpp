@@ -188,7 +188,8 @@ protected:
         ::cfmakeraw(&t);
         ::tcsetattr(fd, TCSANOW, &t);
         constexpr uint8_t kUnused = 0x35;
-        QByteArray marker{"\x5A\x35", 2};
+        QByteArray marker(1, '\x5A');
+        marker.append(static_cast<char>(kUnused));
         for (uint8_t g : kCommandGuard[kUnused - kFirstCommand]) marker.append(static_cast<char>(g));
         const bool sent = ::write(fd, marker.constData(), marker.size()) == marker.size();
         ::close(fd);

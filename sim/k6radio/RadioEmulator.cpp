@@ -280,9 +280,10 @@ void RadioEmulator::answer(const QByteArray& frame) {
     if (baud_ > 0) sleepUntil(inWireEnd_);
     if (timing.delayMs > 0) sleepUntil(Clock::now() + std::chrono::milliseconds(timing.delayMs));
     if (timing.splitAt > 0 && timing.splitAt < reply.size()) {
+        // Set before the first piece goes out, so whoever has that piece sees the pause.
         splitPauseEnded_ = false;
-        send(reply.left(timing.splitAt));
         splitPausing_ = true;
+        send(reply.left(timing.splitAt));
         sleepUntil(Clock::now() + std::chrono::milliseconds(timing.splitPauseMs), &splitPauseEnded_);
         // Cleared before the rest goes out: whoever still sees the pause knows the rest is not sent.
         splitPausing_ = false;

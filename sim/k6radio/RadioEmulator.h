@@ -85,9 +85,10 @@ public:
     std::vector<RadioFrame> log() const;
     void clearLog();
 
-    // True while a reply that `splitAt` cuts in two has its first piece out and waits for the
-    // pause to end. endSplitPause() ends that pause at once, so a test can look at the line in
-    // the middle of a long pause and then let the rest come, without racing the pause's end.
+    // True while a reply that `splitAt` cuts in two sends its first piece and waits for the pause
+    // to end; it turns true before that piece goes out and false before the rest does. endSplitPause() ends
+    // that pause at once, so a test can look at the line in the middle of a long pause and then let the rest
+    // come, without racing the pause's end.
     bool inSplitPause() const { return splitPausing_; }
     void endSplitPause() { splitPauseEnded_ = true; }
 
