@@ -156,7 +156,8 @@ TEST_F(AdjModeRadio, ComboComesBackEnabledWhenTheRadioIsSilent) {
 TEST_F(AdjModeRadio, PulledCableEndsTheLiveValueAtOnceNamingThePort) {
     w->chkOnlineAdj->setChecked(true);
     emu::RadioFaults faults;
-    faults.cablePulledAfterFrames = 1;  // the hello is answered, then the line goes
+    faults.countFramesOf = emu::kEnter;
+    faults.cablePulledAfterFrames = 0;  // the hello is answered, then the line goes
     radio.setFaults(faults);
     QTimer::singleShot(0, w, [this] { choosePower(9, 40); });
     ASSERT_TRUE(QTest::qWaitFor([this] { return !dialogs.shownTexts.isEmpty(); }, 20000));
@@ -165,13 +166,17 @@ TEST_F(AdjModeRadio, PulledCableEndsTheLiveValueAtOnceNamingThePort) {
               QStringList{QStringLiteral("Communication failed\nCOM14 (%1) is gone: check the cable.")
                               .arg(radio.slaveName())});
     EXPECT_EQ(Link().ComErr, kTrue);
-    EXPECT_EQ(Link().ComTryCnt, 1);
     EXPECT_EQ(host.statusTexts.last(), QStringLiteral("Communication failed"));
     EXPECT_TRUE(w->cboPwrAdj[9]->isEnabled());
     EXPECT_EQ(FlashImage()[0xF809], 40);
     EXPECT_FALSE(comm.portOpen());
+    // No attempt after the one the cable went in. Every attempt begins with a hello; one that a
+    // busy machine answered too late for the link is tried again before it.
     const std::vector<uint8_t> cmds = commands();
-    EXPECT_EQ(cmds, (std::vector<uint8_t>{emu::kHello, emu::kEnter}));
+    ASSERT_FALSE(cmds.empty());
+    EXPECT_EQ(cmds.back(), emu::kEnter);
+    EXPECT_EQ(std::count(cmds.begin(), cmds.end(), emu::kEnter), 1);
+    EXPECT_EQ(Link().ComTryCnt, std::count(cmds.begin(), cmds.end(), emu::kHello));
 }
 
 // Resending a live value is harmless, so a damaged reply to it is tried again.

@@ -12,13 +12,15 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 
 #include "k6/alignment/frmAdjMode.h"
@@ -30,9 +32,11 @@
 #include "k6/link/Images.h"
 #include "k6/link/LinkTexts.h"
 #include "k6/link/Profile.h"
+#include "k6/link/RadioConstants.h"
 #include "k6/link/RdWrFlows.h"
 #include "k6/link/SoftUpdate.h"
 #include "k6/link/SoftVersionTable.h"
+#include "k6/link/modCommun.h"
 #include "k6/platform/IniFile.h"
 #include "k6/service/CarriedSoft.h"
 #include "k6/service/FlashSoft.h"
@@ -43,6 +47,7 @@
 #include "k6/state/ProgramState.h"
 #include "k6/tests/ImageBytes.h"
 #include "k6/tests/ScriptedDialogs.h"
+#include "k6/tests/Waits.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/tests/soft_fixtures.h"
 #include "k6/texts/SoftFaceText.h"
@@ -146,16 +151,55 @@ protected:
         EXPECT_EQ(Link().UserRdWrMode, kFalse);
         EXPECT_FALSE(TransferBusy());
     }
-    // Ticks the progress window's Stop box as soon as the link shows it.
-    void stopWhenOffered() {
-        stopTimer.disconnect();
-        stopTimer.setInterval(20);
-        QObject::connect(&stopTimer, &QTimer::timeout, [this] {
-            if (!FrmCommunLoaded() || FrmCommun().chkStopCom->isHidden()) return;
-            FrmCommun().chkStopCom->click();
-            stopTimer.stop();
-        });
-        stopTimer.start();
+    int answered(uint8_t command) const {
+        const auto frames = framesOf(command);
+        return static_cast<int>(
+            std::count_if(frames.begin(), frames.end(), [](const emu::RadioFrame& f) { return f.replied; }));
+    }
+    bool radioWentSilent() const {
+        const auto log = radio.log();
+        return std::any_of(log.begin(), log.end(),
+                           [](const emu::RadioFrame& f) { return f.fault == QLatin1String("silent"); });
+    }
+    // Ticks the progress window's Stop box at the first offer after the radio has gone silent. The
+    // link offers the box at every failed frame, and on a busy machine a slow reply fails one too,
+    // so the offer alone does not say that the radio stopped answering.
+    void stopOnceSilent() {
+        stopPressed = false;
+        QObject::disconnect(stopOffers);
+        stopOffers = QObject::connect(
+            &CommunSignals(), &CommunNotifier::stopBoxWanted, &linkEvents,
+            [this] {
+                if (stopPressed || !radioWentSilent() || !FrmCommunLoaded() ||
+                    FrmCommun().chkStopCom->isHidden())
+                    return;
+                FrmCommun().chkStopCom->click();
+                stopPressed = true;
+            },
+            Qt::QueuedConnection);
+    }
+    // Sends the radio a frame the program never sends and waits until the radio has logged it: by
+    // then it has logged every frame the program sent before, answered or not.
+    void waitUntilTheRadioHeardAll() {
+        const int fd = ::open(radio.slaveName().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(fd, 0);
+        termios t{};
+        ::tcgetattr(fd, &t);
+        ::cfmakeraw(&t);
+        ::tcsetattr(fd, TCSANOW, &t);
+        constexpr uint8_t kUnused = 0x35;
+        QByteArray marker(1, '\x5A');
+        marker.append(static_cast<char>(kUnused));
+        for (uint8_t g : kCommandGuard[kUnused - kFirstCommand]) marker.append(static_cast<char>(g));
+        const bool sent = ::write(fd, marker.constData(), marker.size()) == marker.size();
+        ::close(fd);
+        ASSERT_TRUE(sent);
+        ASSERT_TRUE(test::Eventually(
+            [this] {
+                const auto log = radio.log();
+                return !log.empty() && log.back().command == kUnused;
+            },
+            kRadioBoundMs));
     }
 
     QTemporaryDir dir;
@@ -163,7 +207,10 @@ protected:
     MSComm comm;
     test::FakeHost host{comm};
     test::ScriptedDialogs dialogs;
-    QTimer stopTimer;
+    static constexpr int kRadioBoundMs = 10000;  // only a radio thread that never runs meets it
+    QObject linkEvents;                          // context of the test's connections to the link's signals
+    QMetaObject::Connection stopOffers;
+    bool stopPressed = false;
 };
 
 TEST_F(FlowsRadio, ReadThroughTheProgressWindowTakesExactlyTheUserPages) {
@@ -217,38 +264,60 @@ TEST_F(FlowsRadio, WriteThroughTheProgressWindowSendsTheUserPagesWithTheForcedBy
     EXPECT_FALSE(FlashChangedSinceSnapshot()) << "written data count as saved";
 }
 
+// The radio answers three page reads and then nothing; the user stops the read once it is silent.
+// A hello reply lost on the way does to the link what a reply late on a busy machine does: the
+// hello goes again, and the Stop box is offered before the radio has fallen silent.
 TEST_F(FlowsRadio, StoppedReadLeavesTheImageAsItWasAndSaysSo) {
-    const QByteArray old = RandomBytes(kFlashSize);
-    SetImage(0, old);
-    emu::RadioFaults faults;
-    faults.silentAfterFrames = 10;  // probe, identification, session start, three pages; then nothing
-    radio.setFaults(faults);
-    stopWhenOffered();
+    struct Case {
+        const char* what;
+        int lostHelloReplies;
+    };
+    for (const Case& c : {Case{"every reply in time", 0}, Case{"the first hello's reply lost", 1}}) {
+        SCOPED_TRACE(c.what);
+        radio.clearLog();
+        dialogs.shownTexts.clear();
+        dialogs.shownTitles.clear();
+        const QByteArray old = RandomBytes(kFlashSize);
+        SetImage(0, old);
+        emu::RadioFaults faults;
+        faults.command = emu::kHello;
+        faults.dropFirstReplies = c.lostHelloReplies;
+        faults.countFramesOf = emu::kReadDataPage;
+        faults.silentAfterFrames = 3;
+        radio.setFaults(faults);
+        stopOnceSilent();
 
-    frmCommun& w = runCommun(CommunMode::Read);
+        frmCommun& w = runCommun(CommunMode::Read);
 
-    EXPECT_GE(framesOf(emu::kReadDataPage).size(), 2u) << "some pages had arrived before the stop";
-    EXPECT_EQ(ImageBytes(0, kFlashSize), old);
-    EXPECT_TRUE(FlashChangedSinceSnapshot()) << "a failed read leaves unsaved data unsaved";
-    EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(166)});
-    EXPECT_EQ(dialogs.shownTitles, QStringList{SoftFaceText(70)});
-    expectClosedAfterRun(w);
-    EXPECT_EQ(Link().ExitTryCom, kFalse);
-    EXPECT_TRUE(framesOf(emu::kControl).empty()) << "no end of session after a failed read";
+        EXPECT_TRUE(stopPressed);
+        EXPECT_EQ(answered(emu::kReadDataPage), 3) << "three pages had come before the radio fell silent";
+        EXPECT_EQ(ImageBytes(0, kFlashSize), old);
+        EXPECT_TRUE(FlashChangedSinceSnapshot()) << "a failed read leaves unsaved data unsaved";
+        EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(166)});
+        EXPECT_EQ(dialogs.shownTitles, QStringList{SoftFaceText(70)});
+        expectClosedAfterRun(w);
+        EXPECT_EQ(Link().ExitTryCom, kFalse);
+        waitUntilTheRadioHeardAll();
+        EXPECT_TRUE(framesOf(emu::kControl).empty()) << "no end of session after a failed read";
+    }
 }
 
 // A write stopped while the radio is silent: at the identification nothing reaches the radio;
-// later the pages stop. Either way the failure is shown, and the bytes forced before the write
-// and the band-limit copy stay in the image.
+// later the pages stop, also after a hello whose reply was lost as a late one would be. Either
+// way the failure is shown, and the bytes forced before the write and the band-limit copy stay
+// in the image.
 TEST_F(FlowsRadio, StoppedWriteIsReportedAsFailed) {
     struct Case {
         const char* what;
+        uint8_t countFramesOf;  // 0: every frame
         int silentAfterFrames;
+        int lostHelloReplies;
         int failureText;
     };
     const Case cases[] = {
-        {"radio never answers", 0, 78},
-        {"radio falls silent during the pages", 9, 173},
+        {"radio never answers", 0, 0, 0, 78},
+        {"radio falls silent during the pages", emu::kWriteDataPage, 2, 0, 173},
+        {"radio falls silent during the pages after a lost hello reply", emu::kWriteDataPage, 2, 1, 173},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -257,15 +326,22 @@ TEST_F(FlowsRadio, StoppedWriteIsReportedAsFailed) {
         SetImage(kDataFirst, RandomBytes(14 * 1024));
         IicDatToChInfo();
         emu::RadioFaults faults;
+        faults.command = emu::kHello;
+        faults.dropFirstReplies = c.lostHelloReplies;
+        faults.countFramesOf = c.countFramesOf;
         faults.silentAfterFrames = c.silentAfterFrames;
         radio.setFaults(faults);
-        stopWhenOffered();
+        stopOnceSilent();
 
         frmCommun& w = runCommun(CommunMode::Write);
 
+        EXPECT_TRUE(stopPressed);
         EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(c.failureText)});
-        if (c.silentAfterFrames == 0) {
+        waitUntilTheRadioHeardAll();
+        if (c.countFramesOf == 0) {
             EXPECT_TRUE(pagesWritten().empty());
+        } else {
+            EXPECT_EQ(answered(emu::kWriteDataPage), c.silentAfterFrames);
         }
         EXPECT_EQ(FlashImage()[0xEC58], 0x0A);
         EXPECT_EQ(FlashImage()[0xEC99], 0xFF);
@@ -517,21 +593,23 @@ TEST_F(FlowsRadio, FirmwareUpdateWritesTheSoftwareAndKeepsTheData) {
     EXPECT_EQ(framesOf(emu::kControl).back().subCode, 0x00);
 }
 
+// The second transfers are asked for from the event loop the flow runs, after each status the
+// flow shows, as a user's click would come.
 TEST_F(FlowsRadio, NoSecondTransferWhileAFlowRuns) {
     bool secondWrite = true, secondRead = true;
     int checks = 0;
-    QTimer during;
-    during.setInterval(30);
-    QObject::connect(&during, &QTimer::timeout, [&] {
-        if (!Flows().flowRunning) return;
-        ++checks;
-        secondWrite = secondWrite && WriteFlow();
-        secondRead = secondRead && ReadFlow();
-    });
-    during.start();
+    QObject during;  // its end drops what is still queued for it
+    QObject::connect(
+        &CommunSignals(), &CommunNotifier::comStatusChanged, &during,
+        [&] {
+            if (!Flows().flowRunning) return;
+            ++checks;
+            secondWrite = secondWrite && WriteFlow();
+            secondRead = secondRead && ReadFlow();
+        },
+        Qt::QueuedConnection);
     Link().UserRdWrMode = kTrue;
     EXPECT_TRUE(ReadFlow());
-    during.stop();
     EXPECT_GT(checks, 0);
     EXPECT_FALSE(secondWrite);
     EXPECT_FALSE(secondRead);
@@ -618,21 +696,22 @@ TEST_F(FlowsRadio, ProgressWindowStaysWhileItRuns) {
     EXPECT_EQ(w.chkStopCom->text(), QStringLiteral("Stop Communication"));
     int closeTries = 0;
     bool stayed = true, lightOn = true, buttonOff = true;
-    QTimer during;
-    during.setInterval(40);
-    QObject::connect(&during, &QTimer::timeout, [&] {
-        if (Flows().ComBusy != kTrue) return;
-        ++closeTries;
-        w.close();
-        QTest::keyClick(&w, Qt::Key_Escape);
-        stayed = stayed && w.isVisible() && FrmCommunLoaded();
-        if (!Flows().flowRunning) return;
-        lightOn = lightOn && !w.imgGreen->isHidden();
-        buttonOff = buttonOff && !w.cmdRead->isEnabled();
-    });
-    during.start();
+    // The user tries to close it from the event loop the run keeps going, after each status shown.
+    QObject during;  // its end drops what is still queued for it
+    QObject::connect(
+        &CommunSignals(), &CommunNotifier::comStatusChanged, &during,
+        [&] {
+            if (Flows().ComBusy != kTrue) return;
+            ++closeTries;
+            w.close();
+            QTest::keyClick(&w, Qt::Key_Escape);
+            stayed = stayed && w.isVisible() && FrmCommunLoaded();
+            if (!Flows().flowRunning) return;
+            lightOn = lightOn && !w.imgGreen->isHidden();
+            buttonOff = buttonOff && !w.cmdRead->isEnabled();
+        },
+        Qt::QueuedConnection);
     runCommun(CommunMode::Read);
-    during.stop();
     EXPECT_GT(closeTries, 0);
     EXPECT_TRUE(stayed);
     EXPECT_TRUE(lightOn);

@@ -420,16 +420,28 @@ TEST_F(K6RadioEmulator, CorruptsOneByteOfTheChosenReply) {
     EXPECT_EQ(exchange(hello(), 6), swappedHead(hello()));
 }
 
-// Times are checked from below only: a late thread stretches them, never shortens them.
+// Times are checked from below only: a late thread stretches them, never shortens them. That a
+// split reply's first piece comes ahead of the rest is seen inside a pause that only the test ends,
+// so however late the test's thread runs, the pause is still on when it looks.
 TEST_F(K6RadioEmulator, SplitsDelaysAndPadsReplies) {
+    const QByteArray reply = swappedHead(hello());
     RadioFaults f;
     f.splitAt = 2;
+    f.splitPauseMs = 10 * kReplyBoundMs;
+    radio.setFaults(f);
+    send(hello());
+    ASSERT_EQ(receive(2), reply.left(2));
+    EXPECT_FALSE(bytesWaiting());
+    EXPECT_TRUE(radio.inSplitPause()) << "the first piece is out while the radio still holds the rest";
+    radio.endSplitPause();
+    EXPECT_EQ(receive(4), reply.mid(2));
+
     f.splitPauseMs = 300;
     radio.setFaults(f);
     QElapsedTimer t;
     t.start();
     send(hello());
-    EXPECT_EQ(receive(6), swappedHead(hello()));
+    EXPECT_EQ(receive(6), reply);
     EXPECT_GE(t.elapsed(), 300) << "the second piece waits for the pause";
 
     f = {};
@@ -437,16 +449,16 @@ TEST_F(K6RadioEmulator, SplitsDelaysAndPadsReplies) {
     radio.setFaults(f);
     t.start();
     send(hello());
-    EXPECT_EQ(receive(1), swappedHead(hello()).left(1));
+    EXPECT_EQ(receive(1), reply.left(1));
     EXPECT_GE(t.elapsed(), 300) << "not a byte before the delay";
-    EXPECT_EQ(receive(5), swappedHead(hello()).mid(1));
+    EXPECT_EQ(receive(5), reply.mid(1));
 
     f = {};
     f.trailingBytes = 3;
     radio.setFaults(f);
-    EXPECT_EQ(exchange(hello(), 9), swappedHead(hello()) + bytes({0xA5, 0xA5, 0xA5}));
+    EXPECT_EQ(exchange(hello(), 9), reply + bytes({0xA5, 0xA5, 0xA5}));
     radio.setFaults({});
-    EXPECT_EQ(exchange(hello(), 6), swappedHead(hello())) << "no more than three trailing bytes";
+    EXPECT_EQ(exchange(hello(), 6), reply) << "no more than three trailing bytes";
 }
 
 TEST_F(K6RadioEmulator, GoesSilentAfterTheGivenNumberOfFrames) {
@@ -459,6 +471,31 @@ TEST_F(K6RadioEmulator, GoesSilentAfterTheGivenNumberOfFrames) {
     EXPECT_TRUE(silentOn(hello()));
     radio.setFaults({});
     EXPECT_EQ(exchange(hello(), 6).size(), 6);
+}
+
+// Counting only frames of one kind, hellos and session starts sent again and again do not bring
+// the fault nearer: it comes with the first frame of that kind past the count.
+TEST_F(K6RadioEmulator, CountsOnlyTheFramesOfTheKindTheFaultIsAbout) {
+    RadioFaults f;
+    f.countFramesOf = 0x3A;
+    f.silentAfterFrames = 1;
+    radio.setFaults(f);
+    for (int i = 0; i < 3; ++i) session(enterRead());
+    EXPECT_EQ(exchange(pageRead(0x3A, 50), 1037).size(), 1037);
+    session(enterRead());
+    EXPECT_TRUE(silentOn(pageRead(0x3A, 51)));
+    EXPECT_TRUE(silentOn(hello())) << "once silent, silent to every kind";
+
+    f = {};
+    f.countFramesOf = 0x32;
+    f.cablePulledAfterFrames = 0;
+    radio.setFaults(f);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(exchange(hello(), 6), swappedHead(hello()));
+    const std::size_t before = radio.log().size();
+    send(enterRead());
+    ASSERT_TRUE(k6::test::Eventually([&] { return radio.log().size() > before; }, kReplyBoundMs));
+    EXPECT_EQ(radio.log().back().command, 0x32);
+    EXPECT_EQ(radio.log().back().fault, QStringLiteral("cable pulled"));
 }
 
 TEST_F(K6RadioEmulator, PacingHoldsTheLineRate) {

@@ -17,6 +17,7 @@
 #include "k6/state/ProgramState.h"
 #include "k6/tests/ImageBytes.h"
 #include "k6/tests/ScriptedDialogs.h"
+#include "k6/tests/Waits.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/texts/SoftFaceText.h"
 #include "sim/k6radio/PlausibleRadio.h"
@@ -29,6 +30,7 @@ using test::ImagePage;
 using test::RandomBytes;
 
 constexpr int kPort = 16;
+constexpr int kRadioBoundMs = 10000;  // only a radio thread that never runs meets it
 const std::vector<int> kUserPages{50, 51, 52, 53, 54, 55, 56, 57, 59};
 
 // The real serial control, keeping each block the link hands it: what the program sent, whether
@@ -267,8 +269,10 @@ TEST_F(RadioLink, SilentRadioFailsAfter25AttemptsAndSaysSo) {
     // A hello per attempt and nothing else, counted as the program sent them. Each attempt first
     // clears the port's buffers, which drops a hello the radio's thread has not read yet; the fast
     // clock leaves an attempt a few milliseconds, so on a busy machine fewer may reach the radio.
+    // The last one stays on the line, though the radio's thread may take it in only after the
+    // read has given up.
+    ASSERT_TRUE(test::Eventually([this] { return !radio.log().empty(); }, kRadioBoundMs));
     const std::vector<emu::RadioFrame> log = radio.log();
-    ASSERT_FALSE(log.empty());
     EXPECT_LE(log.size(), 25u);
     for (const emu::RadioFrame& f : log) EXPECT_EQ(f.command, emu::kHello);
     EXPECT_EQ(comm.sent.size(), 25);

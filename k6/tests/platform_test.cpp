@@ -14,10 +14,13 @@
 #include "k6/platform/MSComm.h"
 #include "k6/platform/PortName.h"
 #include "k6/platform/QtTranslations.h"
+#include "k6/tests/Waits.h"
 #include "sim/pty/PtyPair.h"
 
 namespace k6 {
 namespace {
+
+constexpr int kBytesBoundMs = 10000;
 
 TEST(CommSettings, ParsesTheSettingsTexts) {
     struct Case {
@@ -156,17 +159,17 @@ TEST(MSCommOverPty, SendsAndReceivesBytes) {
     ASSERT_TRUE(comm.setSettings(QStringLiteral("9600,n,8,2")));
     ASSERT_TRUE(comm.setPortOpen(true)) << comm.errorString().toStdString();
 
+    // The bounds only end a wait for bytes that never come; the kernel hands bytes across a
+    // pseudo-terminal on a worker thread, which a busy machine runs late.
     comm.output(QByteArray::fromHex("5a3100ff"));
-    EXPECT_EQ(pty.readExactly(4, 1000), QByteArray::fromHex("5a3100ff"));
+    EXPECT_EQ(pty.readExactly(4, kBytesBoundMs), QByteArray::fromHex("5a3100ff"));
 
     pty.write(QByteArray::fromHex("a513"));
-    QElapsedTimer t;
-    t.start();
-    while (comm.inBufferCount() < 2 && t.elapsed() < 1000) QTest::qWait(1);
+    ASSERT_TRUE(test::Eventually([&] { return comm.inBufferCount() >= 2; }, kBytesBoundMs));
     EXPECT_EQ(comm.input(), QByteArray::fromHex("a513"));
 
     pty.write(QByteArray("junk"));
-    QTest::qWait(20);
+    ASSERT_TRUE(test::Eventually([&] { return comm.inBufferCount() == 4; }, kBytesBoundMs));
     comm.clearInBuffer();
     EXPECT_EQ(comm.inBufferCount(), 0);
 

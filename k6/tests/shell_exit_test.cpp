@@ -34,8 +34,9 @@ const QStringList kExitOrder{"frmAboutSoft", "frmAdjMode",   "frmAdjMore",   "fr
                              "frmCustomFre", "frmFlashSoft", "frmInputCode", "frmMain",    "frmPartFill",
                              "frmSetVolume", "frmShowErr",   "frmSplash",    "frmToolCom", "frmVitualKey"};
 
+// A window's class name without its namespaces.
 QString windowName(const QObject* o) {
-    return QString::fromLatin1(o->metaObject()->className()).remove(QStringLiteral("k6::"));
+    return QString::fromLatin1(o->metaObject()->className()).section(QStringLiteral("::"), -1);
 }
 
 // The program's windows in the order they are asked to close, each once.
@@ -299,6 +300,7 @@ struct StrayRecord {
 };
 
 class StrayWindow : public QWidget {
+    Q_OBJECT
 public:
     StrayWindow(StrayRecord& record, QWidget* owner) : QWidget(owner, Qt::Window), record_(record) {}
 
@@ -342,7 +344,7 @@ TEST_P(StrayWindowExit, ClosesAfterTheOrderedWindowsAndBeforeTheMainWindow) {
     EXPECT_EQ(loopEnd, 0);
     EXPECT_TRUE(shownAfterExit.isEmpty()) << shownAfterExit.join(' ').toStdString();
     EXPECT_EQ(record.closes, 1);
-    EXPECT_EQ(record.shownAtClose.join(' ').toStdString(), "QWidget mdifrmMain");
+    EXPECT_EQ(record.shownAtClose.join(' ').toStdString(), "StrayWindow mdifrmMain");
     EXPECT_TRUE(closes.names.contains("frmAdjMode")) << closes.names.join(' ').toStdString();
     EXPECT_EQ(record.programClosedBefore.join(' ').toStdString(), closes.names.join(' ').toStdString());
     EXPECT_EQ(restarts, ending == Ending::LanguageSwitch ? 1 : 0);
@@ -360,3 +362,5 @@ INSTANTIATE_TEST_SUITE_P(Strays, StrayWindowExit,
 
 }  // namespace
 }  // namespace k6::test
+
+#include "shell_exit_test.moc"

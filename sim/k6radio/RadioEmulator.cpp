@@ -103,6 +103,7 @@ void RadioEmulator::setFaults(const RadioFaults& faults) {
     std::lock_guard lock(mutex_);
     faults_ = faults;
     framesSeen_ = 0;
+    silent_ = false;
     repliesCounted_ = 0;
 }
 
@@ -138,9 +139,9 @@ RadioEmulator::Clock::duration RadioEmulator::byteTime() const {
         std::chrono::nanoseconds(1'000'000'000LL * kBitsPerByte / baud));
 }
 
-void RadioEmulator::sleepUntil(Clock::time_point t) const {
+void RadioEmulator::sleepUntil(Clock::time_point t, const std::atomic<bool>* cut) const {
     // In short steps, so stop() never waits long for a paced or delayed reply.
-    while (!stop_) {
+    while (!stop_ && !(cut && *cut)) {
         const auto now = Clock::now();
         if (now >= t) return;
         std::this_thread::sleep_until(std::min(t, now + std::chrono::milliseconds(kPollMs)));
@@ -217,10 +218,12 @@ void RadioEmulator::answer(const QByteArray& frame) {
     RadioFaults timing;  // the delay and split knobs that apply to this reply
     {
         std::lock_guard lock(mutex_);
-        const bool silent = faults_.silentAfterFrames >= 0 && framesSeen_ >= faults_.silentAfterFrames;
-        const bool pulled =
-            faults_.cablePulledAfterFrames >= 0 && framesSeen_ >= faults_.cablePulledAfterFrames;
-        ++framesSeen_;
+        bool pulled = false;
+        if (faults_.countFramesOf == 0 || faults_.countFramesOf == static_cast<uint8_t>(frame[1])) {
+            silent_ = silent_ || (faults_.silentAfterFrames >= 0 && framesSeen_ >= faults_.silentAfterFrames);
+            pulled = faults_.cablePulledAfterFrames >= 0 && framesSeen_ >= faults_.cablePulledAfterFrames;
+            ++framesSeen_;
+        }
         if (pulled) {
             RadioFrame lost;
             lost.command = static_cast<uint8_t>(frame[1]);
@@ -230,7 +233,7 @@ void RadioEmulator::answer(const QByteArray& frame) {
             pty_.hangUp();
             return;
         }
-        if (silent) {
+        if (silent_) {
             RadioFrame ignored;
             ignored.command = static_cast<uint8_t>(frame[1]);
             ignored.bytes = frame;
@@ -277,8 +280,13 @@ void RadioEmulator::answer(const QByteArray& frame) {
     if (baud_ > 0) sleepUntil(inWireEnd_);
     if (timing.delayMs > 0) sleepUntil(Clock::now() + std::chrono::milliseconds(timing.delayMs));
     if (timing.splitAt > 0 && timing.splitAt < reply.size()) {
+        // Set before the first piece goes out, so whoever has that piece sees the pause.
+        splitPauseEnded_ = false;
+        splitPausing_ = true;
         send(reply.left(timing.splitAt));
-        sleepUntil(Clock::now() + std::chrono::milliseconds(timing.splitPauseMs));
+        sleepUntil(Clock::now() + std::chrono::milliseconds(timing.splitPauseMs), &splitPauseEnded_);
+        // Cleared before the rest goes out: whoever still sees the pause knows the rest is not sent.
+        splitPausing_ = false;
         send(reply.mid(timing.splitAt));
     } else {
         send(reply);

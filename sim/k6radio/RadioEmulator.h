@@ -34,6 +34,11 @@ struct RadioFaults {
     // After this many frames the line goes away: the radio's end of the pseudo-terminal is
     // closed, as when the cable is pulled.
     int cablePulledAfterFrames = -1;
+    // The two counts above count only frames of this command (0: every frame), so that a hello
+    // the programmer sends again after a slow reply does not move the point the fault is about.
+    // The fault then starts at the first such frame past the count and, for silence, holds for
+    // frames of every kind.
+    uint8_t countFramesOf = 0;
 };
 
 // The radio on a pseudo-terminal: a thread reads the master side and answers as RadioCore says,
@@ -80,6 +85,13 @@ public:
     std::vector<RadioFrame> log() const;
     void clearLog();
 
+    // True while a reply that `splitAt` cuts in two sends its first piece and waits for the pause
+    // to end; it turns true before that piece goes out and false before the rest does. endSplitPause() ends
+    // that pause at once, so a test can look at the line in the middle of a long pause and then let the rest
+    // come, without racing the pause's end.
+    bool inSplitPause() const { return splitPausing_; }
+    void endSplitPause() { splitPauseEnded_ = true; }
+
     // True from a rejected head until the line has been quiet long enough for the radio to
     // listen again; a frame sent meanwhile is lost. A frame's rejection shows in the log no
     // earlier than this turns true, so a test can wait for both before its next frame.
@@ -92,7 +104,8 @@ private:
     void takeBytes(QByteArray& buf);
     void answer(const QByteArray& frame);
     void send(const QByteArray& bytes);
-    void sleepUntil(Clock::time_point t) const;
+    // Returns at t, or earlier once the radio stops or `cut` (when given) turns true.
+    void sleepUntil(Clock::time_point t, const std::atomic<bool>* cut = nullptr) const;
     Clock::duration byteTime() const;
     void addLog(RadioFrame frame);
 
@@ -100,11 +113,14 @@ private:
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<int> baud_{0};
+    std::atomic<bool> splitPausing_{false};
+    std::atomic<bool> splitPauseEnded_{false};
 
     mutable std::mutex mutex_;  // guards everything below
     RadioCore core_;
     RadioFaults faults_;
-    int framesSeen_ = 0;
+    int framesSeen_ = 0;  // frames that the silence and cable counts count
+    bool silent_ = false;
     int repliesCounted_ = 0;
     std::vector<RadioFrame> log_;
     bool skipping_ = false;  // the rest of a rejected frame is still being ignored
