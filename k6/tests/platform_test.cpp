@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "k6/platform/Clock.h"
 #include "k6/platform/MSComm.h"
@@ -172,16 +174,25 @@ TEST(PortName, InspectionReadsTheGroupRightsOwnerAndMembership) {
         EXPECT_TRUE(facts.userOwnsDevice);
         EXPECT_TRUE(facts.userInGroup);
     }
-    // Only the superuser may give a file away; the group is one the superuser is not in.
+    // Only the superuser may give a file away, and take a supplementary group for a while.
     if (::geteuid() != 0) return;
+    constexpr uid_t kNobody = 65534;
     constexpr gid_t kNoGroup = 65534;
-    gid_t groups[64];
-    const int count = ::getgroups(64, groups);
-    ASSERT_TRUE(std::find(groups, groups + std::max(count, 0), kNoGroup) == groups + std::max(count, 0));
-    ASSERT_EQ(::chown(path.constData(), 65534, kNoGroup), 0);
-    const PortOpenFacts facts = InspectPortOpenFailure(node, QStringLiteral("x"), false);
+    std::vector<gid_t> kept(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    kept.resize(
+        static_cast<std::size_t>(std::max(::getgroups(static_cast<int>(kept.size()), kept.data()), 0)));
+    ASSERT_EQ(std::count(kept.begin(), kept.end(), kNoGroup), 0);
+    ASSERT_NE(::getegid(), kNoGroup);
+    ASSERT_EQ(::chown(path.constData(), kNobody, kNoGroup), 0);
+    PortOpenFacts facts = InspectPortOpenFailure(node, QStringLiteral("x"), false);
     EXPECT_FALSE(facts.userOwnsDevice);
     EXPECT_FALSE(facts.userInGroup);
+    // A supplementary group counts as the user's own, as it does for the system.
+    const gid_t supplementary[] = {kNoGroup};
+    ASSERT_EQ(::setgroups(1, supplementary), 0);
+    facts = InspectPortOpenFailure(node, QStringLiteral("x"), false);
+    ASSERT_EQ(::setgroups(kept.size(), kept.data()), 0);
+    EXPECT_TRUE(facts.userInGroup);
 }
 
 TEST(PortName, PortWithDeviceTellsTheDeviceUnlessTheSystemNamesItSo) {
