@@ -2,11 +2,13 @@
 
 #include <array>
 
+#include "k6/link/LinkHost.h"
 #include "k6/link/LinkState.h"
 #include "k6/link/modCommun.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/texts/SoftFaceText.h"
+#include "sim/pty/PtyPair.h"
 
 namespace k6 {
 namespace {
@@ -370,6 +372,42 @@ TEST_F(ComEngine, OpenComUsesTheCurrentPortOrShowsTheDialog) {
     OpenCom();
     EXPECT_EQ(Link().ComOpenFailed, kFalse);
     EXPECT_FALSE(Link().ComOpenFailureTold);
+}
+
+// A real port that refuses the settings asked of it (a pseudo-terminal keeps no parity): told in
+// each language as a refused setting that names the settings, with the port left closed and the
+// dialog offered.
+TEST_F(ComEngine, RefusedSettingOfARealPortIsToldInTheUsersLanguage) {
+    sim::PtyPair pty;
+    ASSERT_TRUE(pty.isOpen());
+    qputenv("K6_COM7", pty.slaveName().toLocal8Bit());
+    MSComm comm;
+    ASSERT_TRUE(comm.setSettings(QStringLiteral("9600,e,8,2")));
+    SetComCommun(&comm);
+    test::ScriptedDialogs messages;
+    test::FakePortDialog dialog;
+    Link().CurrentPort = 7;
+    const QString port = QStringLiteral("COM7 (%1)").arg(pty.slaveName());
+    const std::pair<int, const char*> cases[] = {
+        {kLangSimplifiedChinese, "%1不接受设置“9600,e,8,2”：请选择其他端口。"},
+        {kLangTraditionalChinese, "%1不接受設定「9600,e,8,2」：請選擇其他通訊埠。"},
+        {kLangEnglish, "%1 does not take the settings \"9600,e,8,2\": choose another port."},
+    };
+    for (const auto& [language, told] : cases) {
+        SCOPED_TRACE(testing::Message() << "language " << language);
+        CurrentLanguage() = language;
+        InitSoftFaceTexts();
+        messages.shownTexts.clear();
+        dialog.shown = 0;
+        OpenCom();
+        EXPECT_EQ(Link().ComOpenFailed, kTrue);
+        EXPECT_EQ(comm.openFailure().kind, PortOpenFailure::Kind::SettingsRefused);
+        EXPECT_FALSE(comm.portOpen());
+        EXPECT_EQ(dialog.shown, 1);
+        EXPECT_EQ(messages.shownTexts, QStringList{QString::fromUtf8(told).arg(port)});
+    }
+    SetComCommun(nullptr);
+    qunsetenv("K6_COM7");
 }
 
 TEST_F(ComEngine, StatusGoesToBothLabels) {
