@@ -25,5 +25,8 @@ constexpr int kTextNoAccessJoinGroup = 892;   // %1 the port, %2 the group that 
 constexpr int kTextNoAccessAskAdmin = 893;    // %1 the port
 constexpr int kTextPortInUse = 894;           // %1 the port
 constexpr int kTextCannotOpenPort = 895;      // %1 the port, %2 the system's words
+constexpr int kTextNotSerialPort = 896;       // %1 the port
+constexpr int kTextSettingsRefused = 897;     // %1 the port, %2 the settings text
+constexpr int kTextCannotOpenNoReason = 898;  // %1 the port
 
 }  // namespace k6

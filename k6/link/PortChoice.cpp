@@ -58,9 +58,7 @@ void AutoSelectPort() {
     ProbeAllPorts();
     for (int n = kPortFirst; n <= kPortLast; ++n) {
         if (PortStatus(n) != kPortOpened) continue;
-        WriteConfigPort(n);
-        Link().CurrentPort = n;
-        if (portPanel()) portPanel()->ShowPort(QStringLiteral("COM") + QString::number(n));
+        ChoosePort(n);
         return;
     }
 }
@@ -75,6 +73,12 @@ void ProbeConfiguredPort() {
 void WriteConfigPort(int port) {
     WriteProfileString(QStringLiteral("Config"), QStringLiteral("COM"), QString::number(port),
                        SettingsFilePath());
+}
+
+void ChoosePort(int n) {
+    Link().CurrentPort = n;
+    WriteConfigPort(n);
+    if (portPanel()) portPanel()->ShowPort(QStringLiteral("COM") + QString::number(n));
 }
 
 void SetPortPanel(PortPanel* panel) {

@@ -30,8 +30,10 @@ void ProbeConfiguredPort();
 
 // Stores the port as [Config] COM.
 void WriteConfigPort(int port);
+// Makes port n the one transfers use: CurrentPort, [Config] COM and status panel 2.
+void ChoosePort(int n);
 
-// Status panel 2 of the main window, which shows the chosen port ("COM" and its number).
+// Status panel 2 of the main window, which shows the port transfers use ("COM" and its number).
 class PortPanel {
 public:
     virtual ~PortPanel() = default;

@@ -288,17 +288,24 @@ QString OpenFailureText(const MSComm& comm) {
     switch (failure.kind) {
         case Kind::NoDevice:
             return SoftFaceText(kTextNoSuchDevice).arg(port);
+        case Kind::NotSerialPort:
+            return SoftFaceText(kTextNotSerialPort).arg(port);
         case Kind::NoAccess:
             return failure.groupToJoin.isEmpty()
                        ? SoftFaceText(kTextNoAccessAskAdmin).arg(port)
                        : SoftFaceText(kTextNoAccessJoinGroup).arg(port, failure.groupToJoin);
         case Kind::InUse:
             return SoftFaceText(kTextPortInUse).arg(port);
+        case Kind::SettingsRefused:
+            return SoftFaceText(kTextSettingsRefused).arg(port, comm.settings());
         case Kind::None:
         case Kind::Other:
             break;
     }
-    return SoftFaceText(kTextCannotOpenPort).arg(port, failure.systemText);
+    // The system's own words where no kind says more, and never an empty reason.
+    const QString reason = failure.systemText.trimmed();
+    return reason.isEmpty() ? SoftFaceText(kTextCannotOpenNoReason).arg(port)
+                            : SoftFaceText(kTextCannotOpenPort).arg(port, reason);
 }
 
 }  // namespace

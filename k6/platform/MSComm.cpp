@@ -93,7 +93,7 @@ bool MSComm::setPortOpen(bool open) {
     deviceLost_ = false;
     if (!applySettings()) {
         error_ = QStringLiteral("Cannot apply \"%1\" to %2: %3").arg(settings_, device, port_->errorString());
-        openFailure_ = {PortOpenFailure::Kind::Other, {}, port_->errorString()};
+        openFailure_ = {PortOpenFailure::Kind::SettingsRefused, {}, port_->errorString()};
         port_->close();
         return false;
     }

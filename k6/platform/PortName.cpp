@@ -11,7 +11,13 @@
 #include <optional>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <vector>
 #endif
 
 namespace k6 {
@@ -70,6 +76,33 @@ QString PortDeviceName(int n) {
 #endif
 }
 
+#ifdef Q_OS_UNIX
+namespace {
+
+// The process's effective group or one of its supplementary groups.
+bool InProcessGroups(gid_t gid) {
+    if (::getegid() == gid) return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0) return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, gid) != groups.begin() + got;
+}
+
+// False only when the device opens and refuses the call every serial port answers; a device that
+// will not open here says nothing either way.
+bool TakesTerminalSettings(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return true;
+    termios attributes{};
+    const bool notTerminal = ::tcgetattr(fd, &attributes) != 0 && errno == ENOTTY;
+    ::close(fd);
+    return !notTerminal;
+}
+
+}  // namespace
+#endif
+
 PortOpenFacts InspectPortOpenFailure(const QString& device, const QString& qtError, bool qtPermissionError) {
     PortOpenFacts facts;
     facts.qtError = qtError;
@@ -79,6 +112,15 @@ PortOpenFacts InspectPortOpenFailure(const QString& device, const QString& qtErr
     facts.group = info.group();
 #ifdef Q_OS_UNIX
     const QByteArray path = QFile::encodeName(device);
+    struct stat node {};
+    if (::stat(path.constData(), &node) == 0) {
+        facts.serialPort = S_ISCHR(node.st_mode);
+        facts.groupMayReadWrite = (node.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
+        facts.userOwnsDevice = node.st_uid == ::geteuid();
+        facts.userInGroup = InProcessGroups(node.st_gid);
+    }
+    // Rights or a holder would not make a file or a disk a serial port.
+    if (!facts.serialPort) return facts;
     facts.userHasAccess = ::access(path.constData(), R_OK | W_OK) == 0;
     if (!facts.userHasAccess) return facts;
     // Qt's serial port takes a lock file beside other serial programs' and opens the device
@@ -99,17 +141,35 @@ PortOpenFacts InspectPortOpenFailure(const QString& device, const QString& qtErr
 #endif
     // With the rights granted, a refusal of the open itself can only be an exclusive holder.
     if (qtPermissionError) facts.inUse = true;
+#ifdef Q_OS_UNIX
+    // A character device that is no terminal (the null device, a sound card) fails Qt's first
+    // terminal call; the same call made here tells it from a port that failed for other reasons.
+    if (!facts.inUse) facts.serialPort = TakesTerminalSettings(path);
+#endif
     return facts;
 }
+
+namespace {
+
+// Joining the device's group gives the rights only when that group has them, the user is not in
+// it already, and the owner's rights (which stand before the group's) are not the user's.
+bool JoiningTheGroupGivesAccess(const PortOpenFacts& facts) {
+    return !facts.group.isEmpty() && facts.group != QLatin1String("root") && facts.groupMayReadWrite &&
+           !facts.userInGroup && !facts.userOwnsDevice;
+}
+
+}  // namespace
 
 PortOpenFailure ClassifyPortOpenFailure(const PortOpenFacts& facts) {
     using Kind = PortOpenFailure::Kind;
     PortOpenFailure failure{Kind::Other, {}, facts.qtError};
     if (!facts.exists) {
         failure.kind = Kind::NoDevice;
+    } else if (!facts.serialPort) {
+        failure.kind = Kind::NotSerialPort;
     } else if (!facts.userHasAccess) {
         failure.kind = Kind::NoAccess;
-        if (facts.group != QLatin1String("root")) failure.groupToJoin = facts.group;
+        if (JoiningTheGroupGivesAccess(facts)) failure.groupToJoin = facts.group;
     } else if (facts.inUse) {
         failure.kind = Kind::InUse;
     }

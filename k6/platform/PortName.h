@@ -24,21 +24,26 @@ public:
 // What can be found out about a device that would not open.
 struct PortOpenFacts {
     bool exists = true;
-    bool userHasAccess = true;  // the device's rights let this user read and write it
-    QString group;              // group owning the device
-    bool inUse = false;         // another program holds it (its lock file or an exclusive open)
+    bool serialPort = true;          // a character device that takes terminal settings
+    bool userHasAccess = true;       // the device's rights let this user read and write it
+    QString group;                   // group owning the device
+    bool groupMayReadWrite = false;  // the group's rights on the device allow reading and writing
+    bool userInGroup = false;        // the group is this process's own or one of its supplementary ones
+    bool userOwnsDevice = false;     // the owner's rights, not the group's, apply to this user
+    bool inUse = false;              // another program holds it (its lock file or an exclusive open)
     QString qtError;
 };
 // Looks at the device itself rather than trusting the open's error code alone: Qt reports a port
-// held by another program and one the user may not touch alike.
+// held by another program and one the user may not touch alike, and a node that is no serial port
+// only by the words of a failed terminal call.
 PortOpenFacts InspectPortOpenFailure(const QString& device, const QString& qtError, bool qtPermissionError);
 // Why a port would not open, in kinds that tell the user what to do; the link words each kind in
 // the user's language, with the system's own words where no kind says more.
 struct PortOpenFailure {
-    enum class Kind { None, NoDevice, NoAccess, InUse, Other };
+    enum class Kind { None, NoDevice, NotSerialPort, NoAccess, InUse, SettingsRefused, Other };
     Kind kind = Kind::None;
-    QString groupToJoin;  // NoAccess: the device's group when joining it would help; empty when
-                          // only the administrator can (joining root is never suggested)
+    QString groupToJoin;  // NoAccess: the device's group when joining it would give the rights;
+                          // empty when only the administrator can (joining root is never suggested)
     QString systemText;   // the system's words for the failure
 };
 PortOpenFailure ClassifyPortOpenFailure(const PortOpenFacts& facts);

@@ -90,12 +90,15 @@ void frmToolCom::Form_Load() {
 }
 
 void frmToolCom::cmdOk_Click() {
+    int chosen = Link().CurrentPort;
     for (int i = 0; i < kPorts; ++i) {
         if (!COM1[i]->isChecked()) continue;
-        Link().CurrentPort = i + 1;
+        chosen = i + 1;
         break;
     }
-    WriteConfigPort(Link().CurrentPort);
+    // Also when a failed open brought the dialog up: the transfer goes on on this port, and the
+    // main window's panel must name it.
+    ChoosePort(chosen);
     if (FrmMainLoaded()) FrmMain().ShowCurrentPort();
     done(QDialog::Accepted);
 }

@@ -1,7 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -371,27 +370,29 @@ enum class Transfer { Read, Write, LiveValue, KeypadPress };
 struct CauseRow {
     Cause cause;
     const char* what;
-    // By language (simplified Chinese, traditional Chinese, English); %1 the port with its device,
-    // %2 the group that may use it.
+    // By language (simplified Chinese, traditional Chinese, English); %1 the port with its device.
     std::array<const char*, 3> told;
 };
 const CauseRow kCauses[] = {
     {Cause::NoDevice,
      "no device",
-     {"无法打开%1：设备不存在。", "無法開啟%1：裝置不存在。", "Cannot open %1: no such device."}},
+     {"无法打开%1：设备不存在。请检查连接线，或选择其他端口。",
+      "無法開啟%1：裝置不存在。請檢查連接線，或選擇其他通訊埠。",
+      "Cannot open %1: no such device. Check the cable, or choose another port."}},
     {Cause::PlainFile,
      "a plain file",
-     {"无法打开%1：Inappropriate ioctl for device", "無法開啟%1：Inappropriate ioctl for device",
-      "Cannot open %1: Inappropriate ioctl for device"}},
+     {"%1不是串口：请选择其他端口。", "%1不是序列埠：請選擇其他通訊埠。",
+      "%1 is not a serial port: choose another port."}},
     {Cause::NullDevice,
      "the null device",
-     {"无法打开%1：Inappropriate ioctl for device", "無法開啟%1：Inappropriate ioctl for device",
-      "Cannot open %1: Inappropriate ioctl for device"}},
+     {"%1不是串口：请选择其他端口。", "%1不是序列埠：請選擇其他通訊埠。",
+      "%1 is not a serial port: choose another port."}},
+    // The pty is the user's own and its group is given no rights: joining that group (root's or
+    // any other) would not help.
     {Cause::NoAccess,
      "no access",
-     {"无权访问%1：请把你的用户加入“%2”组（sudo usermod -aG %2 $USER），然后重新登录。",
-      "無權存取%1：請把你的使用者加入「%2」群組（sudo usermod -aG %2 $USER），然後重新登入。",
-      "No access to %1: add your user to the group '%2' (sudo usermod -aG %2 $USER) and log in again."}},
+     {"无权访问%1：请向管理员申请它的读写权限。", "無權存取%1：請向管理員申請它的讀寫權限。",
+      "No access to %1: ask the administrator for read and write rights to it."}},
     {Cause::InUse,
      "in use",
      {"%1正被其他程序占用：请关闭该程序或选择其他端口。",
@@ -484,14 +485,13 @@ protected:
         ASSERT_FALSE(device.isEmpty());
         qputenv("K6_COM15", device.toLocal8Bit());
         const QString port = QStringLiteral("COM15 (%1)").arg(device);
-        const QString group = QFileInfo(device).group();
         test::FakePortDialog portDialog;
         const int languages[] = {kLangSimplifiedChinese, kLangTraditionalChinese, kLangEnglish};
         for (std::size_t l = 0; l < std::size(languages); ++l) {
             CurrentLanguage() = languages[l];
             InitSoftFaceTexts();
             QString told = QString::fromUtf8(row.told[l]);
-            told = row.cause == Cause::NoAccess ? told.arg(port, group) : told.arg(port);
+            told = told.arg(port);
             for (Transfer transfer :
                  {Transfer::Read, Transfer::Write, Transfer::LiveValue, Transfer::KeypadPress}) {
                 SCOPED_TRACE(testing::Message()

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include "k6/link/LinkHost.h"
 #include "k6/link/LinkState.h"
 #include "k6/link/modCommun.h"
 #include "k6/tests/ScriptedDialogs.h"
 #include "k6/tests/link_fakes.h"
 #include "k6/texts/SoftFaceText.h"
+#include "sim/pty/PtyPair.h"
 
 namespace k6 {
 namespace {
@@ -281,49 +285,86 @@ TEST_F(ComEngine, OpenComUsesTheCurrentPortOrShowsTheDialog) {
     CloseCom();
     EXPECT_FALSE(b.comm.portOpen());
 
-    // Whatever kept the port closed is told once, naming the port and its device, before the
-    // dialog; the system's own words stand where no kind says more.
-    CurrentLanguage() = kLangEnglish;
-    InitSoftFaceTexts();
+    // Whatever kept the port closed is told once, in the user's language, naming the port and its
+    // device, before the dialog; the system's own words stand where no kind says more, and a
+    // failure without them still gives a reason.
     qputenv("K6_COM7", "/dev/ttyUSB7");
     using Kind = PortOpenFailure::Kind;
     struct Case {
         const char* what;
         PortOpenFailure failure;
-        const char* told;
+        std::array<const char*, 3> told;  // simplified Chinese, traditional Chinese, English
     };
     const Case cases[] = {
         {"no such device",
          {Kind::NoDevice, {}, "No such file or directory"},
-         "Cannot open COM7 (/dev/ttyUSB7): no such device."},
+         {"无法打开COM7 (/dev/ttyUSB7)：设备不存在。请检查连接线，或选择其他端口。",
+          "無法開啟COM7 (/dev/ttyUSB7)：裝置不存在。請檢查連接線，或選擇其他通訊埠。",
+          "Cannot open COM7 (/dev/ttyUSB7): no such device. Check the cable, or choose another port."}},
+        {"not a serial port",
+         {Kind::NotSerialPort, {}, "Inappropriate ioctl for device"},
+         {"COM7 (/dev/ttyUSB7)不是串口：请选择其他端口。",
+          "COM7 (/dev/ttyUSB7)不是序列埠：請選擇其他通訊埠。",
+          "COM7 (/dev/ttyUSB7) is not a serial port: choose another port."}},
         {"no rights, a group to join",
          {Kind::NoAccess, "dialout", "Permission denied"},
-         "No access to COM7 (/dev/ttyUSB7): add your user to the group 'dialout' (sudo usermod -aG dialout "
-         "$USER) and log in again."},
+         {"无权访问COM7 (/dev/ttyUSB7)：请把你的用户加入“dialout”组（sudo usermod -aG dialout "
+          "$USER），然后重新登录。",
+          "無權存取COM7 (/dev/ttyUSB7)：請把你的使用者加入「dialout」群組（sudo usermod -aG dialout "
+          "$USER），然後重新登入。",
+          "No access to COM7 (/dev/ttyUSB7): add your user to the group 'dialout' (sudo usermod -aG dialout "
+          "$USER) and log in again."}},
         {"no rights, nobody to join",
          {Kind::NoAccess, {}, "Permission denied"},
-         "No access to COM7 (/dev/ttyUSB7): ask the administrator for read and write rights to it."},
+         {"无权访问COM7 (/dev/ttyUSB7)：请向管理员申请它的读写权限。",
+          "無權存取COM7 (/dev/ttyUSB7)：請向管理員申請它的讀寫權限。",
+          "No access to COM7 (/dev/ttyUSB7): ask the administrator for read and write rights to it."}},
         {"in use",
          {Kind::InUse, {}, "Permission error while locking the device"},
-         "COM7 (/dev/ttyUSB7) is in use by another program: close that program or choose another port."},
+         {"COM7 (/dev/ttyUSB7)正被其他程序占用：请关闭该程序或选择其他端口。",
+          "COM7 (/dev/ttyUSB7)正被其他程式佔用：請關閉該程式或選擇其他通訊埠。",
+          "COM7 (/dev/ttyUSB7) is in use by another program: close that program or choose another port."}},
+        {"settings refused",
+         {Kind::SettingsRefused, {}, "Unsupported operation"},
+         {"COM7 (/dev/ttyUSB7)不接受设置“19200,n,8,2”：请选择其他端口。",
+          "COM7 (/dev/ttyUSB7)不接受設定「19200,n,8,2」：請選擇其他通訊埠。",
+          "COM7 (/dev/ttyUSB7) does not take the settings \"19200,n,8,2\": choose another port."}},
         {"anything else",
-         {Kind::Other, {}, "Inappropriate ioctl for device"},
-         "Cannot open COM7 (/dev/ttyUSB7): Inappropriate ioctl for device"},
+         {Kind::Other, {}, "Input/output error"},
+         {"无法打开COM7 (/dev/ttyUSB7)：Input/output error",
+          "無法開啟COM7 (/dev/ttyUSB7)：Input/output error",
+          "Cannot open COM7 (/dev/ttyUSB7): Input/output error"}},
+        {"anything else, without the system's words",
+         {Kind::Other, {}, {}},
+         {"无法打开COM7 (/dev/ttyUSB7)，系统未说明原因：请选择其他端口。",
+          "無法開啟COM7 (/dev/ttyUSB7)，系統未說明原因：請選擇其他通訊埠。",
+          "Cannot open COM7 (/dev/ttyUSB7), and the system gives no reason: choose another port."}},
+        {"no kind at all",
+         {Kind::None, {}, {}},
+         {"无法打开COM7 (/dev/ttyUSB7)，系统未说明原因：请选择其他端口。",
+          "無法開啟COM7 (/dev/ttyUSB7)，系統未說明原因：請選擇其他通訊埠。",
+          "Cannot open COM7 (/dev/ttyUSB7), and the system gives no reason: choose another port."}},
     };
+    ASSERT_TRUE(b.comm.setSettings(QStringLiteral("19200,n,8,2")));
     b.comm.openFails = true;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        messages.shownTexts.clear();
-        dialog.shown = 0;
-        qsizetype toldBeforeDialog = -1;
-        dialog.userAction = [&] { toldBeforeDialog = messages.shownTexts.size(); };
-        b.comm.openFailureGiven = c.failure;
-        OpenCom();
-        EXPECT_EQ(Link().ComOpenFailed, kTrue);
-        EXPECT_TRUE(Link().ComOpenFailureTold);
-        EXPECT_EQ(dialog.shown, 1);
-        EXPECT_EQ(toldBeforeDialog, 1);
-        EXPECT_EQ(messages.shownTexts, QStringList{QString::fromUtf8(c.told)});
+    const int languages[] = {kLangSimplifiedChinese, kLangTraditionalChinese, kLangEnglish};
+    for (std::size_t l = 0; l < std::size(languages); ++l) {
+        CurrentLanguage() = languages[l];
+        InitSoftFaceTexts();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", language " << languages[l]);
+            messages.shownTexts.clear();
+            dialog.shown = 0;
+            qsizetype toldBeforeDialog = -1;
+            dialog.userAction = [&] { toldBeforeDialog = messages.shownTexts.size(); };
+            b.comm.openFailureGiven = c.failure;
+            OpenCom();
+            EXPECT_EQ(Link().ComOpenFailed, kTrue);
+            EXPECT_TRUE(Link().ComOpenFailureTold);
+            EXPECT_EQ(dialog.shown, 1);
+            EXPECT_EQ(toldBeforeDialog, 1);
+            EXPECT_EQ(messages.shownTexts, QStringList{QString::fromUtf8(c.told[l])});
+        }
     }
     qunsetenv("K6_COM7");
 
@@ -331,6 +372,42 @@ TEST_F(ComEngine, OpenComUsesTheCurrentPortOrShowsTheDialog) {
     OpenCom();
     EXPECT_EQ(Link().ComOpenFailed, kFalse);
     EXPECT_FALSE(Link().ComOpenFailureTold);
+}
+
+// A real port that refuses the settings asked of it (a pseudo-terminal keeps no parity): told in
+// each language as a refused setting that names the settings, with the port left closed and the
+// dialog offered.
+TEST_F(ComEngine, RefusedSettingOfARealPortIsToldInTheUsersLanguage) {
+    sim::PtyPair pty;
+    ASSERT_TRUE(pty.isOpen());
+    qputenv("K6_COM7", pty.slaveName().toLocal8Bit());
+    MSComm comm;
+    ASSERT_TRUE(comm.setSettings(QStringLiteral("9600,e,8,2")));
+    SetComCommun(&comm);
+    test::ScriptedDialogs messages;
+    test::FakePortDialog dialog;
+    Link().CurrentPort = 7;
+    const QString port = QStringLiteral("COM7 (%1)").arg(pty.slaveName());
+    const std::pair<int, const char*> cases[] = {
+        {kLangSimplifiedChinese, "%1不接受设置“9600,e,8,2”：请选择其他端口。"},
+        {kLangTraditionalChinese, "%1不接受設定「9600,e,8,2」：請選擇其他通訊埠。"},
+        {kLangEnglish, "%1 does not take the settings \"9600,e,8,2\": choose another port."},
+    };
+    for (const auto& [language, told] : cases) {
+        SCOPED_TRACE(testing::Message() << "language " << language);
+        CurrentLanguage() = language;
+        InitSoftFaceTexts();
+        messages.shownTexts.clear();
+        dialog.shown = 0;
+        OpenCom();
+        EXPECT_EQ(Link().ComOpenFailed, kTrue);
+        EXPECT_EQ(comm.openFailure().kind, PortOpenFailure::Kind::SettingsRefused);
+        EXPECT_FALSE(comm.portOpen());
+        EXPECT_EQ(dialog.shown, 1);
+        EXPECT_EQ(messages.shownTexts, QStringList{QString::fromUtf8(told).arg(port)});
+    }
+    SetComCommun(nullptr);
+    qunsetenv("K6_COM7");
 }
 
 TEST_F(ComEngine, StatusGoesToBothLabels) {

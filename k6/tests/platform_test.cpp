@@ -10,6 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
 #include "k6/platform/Clock.h"
 #include "k6/platform/MSComm.h"
 #include "k6/platform/PortName.h"
@@ -70,33 +77,125 @@ TEST(PortName, ListingStartedAheadNumbersThePortsAlike) {
     }
 }
 
-// The kind follows what was found of the device, not Qt's error code: joining a group is advised
-// only when the user lacks the rights and the group is one a user may join.
+// The kind follows what was found of the device, not Qt's error code: a node that is no serial
+// port is told as such whatever its rights, and a lock counts only where the rights are granted.
 TEST(PortName, FailureKindFollowsWhatWasFoundOfTheDevice) {
     using Kind = PortOpenFailure::Kind;
     struct Case {
         const char* what;
         PortOpenFacts facts;
         Kind kind;
-        const char* groupToJoin;
     };
     const Case cases[] = {
-        {"no rights, group dialout", {true, false, "dialout", false, "x"}, Kind::NoAccess, "dialout"},
-        {"no rights, group uucp", {true, false, "uucp", false, "x"}, Kind::NoAccess, "uucp"},
-        {"no rights, group root", {true, false, "root", false, "x"}, Kind::NoAccess, ""},
-        {"no rights, group unknown", {true, false, "", false, "x"}, Kind::NoAccess, ""},
-        {"no rights and a lock too", {true, false, "dialout", true, "x"}, Kind::NoAccess, "dialout"},
-        {"held by another program", {true, true, "root", true, "Permission error"}, Kind::InUse, ""},
-        {"held, group dialout", {true, true, "dialout", true, "x"}, Kind::InUse, ""},
-        {"gone", {false, true, "", false, "No such file or directory"}, Kind::NoDevice, ""},
-        {"other", {true, true, "dialout", false, "Input/output error"}, Kind::Other, ""},
+        {"gone", {.exists = false, .qtError = "No such file or directory"}, Kind::NoDevice},
+        {"not a serial port",
+         {.serialPort = false, .qtError = "Inappropriate ioctl for device"},
+         Kind::NotSerialPort},
+        {"not a serial port, no rights either",
+         {.serialPort = false, .userHasAccess = false, .group = "dialout", .qtError = "Permission denied"},
+         Kind::NotSerialPort},
+        {"no rights", {.userHasAccess = false, .group = "dialout", .qtError = "x"}, Kind::NoAccess},
+        {"no rights and a lock too",
+         {.userHasAccess = false, .group = "dialout", .inUse = true, .qtError = "x"},
+         Kind::NoAccess},
+        {"held by another program",
+         {.group = "root", .inUse = true, .qtError = "Permission error"},
+         Kind::InUse},
+        {"other", {.group = "dialout", .qtError = "Input/output error"}, Kind::Other},
     };
     for (const Case& c : cases) {
         const PortOpenFailure f = ClassifyPortOpenFailure(c.facts);
         EXPECT_EQ(f.kind, c.kind) << c.what;
-        EXPECT_EQ(f.groupToJoin, QString::fromUtf8(c.groupToJoin)) << c.what;
         EXPECT_EQ(f.systemText, c.facts.qtError) << c.what;
     }
+}
+
+// Joining the device's group is advised only where it would give the rights: the group may read
+// and write the device, the user is not in it and does not own the device (the owner's rights
+// stand before the group's). Joining root is never advised.
+TEST(PortName, NoAccessAdvisesJoiningTheGroupOnlyWhenThatWouldHelp) {
+    struct Case {
+        const char* group;
+        bool groupMayReadWrite;
+        bool userInGroup;
+        bool userOwnsDevice;
+        const char* groupToJoin;  // empty: ask the administrator
+    };
+    const Case cases[] = {
+        // group   rights  member owner  advice
+        {"dialout", true, false, false, "dialout"},
+        {"uucp", true, false, false, "uucp"},
+        {"dialout", false, false, false, ""},  // mode 600: the group may not use it either
+        {"dialout", true, true, false, ""},    // already a member
+        {"dialout", false, true, false, ""},
+        {"dialout", true, false, true, ""},  // the owner's rights are the ones that count
+        {"root", true, false, false, ""},
+        {"root", false, false, false, ""},
+        {"root", true, true, false, ""},
+        {"root", false, true, false, ""},
+        {"", true, false, false, ""},  // group unknown
+    };
+    for (const Case& c : cases) {
+        PortOpenFacts facts;
+        facts.userHasAccess = false;
+        facts.group = QString::fromUtf8(c.group);
+        facts.groupMayReadWrite = c.groupMayReadWrite;
+        facts.userInGroup = c.userInGroup;
+        facts.userOwnsDevice = c.userOwnsDevice;
+        const PortOpenFailure f = ClassifyPortOpenFailure(facts);
+        SCOPED_TRACE(testing::Message() << "group '" << c.group << "', rights " << c.groupMayReadWrite
+                                        << ", member " << c.userInGroup << ", owner " << c.userOwnsDevice);
+        EXPECT_EQ(f.kind, PortOpenFailure::Kind::NoAccess);
+        EXPECT_EQ(f.groupToJoin, QString::fromUtf8(c.groupToJoin));
+    }
+}
+
+// The group's rights come from the device's mode bits (not the owner's or others'), ownership and
+// membership from this process's user and groups.
+TEST(PortName, InspectionReadsTheGroupRightsOwnerAndMembership) {
+    QTemporaryDir dir;
+    const QString node = dir.filePath(QStringLiteral("node"));
+    {
+        QFile f(node);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QByteArray path = QFile::encodeName(node);
+    struct Case {
+        mode_t mode;
+        bool groupMayReadWrite;
+    };
+    const Case cases[] = {{0660, true},  {0060, true},  {0666, true},  {0600, false},
+                          {0606, false}, {0640, false}, {0620, false}, {0000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << c.mode);
+        ASSERT_EQ(::chmod(path.constData(), c.mode), 0);
+        const PortOpenFacts facts = InspectPortOpenFailure(node, QStringLiteral("x"), false);
+        EXPECT_TRUE(facts.exists);
+        EXPECT_FALSE(facts.serialPort);
+        EXPECT_EQ(facts.groupMayReadWrite, c.groupMayReadWrite);
+        // A file this process made is its own, in its own group.
+        EXPECT_TRUE(facts.userOwnsDevice);
+        EXPECT_TRUE(facts.userInGroup);
+    }
+    // Only the superuser may give a file away, and take a supplementary group for a while.
+    if (::geteuid() != 0) return;
+    constexpr uid_t kNobody = 65534;
+    constexpr gid_t kNoGroup = 65534;
+    std::vector<gid_t> kept(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    kept.resize(
+        static_cast<std::size_t>(std::max(::getgroups(static_cast<int>(kept.size()), kept.data()), 0)));
+    ASSERT_EQ(std::count(kept.begin(), kept.end(), kNoGroup), 0);
+    ASSERT_NE(::getegid(), kNoGroup);
+    ASSERT_EQ(::chown(path.constData(), kNobody, kNoGroup), 0);
+    PortOpenFacts facts = InspectPortOpenFailure(node, QStringLiteral("x"), false);
+    EXPECT_FALSE(facts.userOwnsDevice);
+    EXPECT_FALSE(facts.userInGroup);
+    // A supplementary group counts as the user's own, as it does for the system.
+    const gid_t supplementary[] = {kNoGroup};
+    ASSERT_EQ(::setgroups(1, supplementary), 0);
+    facts = InspectPortOpenFailure(node, QStringLiteral("x"), false);
+    ASSERT_EQ(::setgroups(kept.size(), kept.data()), 0);
+    EXPECT_TRUE(facts.userInGroup);
 }
 
 TEST(PortName, PortWithDeviceTellsTheDeviceUnlessTheSystemNamesItSo) {
@@ -179,8 +278,8 @@ TEST(MSCommOverPty, SendsAndReceivesBytes) {
 }
 
 // A device named but absent and a port number no device is listed for count as missing; a node
-// that is no serial port (a plain file, the null device) fails in the system's own words; a later
-// open of a present device clears the failure.
+// that is no serial port (a plain file, a folder, the null device) is told as such, with the
+// system's words kept; a later open of a present device clears the failure.
 TEST(MSCommOverPty, PortThatWillNotOpenSaysWhichKind) {
     using Kind = PortOpenFailure::Kind;
     QTemporaryDir dir;
@@ -199,8 +298,9 @@ TEST(MSCommOverPty, PortThatWillNotOpenSaysWhichKind) {
     const Case cases[] = {
         {5, QStringLiteral("/dev/no-such-serial-device"), Kind::NoDevice, nullptr},
         {99, QString(), Kind::NoDevice, nullptr},
-        {5, plain, Kind::Other, "Inappropriate ioctl for device"},
-        {5, QStringLiteral("/dev/null"), Kind::Other, "Inappropriate ioctl for device"},
+        {5, plain, Kind::NotSerialPort, "Inappropriate ioctl for device"},
+        {5, dir.path(), Kind::NotSerialPort, nullptr},
+        {5, QStringLiteral("/dev/null"), Kind::NotSerialPort, "Inappropriate ioctl for device"},
     };
     MSComm comm;
     for (const Case& c : cases) {

@@ -4,14 +4,20 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
+
 #include "k6/channels/ChGrid.h"
 #include "k6/channels/frmChMem.h"
+#include "k6/service/frmToolCom.h"
 #include "k6/shell/frmAboutSoft.h"
 #include "k6/tests/shell_fixture.h"
+#include "sim/k6radio/PlausibleRadio.h"
+#include "sim/k6radio/RadioEmulator.h"
 
 namespace k6::test {
 namespace {
@@ -139,6 +145,43 @@ TEST_F(MainWindowTest, PortDialogCancelledRewritesPanel) {
     w.tlbMdiFrmMain_ButtonClick("Com");
     EXPECT_EQ(dialogs.shownWindows, QStringList{QStringLiteral("Communication Port")});
     EXPECT_EQ(w.statusComText(), QStringLiteral("COM7"));
+}
+
+// A read whose port will not open: the user picks another port in the dialog that follows, the
+// read goes on there, and panel 2 names that port and its device.
+TEST_F(MainWindowTest, PanelFollowsThePortPickedAfterAFailedOpen) {
+    mdifrmMain& w = start();
+    ASSERT_EQ(w.statusComText(), QStringLiteral("COM1"));
+    emu::RadioEmulator radio;
+    ASSERT_TRUE(radio.start());
+    emu::FillPlausibleRadio(radio);
+    qputenv("K6_COM2", radio.slaveName().toLocal8Bit());
+    dialogs.modalActions.push_back([](QDialog& d) {
+        d.show();
+        if (auto* commun = qobject_cast<frmCommun*>(&d)) commun->cmdRead->click();
+    });
+    dialogs.modalActions.push_back([](QDialog& d) {
+        auto* ports = qobject_cast<frmToolCom*>(&d);
+        if (!ports) return;
+        ports->COM1[1]->click();
+        ports->cmdOk->click();
+    });
+
+    w.mnuReadFre->trigger();
+
+    EXPECT_TRUE(dialogs.modalActions.empty());
+    EXPECT_EQ(dialogs.shownWindows.value(1), QStringLiteral("Communication Port"));
+    EXPECT_EQ(dialogs.shownTexts.value(0),
+              QStringLiteral("Cannot open COM1 (/nonexistent/k6-port): no such "
+                             "device. Check the cable, or choose another port."));
+    const auto& log = radio.log();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const emu::RadioFrame& f) {
+        return f.command == emu::kReadDataPage;
+    })) << "the read went on on the port picked";
+    EXPECT_EQ(Link().CurrentPort, 2);
+    EXPECT_EQ(w.statusComText(), QStringLiteral("COM2"));
+    EXPECT_EQ(w.statusComDeviceText(), radio.slaveName());
+    radio.stop();
 }
 
 TEST_F(MainWindowTest, HelpSaysTheFileIsMissing) {

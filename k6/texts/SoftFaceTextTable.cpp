@@ -408,7 +408,8 @@ constexpr SoftFaceRow kRows[] = {
          "程式自帶的對講機軟體只是替代品,不能寫入對講機!在測試台上可於設定檔的[Soft]中設AllowStandInSoft=1。",
          "The radio software this program carries is a stand-in and is not written to a radio! On a test bench, set AllowStandInSoft=1 in section [Soft] of the settings file."},
     // Serial port.
-    {891, "无法打开%1：设备不存在。", "無法開啟%1：裝置不存在。", "Cannot open %1: no such device."},
+    {891, "无法打开%1：设备不存在。请检查连接线，或选择其他端口。", "無法開啟%1：裝置不存在。請檢查連接線，或選擇其他通訊埠。",
+         "Cannot open %1: no such device. Check the cable, or choose another port."},
     {892, "无权访问%1：请把你的用户加入“%2”组（sudo usermod -aG %2 $USER），然后重新登录。",
          "無權存取%1：請把你的使用者加入「%2」群組（sudo usermod -aG %2 $USER），然後重新登入。",
          "No access to %1: add your user to the group '%2' (sudo usermod -aG %2 $USER) and log in again."},
@@ -417,6 +418,11 @@ constexpr SoftFaceRow kRows[] = {
     {894, "%1正被其他程序占用：请关闭该程序或选择其他端口。", "%1正被其他程式佔用：請關閉該程式或選擇其他通訊埠。",
          "%1 is in use by another program: close that program or choose another port."},
     {895, "无法打开%1：%2", "無法開啟%1：%2", "Cannot open %1: %2"},
+    {896, "%1不是串口：请选择其他端口。", "%1不是序列埠：請選擇其他通訊埠。", "%1 is not a serial port: choose another port."},
+    {897, "%1不接受设置“%2”：请选择其他端口。", "%1不接受設定「%2」：請選擇其他通訊埠。",
+         "%1 does not take the settings \"%2\": choose another port."},
+    {898, "无法打开%1，系统未说明原因：请选择其他端口。", "無法開啟%1，系統未說明原因：請選擇其他通訊埠。",
+         "Cannot open %1, and the system gives no reason: choose another port."},
 };
 // clang-format on
 
