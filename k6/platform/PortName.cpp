@@ -123,6 +123,11 @@ PortOpenFacts InspectPortOpenFailure(const QString& device, const QString& qtErr
     if (!facts.serialPort) return facts;
     facts.userHasAccess = ::access(path.constData(), R_OK | W_OK) == 0;
     if (!facts.userHasAccess) return facts;
+    // Asked before any holder: a lock file cannot make the null device a port (and another
+    // program's open of it leaves one for a moment), while a port held exclusively refuses this
+    // open, which tells nothing, and one held otherwise is opened without taking its line.
+    facts.serialPort = TakesTerminalSettings(path);
+    if (!facts.serialPort) return facts;
     // Qt's serial port takes a lock file beside other serial programs' and opens the device
     // exclusively; either left by a running program means the port is taken.
     QString portName = device;
@@ -141,11 +146,6 @@ PortOpenFacts InspectPortOpenFailure(const QString& device, const QString& qtErr
 #endif
     // With the rights granted, a refusal of the open itself can only be an exclusive holder.
     if (qtPermissionError) facts.inUse = true;
-#ifdef Q_OS_UNIX
-    // A character device that is no terminal (the null device, a sound card) fails Qt's first
-    // terminal call; the same call made here tells it from a port that failed for other reasons.
-    if (!facts.inUse) facts.serialPort = TakesTerminalSettings(path);
-#endif
     return facts;
 }
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -280,6 +281,43 @@ TEST(MSCommOverPty, SendsAndReceivesBytes) {
 // A device named but absent and a port number no device is listed for count as missing; a node
 // that is no serial port (a plain file, a folder, the null device) is told as such, with the
 // system's words kept; a later open of a present device clears the failure.
+// Any program's open of the null device leaves Qt's lock file for a moment, so a lock found
+// beside a node that is no terminal must not make it a port in use; beside a port it still does.
+TEST(PortName, ALockBesideANodeThatIsNoTerminalLeavesItNoSerialPort) {
+    using Kind = PortOpenFailure::Kind;
+    QString lockDir;
+    for (const char* dir : {"/var/lock", "/run/lock"}) {
+        if (QFileInfo(QString::fromLatin1(dir)).isWritable()) {
+            lockDir = QString::fromLatin1(dir);
+            break;
+        }
+    }
+    if (lockDir.isEmpty()) GTEST_SKIP() << "no lock folder this user may write";
+    sim::PtyPair pty;
+    ASSERT_TRUE(pty.isOpen());
+    const struct {
+        QString device;
+        QString lockName;
+        Kind kind;
+    } cases[] = {
+        {QStringLiteral("/dev/null"), QStringLiteral("LCK..null"), Kind::NotSerialPort},
+        {pty.slaveName(),
+         QStringLiteral("LCK..") + pty.slaveName().mid(5).replace(QLatin1Char('/'), QLatin1Char('_')),
+         Kind::InUse},
+    };
+    for (const auto& c : cases) {
+        QLockFile held(lockDir + QLatin1Char('/') + c.lockName);
+        ASSERT_TRUE(held.tryLock(0)) << c.lockName.toStdString();
+        for (const bool qtPermissionError : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.device.toStdString() << ", permission error " << qtPermissionError);
+            const PortOpenFacts facts =
+                InspectPortOpenFailure(c.device, QStringLiteral("Permission denied"), qtPermissionError);
+            EXPECT_EQ(ClassifyPortOpenFailure(facts).kind, c.kind);
+        }
+    }
+}
+
 TEST(MSCommOverPty, PortThatWillNotOpenSaysWhichKind) {
     using Kind = PortOpenFailure::Kind;
     QTemporaryDir dir;
@@ -300,7 +338,8 @@ TEST(MSCommOverPty, PortThatWillNotOpenSaysWhichKind) {
         {99, QString(), Kind::NoDevice, nullptr},
         {5, plain, Kind::NotSerialPort, "Inappropriate ioctl for device"},
         {5, dir.path(), Kind::NotSerialPort, nullptr},
-        {5, QStringLiteral("/dev/null"), Kind::NotSerialPort, "Inappropriate ioctl for device"},
+        // Its system text depends on whether another program's open holds its lock just now.
+        {5, QStringLiteral("/dev/null"), Kind::NotSerialPort, nullptr},
     };
     MSComm comm;
     for (const Case& c : cases) {

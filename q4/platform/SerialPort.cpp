@@ -141,6 +141,11 @@ PortOpenFacts InspectPortOpenFailure(const QString& device, const QString& qtErr
     if (!facts.serialPort) return facts;
     facts.userHasAccess = ::access(path.constData(), R_OK | W_OK) == 0;
     if (!facts.userHasAccess) return facts;
+    // Asked before any holder: a lock file cannot make the null device a port (and another
+    // program's open of it leaves one for a moment), while a port held exclusively refuses this
+    // open, which tells nothing, and one held otherwise is opened without taking its line.
+    facts.serialPort = !RefusesTerminalSettings(path);
+    if (!facts.serialPort) return facts;
     // Qt's serial port takes a lock file beside other serial programs' and opens the device
     // exclusively; either left by a running program means the port is taken.
     QString portName = device;
@@ -159,11 +164,6 @@ PortOpenFacts InspectPortOpenFailure(const QString& device, const QString& qtErr
 #endif
     // With the rights granted, a refusal of the open itself can only be an exclusive holder.
     if (qtPermissionError) facts.inUse = true;
-#ifdef Q_OS_UNIX
-    // A character device that is no terminal (the null device): asked only of a port no other
-    // program holds, so that one in use is never opened here.
-    if (!facts.inUse) facts.serialPort = !RefusesTerminalSettings(path);
-#endif
     return facts;
 }
 

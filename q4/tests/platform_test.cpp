@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QSerialPort>
@@ -147,6 +148,47 @@ TEST(Q4Serial, OnlyATerminalIsFoundASerialPort) {
             InspectPortOpenFailure(c.device, QStringLiteral("Inappropriate ioctl for device"), false);
         EXPECT_TRUE(facts.exists) << c.what;
         EXPECT_EQ(facts.serialPort, c.serialPort) << c.what;
+    }
+}
+
+// Any program's open of the null device leaves Qt's lock file for a moment, so a lock found
+// beside a node that is no terminal must not make it a port in use; beside a port it still does.
+TEST(Q4Serial, ALockBesideANodeThatIsNoTerminalLeavesItNoSerialPort) {
+    QString lockDir;
+    for (const char* dir : {"/var/lock", "/run/lock"}) {
+        if (QFileInfo(QString::fromLatin1(dir)).isWritable()) {
+            lockDir = QString::fromLatin1(dir);
+            break;
+        }
+    }
+    if (lockDir.isEmpty()) GTEST_SKIP() << "no lock folder this user may write";
+    sim::PtyPair pty;
+    ASSERT_TRUE(pty.isOpen());
+    const struct {
+        QString device;
+        QString lockName;
+        bool serialPort, inUse;
+    } cases[] = {
+        {QStringLiteral("/dev/null"), QStringLiteral("LCK..null"), false, false},
+        {pty.slaveName(),
+         QStringLiteral("LCK..") + pty.slaveName().mid(5).replace(QLatin1Char('/'), QLatin1Char('_')), true,
+         true},
+    };
+    for (const auto& c : cases) {
+        QLockFile held(lockDir + QLatin1Char('/') + c.lockName);
+        ASSERT_TRUE(held.tryLock(0)) << c.lockName.toStdString();
+        for (const bool qtPermissionError : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.device.toStdString() << ", permission error " << qtPermissionError);
+            PortOpenFacts facts =
+                InspectPortOpenFailure(c.device, QStringLiteral("Permission denied"), qtPermissionError);
+            EXPECT_EQ(facts.serialPort, c.serialPort);
+            EXPECT_EQ(facts.inUse, c.inUse);
+            facts.port = QStringLiteral("COM1 (%1)").arg(c.device);
+            EXPECT_EQ(PortOpenFailureText(facts).contains(QLatin1String("is not a serial port")),
+                      !c.serialPort)
+                << PortOpenFailureText(facts).toStdString();
+        }
     }
 }
 
