@@ -513,9 +513,11 @@ protected:
         ASSERT_EQ(ComPortNumber(), kPort);
         SetUp2();
     }
-    // The image as the test wants it, after Load built the default one.
+    // The image as the test wants it, after Load built the default one, and the radio's log
+    // without the probe Load sent to each port.
     void SetUp2() {
         refreshes = 0;
+        ASSERT_TRUE(RadioHasTakenAllSent(radio));
         radio.clearLog();
         radio.setModel('2');
         RadioImage().fill(0x33);

@@ -103,7 +103,8 @@ public:
     // written so far; returns its number (1, 2, ...). The radio takes it in without logging or
     // answering it. Once markersTaken() reaches that number, the log holds every frame the
     // program wrote before it, as the radio takes bytes in the order they came. The program must
-    // have left no frame half sent: the marker would then count as that frame's byte.
+    // have left no frame half sent (the marker would count as that frame's byte), nor send the
+    // marker's byte as junk while a marker is on its way.
     int sendMarker();
     int markersTaken() const { return markersTaken_; }
     bool inProgrammingMode() const { return programming_; }
@@ -148,7 +149,8 @@ private:
     struct QueuedReply {
         QByteArray bytes;
         Clock::time_point frameEnd;
-        Clock::time_point due;  // kUntilNextFrame: once another frame has come; kUntilReleased
+        // kUntilNextFrame: once another frame has come; kUntilReleased: on releaseHeldReplies()
+        Clock::time_point due;
     };
     static constexpr Clock::time_point kUntilNextFrame = Clock::time_point::max();
     static constexpr Clock::time_point kUntilReleased = kUntilNextFrame - Clock::duration(1);
