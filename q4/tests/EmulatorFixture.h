@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +18,7 @@
 #include "q4/core/RadioImage.h"
 #include "q4/core/StringTable.h"
 #include "q4/tests/ScriptedDialogs.h"
+#include "q4/tests/Waits.h"
 #include "sim/q4radio/Q4Radio.h"
 
 namespace q4::test {
@@ -27,6 +32,48 @@ inline const QByteArray kRadioBands = QByteArray::fromHex("400047004000470013601
 
 inline QByteArray ImageBytesAt(int address, int length) {
     return QByteArray(reinterpret_cast<const char*>(RadioImage().data()) + address, length);
+}
+
+// A busy machine stretches a transfer many times over, so a wait for its end is bounded by
+// the radio falling silent: it gives up once no frame has come for kRadioSilentLimitMs, far
+// beyond any pause a transfer makes (a reply's time-out, a question), or after
+// kTransferLimitMs in all.
+constexpr int kRadioSilentLimitMs = 20000;
+constexpr int kTransferLimitMs = 240000;
+
+// Runs the event loop until done() holds, while frames keep reaching the radio.
+template <typename Done>
+testing::AssertionResult AwaitTransfer(const sim::Q4Radio& radio, Done done) {
+    if (done()) return testing::AssertionSuccess();
+    QElapsedTimer all;
+    QElapsedTimer silent;
+    all.start();
+    silent.start();
+    std::size_t frames = radio.frameLog().size();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        const std::size_t now = radio.frameLog().size();
+        if (now != frames) silent.restart();
+        frames = now;
+        if (done() || silent.elapsed() > kRadioSilentLimitMs || all.elapsed() > kTransferLimitMs) loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+    if (done()) return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "the transfer did not end: " << frames << " frames in " << all.elapsed()
+           << " ms, none in the last " << silent.elapsed() << " ms";
+}
+
+// Returns once the radio's log holds every frame the program has handed to its port so far:
+// one pass of the event loop lets the port write out what it holds, and a marker written into
+// the line behind those bytes must then reach the radio. So a count of the log read after it
+// is final, and "nothing more was sent" needs no quiet time.
+inline testing::AssertionResult RadioHasTakenAllSent(sim::Q4Radio& radio) {
+    QCoreApplication::processEvents();
+    const int marker = radio.sendMarker();
+    return Eventually([&] { return radio.markersTaken() >= marker; }, kRadioSilentLimitMs);
 }
 
 // The radio emulator on a pseudo-terminal behind port 3, English texts, no debug mode, the

@@ -10,8 +10,8 @@ namespace q4::test {
 
 // Runs the event loop until done() holds, for at most timeoutMs. Use it under ASSERT_TRUE: QtTest's
 // QTRY_ macros only return from the function on a time-out, which GoogleTest counts as a pass.
-// The loop polls without sleeping between rounds (as QTest::qWaitFor does), which would stretch
-// every frame of a transfer.
+// The condition is checked on a 5 ms timer while the event loop runs on; QTest::qWaitFor sleeps
+// between its rounds instead, which would stretch every frame of a transfer.
 template <typename Done>
 testing::AssertionResult Eventually(Done done, int timeoutMs = 5000) {
     if (done()) return testing::AssertionSuccess();

@@ -176,6 +176,47 @@ TEST_F(RadioLine, AReplyLateUntilTheNextFrameComesWithThatFramesReply) {
     EXPECT_EQ(port.readAll(), Bytes({0x06, 0x06}));
 }
 
+// Held until the test releases it, a reply waits however many frames come behind it, and then
+// leaves with their replies.
+TEST_F(RadioLine, AHeldReplyComesOnlyWhenReleasedWithThoseQueuedBehindIt) {
+    using Fault = sim::Q4Radio::Fault;
+    exchange(handshake(), 2);
+    radio.addFault({Fault::Held, Frame::Ack});
+    send(Bytes({0x06}));
+    send(Bytes({0x06}));
+    ASSERT_TRUE(logged(3));
+    const int marker = radio.sendMarker();
+    ASSERT_TRUE(q4::test::Eventually([&] { return radio.markersTaken() >= marker; }, kBoundMs));
+    EXPECT_FALSE(bytesWaiting()) << "held past the next frame";
+    radio.releaseHeldReplies();
+    EXPECT_EQ(receive(2), Bytes({0x06, 0x06}));
+}
+
+// A marker written behind the program's bytes reaches the radio after all of them, frames and
+// junk alike, and leaves no entry of its own, also where the radio reads it together with the
+// junk behind it.
+TEST_F(RadioLine, AMarkerComesAfterEverythingSentBeforeItAndIsNotLogged) {
+    radio.setModel('2');
+    port.write(handshake() + Bytes({0x02, 0x55, 0x06}));
+    ASSERT_TRUE(port.waitForBytesWritten(kBoundMs));
+    const int first = radio.sendMarker();
+    port.write(Bytes({0x55, 0x06}));
+    ASSERT_TRUE(port.waitForBytesWritten(kBoundMs));
+    const int second = radio.sendMarker();
+    EXPECT_EQ(second, first + 1);
+    ASSERT_TRUE(q4::test::Eventually([&] { return radio.markersTaken() >= second; }, kBoundMs));
+
+    const auto log = radio.frameLog();
+    ASSERT_EQ(log.size(), 6u);
+    EXPECT_EQ(log[0].kind, Frame::Handshake);
+    EXPECT_EQ(log[1].kind, Frame::Ident);
+    EXPECT_EQ(log[2].received, Bytes({0x55}));
+    EXPECT_EQ(log[3].kind, Frame::Ack);
+    EXPECT_EQ(log[4].received, Bytes({0x55}));
+    EXPECT_EQ(log[5].kind, Frame::Ack);
+    EXPECT_EQ(radio.markersTaken(), second);
+}
+
 TEST_F(RadioLine, AnIncompleteFrameIsDroppedAfterTheLineFallsQuiet) {
     exchange(handshake(), 2);
     send(Bytes({'W', 0, 0, 4, 1}));

@@ -28,6 +28,7 @@
 
 #include "q4/core/AppState.h"
 #include "q4/core/CloneMachine.h"
+#include "q4/core/DeadlineTimer.h"
 #include "q4/core/RadioImage.h"
 #include "q4/core/StringTable.h"
 #include "q4/platform/SerialPort.h"
@@ -47,6 +48,7 @@ namespace {
 // The emulator fixture, its frames and faults, the radio's band record.
 using namespace test;
 
+// Bounds waits for what is no transfer: a port that does not open, a window deleted.
 constexpr int kTransferTimeoutMs = 20000;
 constexpr int kReadArea = kCloneReadRecordCount * kRecordSize;
 
@@ -64,6 +66,12 @@ QStringList ProgressLines(const QString& log) {
         if (line.startsWith(Text(1604))) out << line;
     return out;
 }
+
+// The clone machine with a look into its port, to see a reply wait there untaken.
+class WatchedMachine : public CloneMachine {
+public:
+    qint64 bytesWaiting() const { return MSComm1.bytesAvailable(); }
+};
 
 class CloneTransfer : public test::EmulatorFixture {
 protected:
@@ -85,13 +93,15 @@ protected:
 
     // Runs one Read or Write command's transfer to its unload; true on success.
     bool Transfer(TransferDirection direction) {
-        machine = std::make_unique<CloneMachine>();
+        machine = std::make_unique<WatchedMachine>();
         machine->direction = direction;
         QSignalSpy done(machine.get(), &CloneMachine::finished);
         QObject::connect(machine.get(), &CloneMachine::comStatusChanged,
                          [this](const QString& text) { panel = text; });
         machine->TransferDatas();
-        EXPECT_TRUE(done.wait(kTransferTimeoutMs));
+        EXPECT_TRUE(AwaitTransfer(radio, [&done] { return !done.isEmpty(); }));
+        // The radio's thread may take the unload's 'E' after the port has closed.
+        EXPECT_TRUE(RadioHasTakenAllSent(radio));
         return !done.isEmpty() && done.first().first().toBool();
     }
 
@@ -101,7 +111,7 @@ protected:
         return out;
     }
 
-    std::unique_ptr<CloneMachine> machine;
+    std::unique_ptr<WatchedMachine> machine;
     QString panel;
 };
 
@@ -268,27 +278,45 @@ public:
 };
 
 TEST_F(CloneTransfer, AReplyThatComesWhileRetryOrCancelIsOpenMovesNothing) {
-    // The block goes unanswered seven times; the answer to the last resend comes only after
-    // its time-out, while the question is on the screen.
+    // The block goes unanswered seven times; the answer to the last resend is held until the
+    // question is on the screen.
     FaultRule silent = Rule(Fault::Silent, Frame::Write, 0x0800);
     silent.times = 7;
-    FaultRule late = Rule(Fault::Late, Frame::Write, 0x0800);
-    late.skip = 7;
-    late.lateMs = 800;
+    FaultRule held = Rule(Fault::Held, Frame::Write, 0x0800);
+    held.skip = 7;
     radio.addFault(silent);
-    radio.addFault(late);
+    radio.addFault(held);
     SlowDialogs slow;
+    bool arrived = false;
+    int16_t stateAtQuestion = 0;
+    int16_t stateAtAnswer = 0;
+    qint64 waitingAtAnswer = 0;
     size_t framesAtQuestion = 0;
     size_t framesAtAnswer = 0;
     slow.whileOpen = [&] {
+        stateAtQuestion = machine->cloneState();
         framesAtQuestion = radio.frameLog().size();
-        QTest::qWait(1500);
+        radio.releaseHeldReplies();
+        arrived = bool(test::Eventually([&] { return machine->bytesWaiting() > 0; }, kTransferTimeoutMs));
+        // Whatever a taken reply sets off in the program (its settle time, then the next
+        // frame) falls due before this timer, started once the reply is in the port, fires.
+        DeadlineTimer after;
+        bool fired = false;
+        QObject::connect(&after, &DeadlineTimer::timeout, [&fired] { fired = true; });
+        after.start(std::chrono::milliseconds(CloneLink::kReplySettleMs + CloneLink::kSendIntervalMs));
+        EXPECT_TRUE(test::Eventually([&fired] { return fired; }, kTransferTimeoutMs));
+        stateAtAnswer = machine->cloneState();
+        waitingAtAnswer = machine->bytesWaiting();
+        EXPECT_TRUE(RadioHasTakenAllSent(radio));
         framesAtAnswer = radio.frameLog().size();
     };
     slow.msgAnswers = {MsgResult::Cancel};
     EXPECT_FALSE(Transfer(TransferDirection::Write));
 
     EXPECT_EQ(slow.shownTexts, QStringList{QStringLiteral("Check Connection. Retry or Cancel?")});
+    EXPECT_TRUE(arrived) << "the held reply never reached the program's port";
+    EXPECT_EQ(stateAtAnswer, stateAtQuestion);
+    EXPECT_EQ(waitingAtAnswer, 1) << "the reply was taken";
     EXPECT_EQ(framesAtAnswer, framesAtQuestion);
     EXPECT_EQ(Count(Frame::Write, 0x0800), 8);
     EXPECT_EQ(Count(Frame::Write, 0x0840), 0);
@@ -298,7 +326,10 @@ TEST_F(CloneTransfer, AReplyThatComesWhileRetryOrCancelIsOpenMovesNothing) {
 
 TEST_F(CloneTransfer, AFailedReadLeavesImageModelAndSnapshotAsTheyWere) {
     radio.setModel('2');
-    radio.setSilentAfterBlocks(10);
+    // The eleventh block goes unanswered, however often any block before it was resent.
+    FaultRule silent = Rule(Fault::Silent, Frame::Read, 10 * 0x40);
+    silent.times = -1;
+    radio.addFault(silent);
     RadioImage()[0x1000] ^= 0xFF;  // an unsaved edit
     const ImageBytes before = RadioImage();
     const ImageBytes savedBefore = SavedImage();
@@ -399,15 +430,17 @@ TEST_F(CloneTransfer, EscapeOrClosingTheModelQuestionStopsTheWrite) {
 
 TEST_F(CloneTransfer, DebugModeLogsEveryFrameAndWaitsForTheWindowToClose) {
     DebugMode() = -1;
-    machine = std::make_unique<CloneMachine>();
+    machine = std::make_unique<WatchedMachine>();
     machine->direction = TransferDirection::Read;
     QSignalSpy ended(machine.get(), &CloneMachine::endStepDone);
     QSignalSpy done(machine.get(), &CloneMachine::finished);
     machine->TransferDatas();
-    ASSERT_TRUE(ended.wait(kTransferTimeoutMs));
-    QTest::qWait(300);
-    EXPECT_TRUE(done.isEmpty());
+    ASSERT_TRUE(AwaitTransfer(radio, [&ended] { return !ended.isEmpty(); }));
+    // An unload would have sent its 'E' by now, and the port would be closing.
+    ASSERT_TRUE(RadioHasTakenAllSent(radio));
     EXPECT_EQ(Count(Frame::End), 1);
+    EXPECT_TRUE(machine->running());
+    EXPECT_TRUE(done.isEmpty());
 
     const QString log = machine->cloneLog();
     EXPECT_TRUE(
@@ -419,14 +452,15 @@ TEST_F(CloneTransfer, DebugModeLogsEveryFrameAndWaitsForTheWindowToClose) {
     EXPECT_TRUE(log.contains(QStringLiteral("           Complete!! \r\n\r\n\r\nReading completed!\r\n")));
 
     machine->Unload();
-    ASSERT_TRUE(done.wait(kTransferTimeoutMs));
+    ASSERT_TRUE(AwaitTransfer(radio, [&done] { return !done.isEmpty(); }));
+    ASSERT_TRUE(RadioHasTakenAllSent(radio));
     EXPECT_TRUE(done.first().first().toBool());
     EXPECT_EQ(Count(Frame::End), 2);
 }
 
 TEST_F(CloneTransfer, APortThatCannotOpenIsReportedAndTheMainWindowComesBack) {
     qputenv("Q4_COM3", "/dev/q4-no-such-port");
-    machine = std::make_unique<CloneMachine>();
+    machine = std::make_unique<WatchedMachine>();
     QSignalSpy enabled(machine.get(), &CloneMachine::mainWindowEnabled);
     QSignalSpy done(machine.get(), &CloneMachine::finished);
     machine->TransferDatas();
@@ -465,12 +499,6 @@ TEST(ClonePercent, RoundsHalvesToEvenThenCutsToTens) {
         EXPECT_EQ(ClonePercent(c.value, c.maximum), c.percent) << c.value << "/" << c.maximum;
 }
 
-}  // namespace
-}  // namespace q4
-
-namespace q4 {
-namespace {
-
 // The Transfer menu of a started main window, against the radio on port 3.
 class CloneFromMainWindow : public CloneTransfer {
 protected:
@@ -487,21 +515,32 @@ protected:
         ASSERT_EQ(ComPortNumber(), kPort);
         SetUp2();
     }
-    // The image as the test wants it, after Load built the default one.
+    // The image as the test wants it, after Load built the default one, and the radio's log
+    // without the probe Load sent to each port.
     void SetUp2() {
         refreshes = 0;
+        ASSERT_TRUE(RadioHasTakenAllSent(radio));
         radio.clearLog();
         radio.setModel('2');
         RadioImage().fill(0x33);
         SaveImageSnapshot();
     }
     void TearDown() override {
+        // A transfer window a failed case left open would run on, and ask its questions, in
+        // the next case.
+        std::vector<QPointer<frmClone>> left;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* clone = qobject_cast<frmClone*>(w)) left.emplace_back(clone);
+        for (const QPointer<frmClone>& clone : left) delete clone.data();
         window.reset();
         for (int n : {1, 2, 4}) qunsetenv(QStringLiteral("Q4_COM%1").arg(n).toLatin1().constData());
         CloneTransfer::TearDown();
     }
+    // Until the transfer has given the main window back, and the radio has logged all it sent.
     testing::AssertionResult WaitEnabled() {
-        return test::Eventually([this] { return window->isEnabled(); }, kTransferTimeoutMs);
+        if (testing::AssertionResult r = AwaitTransfer(radio, [this] { return window->isEnabled(); }); !r)
+            return r;
+        return RadioHasTakenAllSent(radio);
     }
 
     test::StubPanes panes;
@@ -540,8 +579,9 @@ TEST_F(CloneFromMainWindow, CancelAtTheWriteQuestionSendsNothing) {
     window->mnuTransfer_Write->trigger();
     EXPECT_EQ(dialogs.shownTexts,
               QStringList{QStringLiteral("Write data to radio.\nDo you wish to continue?")});
-    QTest::qWait(100);
+    for (QWidget* w : QApplication::allWidgets()) EXPECT_EQ(qobject_cast<frmClone*>(w), nullptr);
     EXPECT_TRUE(window->isEnabled());
+    ASSERT_TRUE(RadioHasTakenAllSent(radio));
     EXPECT_TRUE(radio.frameLog().empty());
 }
 
@@ -559,12 +599,15 @@ TEST_F(CloneFromMainWindow, InDebugModeTheWindowStaysOpenUntilClosedAndItsUnload
     EXPECT_TRUE(clone->isVisible());
     EXPECT_TRUE(clone->Text1->isVisible());
     QPointer<frmClone> alive(clone);
-    ASSERT_TRUE(test::Eventually(
-        [clone] { return clone->Text1->toPlainText().contains(QStringLiteral("Complete!!")); },
-        kTransferTimeoutMs));
-    QTest::qWait(400);
-    EXPECT_FALSE(window->isEnabled());
+    ASSERT_TRUE(AwaitTransfer(radio, [&alive] {
+        return alive && alive->Text1->toPlainText().contains(QStringLiteral("Complete!!"));
+    }));
+    // An unload would have sent its 'E' by now, and the port would be closing.
+    ASSERT_TRUE(RadioHasTakenAllSent(radio));
     EXPECT_EQ(Count(Frame::End), 1);
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(clone->machine.running());
+    EXPECT_FALSE(window->isEnabled());
     EXPECT_EQ(clone->prgPercent->value(), clone->prgPercent->maximum());
     EXPECT_EQ(clone->lblPercent->text(), Text(1604) + QStringLiteral("100"));
 
@@ -573,12 +616,6 @@ TEST_F(CloneFromMainWindow, InDebugModeTheWindowStaysOpenUntilClosedAndItsUnload
     EXPECT_EQ(Count(Frame::End), 2);
     EXPECT_TRUE(test::Eventually([&alive] { return alive.isNull(); }, kTransferTimeoutMs));
 }
-
-}  // namespace
-}  // namespace q4
-
-namespace q4 {
-namespace {
 
 // Why the transfers' port will not open: the device named is absent, a plain file, the null
 // device, a device the user may not open, or the emulator's port held by another program. Root
@@ -705,7 +742,11 @@ protected:
     }
     testing::AssertionResult WaitEnded(Job run) {
         if (run == Job::CloneRead || run == Job::CloneWrite) return WaitEnabled();
-        return test::Eventually([this] { return !tuning->TransferRunning(); }, kTransferTimeoutMs);
+        if (testing::AssertionResult r =
+                test::Eventually([this] { return !tuning->TransferRunning(); }, kTransferTimeoutMs);
+            !r)
+            return r;
+        return RadioHasTakenAllSent(radio);
     }
 
     QTemporaryDir scratch;

@@ -1,7 +1,6 @@
 // The transfers' deadline timer: never early, and not a millisecond late as the event loop's
 // own timers often are.
 #include <QSignalSpy>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -29,17 +28,26 @@ TEST(DeadlineTimer, FiresAtItsDeadlineNeverBefore) {
     }
 }
 
+// Runs the event loop until a second timer, due `interval` from now, has fired: a timer still
+// pending with an earlier deadline has fired before it, however late the loop runs.
+void RunPast(std::chrono::microseconds interval) {
+    DeadlineTimer later;
+    QSignalSpy passed(&later, &DeadlineTimer::timeout);
+    later.start(interval);
+    ASSERT_TRUE(test::Eventually([&] { return passed.count() == 1; }, 5000));
+}
+
 TEST(DeadlineTimer, StopAndRestartReplaceThePendingDeadline) {
     DeadlineTimer timer;
     QSignalSpy fired(&timer, &DeadlineTimer::timeout);
     timer.start(5ms);
     timer.stop();
-    QTest::qWait(30);
+    RunPast(30ms);
     EXPECT_EQ(fired.count(), 0);
     timer.start(50ms);
     timer.start(2ms);
     ASSERT_TRUE(test::Eventually([&] { return fired.count() == 1; }, 1000));
-    QTest::qWait(80);
+    RunPast(80ms);
     EXPECT_EQ(fired.count(), 1);
 }
 

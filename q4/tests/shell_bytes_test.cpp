@@ -15,6 +15,7 @@
 #include "q4/core/Eliminator.h"
 #include "q4/core/RadioImageFile.h"
 #include "q4/tests/CommandsWindowFixture.h"
+#include "q4/tests/EmulatorFixture.h"
 #include "sim/q4radio/Q4Radio.h"
 
 namespace q4::test {
@@ -70,7 +71,7 @@ protected:
         machine.direction = TransferDirection::Write;
         QSignalSpy done(&machine, &CloneMachine::finished);
         machine.TransferDatas();
-        if (!done.wait(20000)) return "<no end>";
+        if (!AwaitTransfer(radio, [&done] { return !done.isEmpty(); })) return "<no end>";
         EXPECT_TRUE(done.first().first().toBool()) << "the radio took the write";
         const QByteArray digest = Digest(radio.memory());
         qunsetenv("Q4_COM3");

@@ -27,8 +27,6 @@ namespace {
 // The emulator fixture, its frames and faults, the radio's band record.
 using namespace test;
 
-constexpr int kTransferTimeoutMs = 30000;
-
 const QString kRetryQuestion = QStringLiteral("Check Connection. Retry or Cancel?");
 const QString kBandQuestion = QStringLiteral("FrequencyRange has been changed!Go on?");
 
@@ -85,7 +83,9 @@ protected:
             if (DebugMode() == -1) machine->Unload();
         });
         machine->TransferDatas();
-        EXPECT_TRUE(done.wait(kTransferTimeoutMs));
+        EXPECT_TRUE(AwaitTransfer(radio, [&done] { return !done.isEmpty(); }));
+        // The radio's thread may take the unload's 'E' after the port has closed.
+        EXPECT_TRUE(RadioHasTakenAllSent(radio));
         return !done.isEmpty() && done.first().first().toBool();
     }
 
@@ -323,12 +323,15 @@ TEST_F(TuningTransfer, ACancelledPartialReadLeavesImageAndLimitsAsTheyWere) {
     for (uint8_t job : {kJobReadBandLimits, kJobReadTuning}) {
         SCOPED_TRACE(job);
         radio.clearFaults();
-        radio.setSilentAfterBlocks(2);
+        // The job's third block goes unanswered, however often a block before it was resent.
+        const int third = TuningBlockList(job).at(2) * kRecordSize;
+        radio.addFault(Rule(Fault::Silent, Frame::Read, third, -1));
         dialogs.msgAnswers = {MsgResult::Cancel};
         const ImageBytes before = RadioImage();
         const BandLimits minBefore = BandMin();
         const BandLimits maxBefore = BandMax();
         EXPECT_FALSE(Transfer(job));
+        EXPECT_EQ(Count(Frame::Read, third), 1 + 7);
         EXPECT_EQ(RadioImage(), before);
         EXPECT_EQ(BandMin(), minBefore);
         EXPECT_EQ(BandMax(), maxBefore);

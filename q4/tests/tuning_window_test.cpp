@@ -25,6 +25,7 @@
 #include "q4/core/RadioImage.h"
 #include "q4/core/StringTable.h"
 #include "q4/platform/Twips.h"
+#include "q4/tests/EmulatorFixture.h"
 #include "q4/tests/LayoutCheck.h"
 #include "q4/tests/ScriptedDialogs.h"
 #include "q4/tests/Waits.h"
@@ -671,14 +672,27 @@ TEST_F(TuningWindow, InDebugModeTheLogWindowStaysOpenAfterTheEndUntilClosed) {
     DebugMode() = -1;
     QPointer<frmAdvClone> shown;
     dialogs.modalAction = [&](QDialog& d) { shown = qobject_cast<frmAdvClone*>(&d); };
+    const auto ends = [&radio] {
+        int n = 0;
+        for (const auto& f : radio.frameLog()) n += f.kind == sim::Q4Radio::Frame::End;
+        return n;
+    };
     window->CmdAdv[11]->click();
     ASSERT_TRUE(shown);
-    ASSERT_TRUE(test::Eventually(
-        [&] { return shown->Text1->toPlainText().endsWith(QStringLiteral("Complete!! \n\n\n")); }, 30000));
-    QTest::qWait(300);
+    ASSERT_TRUE(test::AwaitTransfer(radio, [&] {
+        return shown && shown->Text1->toPlainText().endsWith(QStringLiteral("Complete!! \n\n\n"));
+    }));
+    // The band question was answered Cancel (the radio's limits are not the image's), so the run
+    // sent no end frame; an unload would have sent its 'E' by now.
+    ASSERT_TRUE(test::RadioHasTakenAllSent(radio));
+    EXPECT_EQ(dialogs.shownTexts, QStringList{QStringLiteral("FrequencyRange has been changed!Go on?")});
+    EXPECT_EQ(ends(), 0);
     EXPECT_TRUE(window->TransferRunning());
+    ASSERT_TRUE(shown);
     shown->close();
     WaitForTransferEnd();
+    ASSERT_TRUE(test::RadioHasTakenAllSent(radio));
+    EXPECT_EQ(ends(), 1);
     EXPECT_TRUE(window->CmdAdv[2]->isEnabled());
     DebugMode() = 0;
     qputenv("Q4_COM1", "/dev/q4-no-such-port");

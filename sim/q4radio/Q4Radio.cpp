@@ -1,5 +1,8 @@
 #include "sim/q4radio/Q4Radio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "q4/core/CloneHandshake.h"
@@ -14,6 +17,8 @@ constexpr uint8_t kRead = 'R';
 constexpr uint8_t kWrite = 'W';
 constexpr uint8_t kEnd = 'E';
 constexpr int kBlockHeader = 4;  // 'R'/'W', address high, address low, length
+// A byte no frame starts with.
+constexpr uint8_t kMarker = 0xA5;
 
 int BlockAddress(const QByteArray& frame) {
     return (static_cast<uint8_t>(frame[1]) << 8) | static_cast<uint8_t>(frame[2]);
@@ -50,11 +55,14 @@ Q4Radio::Q4Radio() : handshake_(q4::kCloneHandshake, q4::kCloneHandshakeLength) 
 
 Q4Radio::~Q4Radio() {
     stop();
+    if (lineEnd_ >= 0) ::close(lineEnd_);
 }
 
 bool Q4Radio::start() {
     if (!pty_.isOpen()) return false;
     if (running_) return true;
+    if (lineEnd_ < 0)
+        lineEnd_ = ::open(pty_.slaveName().toLocal8Bit().constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     running_ = true;
     thread_ = std::thread([this] { run(); });
     return true;
@@ -96,6 +104,10 @@ void Q4Radio::setSilentAfterBlocks(int blocks) {
     blocksAnswered_ = 0;
 }
 
+void Q4Radio::releaseHeldReplies() {
+    releaseRequested_ = true;
+}
+
 void Q4Radio::clearFaults() {
     std::lock_guard lock(mutex_);
     rules_.clear();
@@ -130,9 +142,22 @@ void Q4Radio::clearLog() {
     log_.clear();
 }
 
+int Q4Radio::sendMarker() {
+    // Counted before it is written, so the radio knows it for a marker when it comes.
+    const int number = ++markersSent_;
+    const char marker = static_cast<char>(kMarker);
+    if (lineEnd_ < 0 || ::write(lineEnd_, &marker, 1) != 1) --markersSent_;
+    return number;
+}
+
 void Q4Radio::run() {
     Clock::time_point lastByte = Clock::now();
     while (running_) {
+        if (releaseRequested_.exchange(false)) {
+            const Clock::time_point now = Clock::now();
+            for (QueuedReply& r : replies_)
+                if (r.due == kUntilReleased) r.due = now;
+        }
         const QByteArray chunk = pty_.read(msUntilDue(rx_.isEmpty() ? 20 : 5));
         const Clock::time_point now = Clock::now();
         if (!chunk.isEmpty()) {
@@ -149,7 +174,7 @@ void Q4Radio::run() {
 }
 
 int Q4Radio::msUntilDue(int cap) const {
-    if (replies_.empty() || replies_.front().due == kUntilNextFrame) return cap;
+    if (replies_.empty() || HeldBack(replies_.front().due)) return cap;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(replies_.front().due - Clock::now());
     return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, cap));
 }
@@ -237,7 +262,17 @@ void Q4Radio::parse() {
         rx_.remove(0, length);
         arrival_.erase(arrival_.begin(), arrival_.begin() + length);
         if (kind == Frame::Junk) {
-            log({Frame::Junk, frame, {}, true, QStringLiteral("starts no frame")});
+            // The markers the test put behind the program's bytes are no part of what it sent.
+            QByteArray junk;
+            int markers = 0;
+            for (char c : frame) {
+                if (static_cast<uint8_t>(c) == kMarker && markersTaken_ + markers < markersSent_)
+                    ++markers;
+                else
+                    junk += c;
+            }
+            if (!junk.isEmpty()) log({Frame::Junk, junk, {}, true, QStringLiteral("starts no frame")});
+            markersTaken_ += markers;
             continue;
         }
         serve(kind, frame, frameEnd);
@@ -310,6 +345,10 @@ void Q4Radio::serve(Frame kind, const QByteArray& frame, Clock::time_point frame
                         case Fault::Extra:
                             entry.reply += rule.extra;
                             entry.note = QStringLiteral("fault: extra bytes");
+                            break;
+                        case Fault::Held:
+                            due = kUntilReleased;
+                            entry.note = QStringLiteral("fault: held");
                             break;
                         case Fault::Silent:
                             break;

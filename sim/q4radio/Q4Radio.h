@@ -42,6 +42,7 @@ public:
         Nak,     // 0x15 where the reply has 0x06; a reply without one becomes the single byte 0x15
         Extra,   // reply followed by the bytes of `extra`
         Silent,  // no reply
+        Held,    // reply held until releaseHeldReplies()
     };
 
     // Hits frames of kind `on` (and, for 'R'/'W', only the block at `address` unless it is -1):
@@ -89,6 +90,8 @@ public:
     // After `blocks` answered 'R'/'W' frames the radio answers nothing more (-1: never).
     void setSilentAfterBlocks(int blocks);
     void clearFaults();
+    // Sends the replies a Held fault keeps back, with the replies queued behind them.
+    void releaseHeldReplies();
 
     QByteArray memory(int address, int length) const;
     QByteArray memory() const { return memory(0, kMemorySize); }
@@ -96,6 +99,14 @@ public:
 
     std::vector<LoggedFrame> frameLog() const;
     void clearLog();
+    // Writes a marker into the line at the program's end, behind every byte the program has
+    // written so far; returns its number (1, 2, ...). The radio takes it in without logging or
+    // answering it. Once markersTaken() reaches that number, the log holds every frame the
+    // program wrote before it, as the radio takes bytes in the order they came. The program must
+    // have left no frame half sent (the marker would count as that frame's byte), nor send the
+    // marker's byte as junk while a marker is on its way.
+    int sendMarker();
+    int markersTaken() const { return markersTaken_; }
     bool inProgrammingMode() const { return programming_; }
 
 private:
@@ -118,10 +129,15 @@ private:
     void log(LoggedFrame entry);
 
     PtyPair pty_;
+    // The program's end of the line, opened before the program opens it, for the markers.
+    int lineEnd_ = -1;
     std::thread thread_;
     std::atomic<bool> running_{false};
     std::atomic<bool> paced_{false};
     std::atomic<bool> programming_{false};
+    std::atomic<bool> releaseRequested_{false};
+    std::atomic<int> markersSent_{0};
+    std::atomic<int> markersTaken_{0};
 
     // rx_, arrival_ and the queued replies belong to the serving thread.
     QByteArray rx_;
@@ -133,9 +149,12 @@ private:
     struct QueuedReply {
         QByteArray bytes;
         Clock::time_point frameEnd;
-        Clock::time_point due;  // kUntilNextFrame: once another frame has come
+        // kUntilNextFrame: once another frame has come; kUntilReleased: on releaseHeldReplies()
+        Clock::time_point due;
     };
     static constexpr Clock::time_point kUntilNextFrame = Clock::time_point::max();
+    static constexpr Clock::time_point kUntilReleased = kUntilNextFrame - Clock::duration(1);
+    static bool HeldBack(Clock::time_point due) { return due == kUntilNextFrame || due == kUntilReleased; }
     std::deque<QueuedReply> replies_;
 
     mutable std::mutex mutex_;  // guards everything below
