@@ -1,13 +1,17 @@
-# Copies the tree into a folder whose path holds "[", "]", "$", a space, "c++" and "tests", names
-# people give their folders, configures it and builds the steps that put the path on a command
-# line: the libraries' moc and rcc steps and the compilation of their output, and the emulators and
-# the port holder whole. Under "[x]" a glob reads the path as a pattern and comes back empty, and a
-# step that passes the path through the shell unescaped loses "$work". It checks, through CMake's
-# file API:
+# Copies the tree into a folder whose path holds "[", "]", "$", "&", "'", a space, "c++" and
+# "tests", names people give their folders, configures it and builds the steps that put the path on
+# a command line: the libraries' moc and rcc steps and the compilation of their output, K6 whole
+# with the files its build writes beside it, and the emulators and the port holder whole. Under
+# "[x]" a glob reads the path as a pattern and comes back empty, and a step that passes the path
+# through the shell unescaped loses "$work", stops at "'" or is cut at "&". It checks, through
+# CMake's file API:
 # - each program's library and each emulator's library has its sources and no main.cpp or tests/;
 # - every *.cpp, *.h and *.qrc under the program, emulator, tool and timing folders belongs to a
 #   target, so a file left out of the lists fails here rather than at some later link.
-# Last, a folder holding "#", which CMake cannot build in, must stop configure with a one-line reason.
+# After the build, K6's template, default settings and start-up pictures must lie beside it, and
+# nothing may have been written beside the copy's own folders. Last, a folder holding "#", a double
+# quote, ";", "${" or "$(", which CMake or Ninja cannot build in, must stop configure with a
+# one-line reason.
 #
 # cmake -DSOURCE=<tree> -DWORK=<scratch folder> -DCXX=<compiler> [-DLAUNCHER=<compiler launcher>]
 #       -P configure-anywhere.cmake
@@ -25,7 +29,8 @@ function(glob_literal out path)
   set(${out} "${escaped}" PARENT_SCOPE)
 endfunction()
 
-set(top "${WORK}/radios [old]/my $work c++/tests")
+set(awkward "radios [old]/my $work & Tom's c++/tests")
+set(top "${WORK}/${awkward}")
 set(tree "${top}/radios")
 set(build "${top}/build")
 file(REMOVE_RECURSE "${WORK}")
@@ -119,7 +124,12 @@ foreach(folder k6 q4 sim tools bench)
   endif()
   foreach(file IN LISTS files)
     if(NOT file IN_LIST listed)
-      string(APPEND failures "${file} belongs to no target: list it in its folder's CMakeLists.txt\n")
+      # The CMakeLists.txt nearest above the file lists it.
+      get_filename_component(lister "${file}" DIRECTORY)
+      while(NOT EXISTS "${tree}/${lister}/CMakeLists.txt")
+        get_filename_component(lister "${lister}" DIRECTORY)
+      endwhile()
+      string(APPEND failures "${file} belongs to no target: list it in ${lister}/CMakeLists.txt\n")
     endif()
   endforeach()
 endforeach()
@@ -129,8 +139,8 @@ endif()
 
 # The steps that put the path on a command line: the libraries' objects of mocs_compilation.cpp and
 # qrc_*.cpp, which wait for each library's moc step and each rcc step and are compiled with the
-# library's include folders, and the emulators and the port holder, compiled and linked whole. (A
-# program's moc step waits for its libraries to be built whole, too long a build for a test.)
+# library's include folders; K6 whole, whose build then writes its files beside it through the
+# shell; and the emulators and the port holder, compiled and linked whole.
 file(STRINGS "${build}/CMakeCache.txt" ninja REGEX "^CMAKE_MAKE_PROGRAM:")
 string(REGEX REPLACE "^[^=]*=" "" ninja "${ninja}")
 execute_process(
@@ -153,23 +163,54 @@ if(rcc_count LESS 2)
   message(FATAL_ERROR "expected the objects of both programs' resources among Ninja's targets, found: ${rcc_steps}")
 endif()
 execute_process(
-  COMMAND "${CMAKE_COMMAND}" --build "${build}" --target ${steps} k6radio q4radio portholder
+  COMMAND "${CMAKE_COMMAND}" --build "${build}" --target ${steps} k6 k6radio q4radio portholder
   RESULT_VARIABLE built
   OUTPUT_VARIABLE out
   ERROR_VARIABLE out)
 if(NOT built EQUAL 0)
   message(FATAL_ERROR "building the path-bearing steps under '${tree}' failed:\n${out}")
 endif()
-message(STATUS "built under '${top}': ${step_count} library objects of moc and rcc output, k6radio, q4radio, portholder")
+message(STATUS "built under '${top}': ${step_count} library objects of moc and rcc output, k6, k6radio, q4radio, portholder")
 
-# A folder holding "#", for the build and for the sources: configure stops with one line naming it.
-function(expect_hash_stop source_dir build_dir named)
+set(beside_k6 marvoqt.def DefRadioSet.def Pesko_CHS_3.jpg Pesko_CHT_3.jpg Pesko_ENG_3.jpg)
+foreach(file IN LISTS beside_k6)
+  if(NOT EXISTS "${build}/k6/${file}")
+    string(APPEND failures "the build wrote no ${file} beside k6 in '${build}/k6'\n")
+  endif()
+endforeach()
+
+# A path the shell split or cut lands beside one of the folders above the copy: each folder from
+# the scratch folder down holds only the next one, and the last only the tree and its build.
+function(expect_only folder)
+  glob_literal(pattern "${folder}")
+  file(GLOB entries LIST_DIRECTORIES true RELATIVE "${folder}" "${pattern}/*")
+  list(SORT entries)
+  if(NOT entries STREQUAL ARGN)
+    string(APPEND failures "'${folder}' holds ${entries}, not only ${ARGN}: a step wrote outside the copy\n")
+    set(failures "${failures}" PARENT_SCOPE)
+  endif()
+endfunction()
+set(folder "${WORK}")
+string(REPLACE "/" ";" parts "${awkward}")
+foreach(part IN LISTS parts)
+  expect_only("${folder}" "${part}")
+  set(folder "${folder}/${part}")
+endforeach()
+expect_only("${folder}" build radios)
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
+message(STATUS "K6's files lie beside it, and nothing was written outside the copy")
+
+# A folder holding a mark CMake or Ninja cannot take, for the build and for the sources: configure
+# stops with one line that names the folder and the mark.
+function(expect_stop source_dir build_dir named mark)
   execute_process(
     COMMAND "${CMAKE_COMMAND}" -S "${source_dir}" -B "${build_dir}" -G Ninja "-DCMAKE_CXX_COMPILER=${CXX}"
     RESULT_VARIABLE configured
     OUTPUT_VARIABLE out
     ERROR_VARIABLE out)
-  string(CONCAT reason " The folder \"${named}\" holds \"#\", which CMake cannot build in: "
+  string(CONCAT reason " The folder \"${named}\" holds ${mark}, which CMake cannot build in: "
                 "clone the tree and build it in a folder without it.")
   string(FIND "${out}" "${reason}\n" at)
   if(configured EQUAL 0 OR at EQUAL -1)
@@ -177,7 +218,20 @@ function(expect_hash_stop source_dir build_dir named)
                         "${reason}\nbut said:\n${out}")
   endif()
 endfunction()
-expect_hash_stop("${tree}" "${top}/build #2" "${top}/build #2")
-file(RENAME "${tree}" "${top}/radios #3")
-expect_hash_stop("${top}/radios #3" "${top}/build-3" "${top}/radios #3")
-message(STATUS "a folder holding \"#\" stops configure with its reason")
+# Each folder's name and the way the reason names its mark. A ";" cannot stand in a CMake list, so
+# it is put in as a character code where the name is used.
+set(stops "#2" "\"#\"" "a \"3" "a double quote" "SEMI4" "\"SEMI\"" "\${5}" "\"\${\"" "$(6)" "\"$(\"")
+string(ASCII 59 semicolon)
+set(n 0)
+while(stops)
+  math(EXPR n "${n} + 1")
+  list(POP_FRONT stops name mark)
+  string(REPLACE "SEMI" "${semicolon}" name "${name}")
+  string(REPLACE "SEMI" "${semicolon}" mark "${mark}")
+  expect_stop("${tree}" "${top}/build ${name}" "${top}/build ${name}" "${mark}")
+  set(source_dir "${top}/radios ${name}")
+  file(RENAME "${tree}" "${source_dir}")
+  expect_stop("${source_dir}" "${top}/build-${n}" "${source_dir}" "${mark}")
+  file(RENAME "${source_dir}" "${tree}")
+endwhile()
+message(STATUS "a folder holding \"#\", a double quote, \";\", \"\${\" or \"$(\" stops configure with its reason")
