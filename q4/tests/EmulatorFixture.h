@@ -73,7 +73,7 @@ testing::AssertionResult AwaitTransfer(const sim::Q4Radio& radio, Done done) {
 inline testing::AssertionResult RadioHasTakenAllSent(sim::Q4Radio& radio) {
     QCoreApplication::processEvents();
     const int marker = radio.sendMarker();
-    return Eventually([&] { return radio.markersTaken() >= marker; }, kRadioSilentLimitMs);
+    return Eventually([&] { return radio.markersTaken() >= marker; });
 }
 
 // The radio emulator on a pseudo-terminal behind port 3, English texts, no debug mode, the
