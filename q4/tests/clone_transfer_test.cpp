@@ -93,14 +93,9 @@ protected:
     bool Transfer(TransferDirection direction) {
         machine = std::make_unique<WatchedMachine>();
         machine->direction = direction;
-        QSignalSpy done(machine.get(), &CloneMachine::finished);
         QObject::connect(machine.get(), &CloneMachine::comStatusChanged,
                          [this](const QString& text) { panel = text; });
-        machine->TransferDatas();
-        EXPECT_TRUE(AwaitTransfer(radio, [&done] { return !done.isEmpty(); }));
-        // The radio's thread may take the unload's 'E' after the port has closed.
-        EXPECT_TRUE(RadioHasTakenAllSent(radio));
-        return !done.isEmpty() && done.first().first().toBool();
+        return RunToUnload(radio, *machine);
     }
 
     std::vector<Frame> Kinds() const {
