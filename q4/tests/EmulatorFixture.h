@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -73,7 +74,19 @@ testing::AssertionResult AwaitTransfer(const sim::Q4Radio& radio, Done done) {
 inline testing::AssertionResult RadioHasTakenAllSent(sim::Q4Radio& radio) {
     QCoreApplication::processEvents();
     const int marker = radio.sendMarker();
-    return Eventually([&] { return radio.markersTaken() >= marker; }, kRadioSilentLimitMs);
+    return Eventually([&] { return radio.markersTaken() >= marker; });
+}
+
+// Starts the run the machine was set up for (a clone or a tuning transfer) and waits for its
+// unload, and then for the radio to log all the program sent: the radio's thread may take the
+// unload's 'E' after the port has closed. True when the run ended in success.
+template <typename Machine>
+bool RunToUnload(sim::Q4Radio& radio, Machine& machine) {
+    QSignalSpy done(&machine, &Machine::finished);
+    machine.TransferDatas();
+    EXPECT_TRUE(AwaitTransfer(radio, [&done] { return !done.isEmpty(); }));
+    EXPECT_TRUE(RadioHasTakenAllSent(radio));
+    return !done.isEmpty() && done.first().first().toBool();
 }
 
 // The radio emulator on a pseudo-terminal behind port 3, English texts, no debug mode, the

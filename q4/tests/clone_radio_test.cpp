@@ -12,6 +12,9 @@
 namespace {
 
 using Frame = sim::Q4Radio::Frame;
+// Only ends a wait for bytes or a log entry that never come: on a busy machine the radio's thread
+// may answer late, so no quiet spell stands for "complete" or "nothing".
+using q4::test::kEventLimitMs;
 
 class RadioLine : public ::testing::Test {
 protected:
@@ -21,21 +24,18 @@ protected:
         ASSERT_TRUE(port.open(QIODevice::ReadWrite));
     }
 
-    // Only ends a wait for bytes or a log entry that never come: on a busy machine the radio's
-    // thread may answer late, so no quiet spell stands for "complete" or "nothing".
-    static constexpr int kBoundMs = 10000;
-
     void send(const QByteArray& bytes) {
         port.write(bytes);
-        ASSERT_TRUE(port.waitForBytesWritten(kBoundMs));
+        ASSERT_TRUE(port.waitForBytesWritten(kEventLimitMs));
     }
     // Reads until `expected` bytes are in; bytes beyond them stay for the next read.
     QByteArray receive(int expected) {
         QByteArray got;
         QElapsedTimer t;
         t.start();
-        while (got.size() < expected && t.elapsed() < kBoundMs) {
-            if (port.bytesAvailable() == 0) port.waitForReadyRead(static_cast<int>(kBoundMs - t.elapsed()));
+        while (got.size() < expected && t.elapsed() < kEventLimitMs) {
+            if (port.bytesAvailable() == 0)
+                port.waitForReadyRead(static_cast<int>(kEventLimitMs - t.elapsed()));
             got += port.read(expected - got.size());
         }
         return got;
@@ -47,7 +47,12 @@ protected:
     bool bytesWaiting() { return port.bytesAvailable() > 0 || port.waitForReadyRead(0); }
     // Waits until the radio has logged `entries` frames in all.
     testing::AssertionResult logged(std::size_t entries) {
-        return q4::test::Eventually([&] { return radio.frameLog().size() >= entries; }, kBoundMs);
+        return q4::test::Eventually([&] { return radio.frameLog().size() >= entries; });
+    }
+    // Waits until the radio has taken in every byte sent so far.
+    testing::AssertionResult takenAll() {
+        const int marker = radio.sendMarker();
+        return q4::test::Eventually([&] { return radio.markersTaken() >= marker; });
     }
     // True when the radio took the frame in and answers nothing: its log shows it with no reply
     // (an entry is logged before its reply is queued) and no byte has come.
@@ -158,7 +163,7 @@ TEST_F(RadioLine, FramesThatComeWhileAReplyIsHeldAreTakenInAndAnsweredRightBehin
         EXPECT_GE(held.elapsed(), late.lateMs) << "the held reply came early";
     }
 
-    ASSERT_TRUE(bytesWaiting() || port.waitForReadyRead(kBoundMs));
+    ASSERT_TRUE(bytesWaiting() || port.waitForReadyRead(kEventLimitMs));
     EXPECT_GE(held.elapsed(), late.lateMs);
     EXPECT_EQ(port.readAll(), Bytes({0x06, 0x06, 'W', 0x02, 0x00, 1, 0x22}));
 }
@@ -172,7 +177,7 @@ TEST_F(RadioLine, AReplyLateUntilTheNextFrameComesWithThatFramesReply) {
     EXPECT_EQ(radio.frameLog().size(), 2u);
     EXPECT_FALSE(bytesWaiting()) << "held until the next frame";
     send(Bytes({0x06}));
-    ASSERT_TRUE(bytesWaiting() || port.waitForReadyRead(kBoundMs));
+    ASSERT_TRUE(bytesWaiting() || port.waitForReadyRead(kEventLimitMs));
     EXPECT_EQ(port.readAll(), Bytes({0x06, 0x06}));
 }
 
@@ -184,12 +189,30 @@ TEST_F(RadioLine, AHeldReplyComesOnlyWhenReleasedWithThoseQueuedBehindIt) {
     radio.addFault({Fault::Held, Frame::Ack});
     send(Bytes({0x06}));
     send(Bytes({0x06}));
-    ASSERT_TRUE(logged(3));
-    const int marker = radio.sendMarker();
-    ASSERT_TRUE(q4::test::Eventually([&] { return radio.markersTaken() >= marker; }, kBoundMs));
+    ASSERT_TRUE(takenAll());
+    EXPECT_EQ(radio.frameLog().size(), 3u);
     EXPECT_FALSE(bytesWaiting()) << "held past the next frame";
     radio.releaseHeldReplies();
     EXPECT_EQ(receive(2), Bytes({0x06, 0x06}));
+}
+
+// A release made before the held reply is queued waits for it, as when the program asks its
+// question before the radio's thread has taken the frame in; it is used up by that reply, so the
+// next held reply waits for a release of its own.
+TEST_F(RadioLine, AReleaseMadeBeforeTheReplyIsHeldReleasesItOnceItComes) {
+    using Fault = sim::Q4Radio::Fault;
+    radio.addFault({Fault::Held, Frame::Ack, -1, 0, 2});
+    radio.releaseHeldReplies();
+    // Once the handshake's reply is in, the radio has looked for a held reply and found none.
+    EXPECT_EQ(exchange(handshake(), 2), Bytes({0x06, '0'}));
+    EXPECT_EQ(exchange(Bytes({0x06}), 1), Bytes({0x06})) << "the release was lost";
+
+    send(Bytes({0x06}));
+    ASSERT_TRUE(takenAll());
+    EXPECT_EQ(radio.frameLog().size(), 3u);
+    EXPECT_FALSE(bytesWaiting()) << "one release sent two held replies";
+    radio.releaseHeldReplies();
+    EXPECT_EQ(receive(1), Bytes({0x06}));
 }
 
 // A marker written behind the program's bytes reaches the radio after all of them, frames and
@@ -198,13 +221,13 @@ TEST_F(RadioLine, AHeldReplyComesOnlyWhenReleasedWithThoseQueuedBehindIt) {
 TEST_F(RadioLine, AMarkerComesAfterEverythingSentBeforeItAndIsNotLogged) {
     radio.setModel('2');
     port.write(handshake() + Bytes({0x02, 0x55, 0x06}));
-    ASSERT_TRUE(port.waitForBytesWritten(kBoundMs));
+    ASSERT_TRUE(port.waitForBytesWritten(kEventLimitMs));
     const int first = radio.sendMarker();
     port.write(Bytes({0x55, 0x06}));
-    ASSERT_TRUE(port.waitForBytesWritten(kBoundMs));
+    ASSERT_TRUE(port.waitForBytesWritten(kEventLimitMs));
     const int second = radio.sendMarker();
     EXPECT_EQ(second, first + 1);
-    ASSERT_TRUE(q4::test::Eventually([&] { return radio.markersTaken() >= second; }, kBoundMs));
+    ASSERT_TRUE(q4::test::Eventually([&] { return radio.markersTaken() >= second; }));
 
     const auto log = radio.frameLog();
     ASSERT_EQ(log.size(), 6u);

@@ -48,8 +48,6 @@ namespace {
 // The emulator fixture, its frames and faults, the radio's band record.
 using namespace test;
 
-// Bounds waits for what is no transfer: a port that does not open, a window deleted.
-constexpr int kTransferTimeoutMs = 20000;
 constexpr int kReadArea = kCloneReadRecordCount * kRecordSize;
 
 std::set<int> WrittenAddresses() {
@@ -95,14 +93,9 @@ protected:
     bool Transfer(TransferDirection direction) {
         machine = std::make_unique<WatchedMachine>();
         machine->direction = direction;
-        QSignalSpy done(machine.get(), &CloneMachine::finished);
         QObject::connect(machine.get(), &CloneMachine::comStatusChanged,
                          [this](const QString& text) { panel = text; });
-        machine->TransferDatas();
-        EXPECT_TRUE(AwaitTransfer(radio, [&done] { return !done.isEmpty(); }));
-        // The radio's thread may take the unload's 'E' after the port has closed.
-        EXPECT_TRUE(RadioHasTakenAllSent(radio));
-        return !done.isEmpty() && done.first().first().toBool();
+        return RunToUnload(radio, *machine);
     }
 
     std::vector<Frame> Kinds() const {
@@ -295,16 +288,19 @@ TEST_F(CloneTransfer, AReplyThatComesWhileRetryOrCancelIsOpenMovesNothing) {
     size_t framesAtAnswer = 0;
     slow.whileOpen = [&] {
         stateAtQuestion = machine->cloneState();
+        // The question comes on the program's time-out; a busy radio thread may not have taken
+        // the last resend in by then.
+        EXPECT_TRUE(RadioHasTakenAllSent(radio));
         framesAtQuestion = radio.frameLog().size();
         radio.releaseHeldReplies();
-        arrived = bool(test::Eventually([&] { return machine->bytesWaiting() > 0; }, kTransferTimeoutMs));
+        arrived = bool(test::Eventually([&] { return machine->bytesWaiting() > 0; }));
         // Whatever a taken reply sets off in the program (its settle time, then the next
         // frame) falls due before this timer, started once the reply is in the port, fires.
         DeadlineTimer after;
         bool fired = false;
         QObject::connect(&after, &DeadlineTimer::timeout, [&fired] { fired = true; });
         after.start(std::chrono::milliseconds(CloneLink::kReplySettleMs + CloneLink::kSendIntervalMs));
-        EXPECT_TRUE(test::Eventually([&fired] { return fired; }, kTransferTimeoutMs));
+        EXPECT_TRUE(test::Eventually([&fired] { return fired; }));
         stateAtAnswer = machine->cloneState();
         waitingAtAnswer = machine->bytesWaiting();
         EXPECT_TRUE(RadioHasTakenAllSent(radio));
@@ -464,7 +460,7 @@ TEST_F(CloneTransfer, APortThatCannotOpenIsReportedAndTheMainWindowComesBack) {
     QSignalSpy enabled(machine.get(), &CloneMachine::mainWindowEnabled);
     QSignalSpy done(machine.get(), &CloneMachine::finished);
     machine->TransferDatas();
-    ASSERT_TRUE(done.wait(kTransferTimeoutMs));
+    ASSERT_TRUE(done.wait(test::kEventLimitMs));
     EXPECT_FALSE(done.first().first().toBool());
     EXPECT_EQ(dialogs.shownTexts,
               QStringList{QStringLiteral("Cannot open COM3 (/dev/q4-no-such-port): no such device. Check the "
@@ -565,13 +561,11 @@ TEST_F(CloneFromMainWindow, ReadFromTheMenuFillsTheImageAndRefreshesTheWindow) {
     EXPECT_EQ(window->ComStatus(), QStringLiteral("Complete."));
     EXPECT_TRUE(window->TxtStatus->toPlainText().contains(QStringLiteral("Reading completed!")));
     EXPECT_EQ(Count(Frame::End), 2);
-    EXPECT_TRUE(test::Eventually(
-        [] {
-            for (QWidget* w : QApplication::allWidgets())
-                if (qobject_cast<frmClone*>(w)) return false;
-            return true;
-        },
-        kTransferTimeoutMs));
+    EXPECT_TRUE(test::Eventually([] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (qobject_cast<frmClone*>(w)) return false;
+        return true;
+    }));
 }
 
 TEST_F(CloneFromMainWindow, CancelAtTheWriteQuestionSendsNothing) {
@@ -614,7 +608,7 @@ TEST_F(CloneFromMainWindow, InDebugModeTheWindowStaysOpenUntilClosedAndItsUnload
     clone->close();
     ASSERT_TRUE(WaitEnabled());
     EXPECT_EQ(Count(Frame::End), 2);
-    EXPECT_TRUE(test::Eventually([&alive] { return alive.isNull(); }, kTransferTimeoutMs));
+    EXPECT_TRUE(test::Eventually([&alive] { return alive.isNull(); }));
 }
 
 // Why the transfers' port will not open: the device named is absent, a plain file, the null
@@ -669,7 +663,7 @@ protected:
     void TearDown() override {
         if (holder.state() != QProcess::NotRunning) {
             holder.closeWriteChannel();
-            holder.waitForFinished(10000);
+            holder.waitForFinished(test::kEventLimitMs);
         }
         if (!lockedDevice.isEmpty()) QFile::setPermissions(lockedDevice, lockedPermissions);
         SetOpenRefusal(std::nullopt);
@@ -714,7 +708,8 @@ protected:
             case PortCause::InUse:
                 *device = radio.portName();
                 holder.start(QStringLiteral(SIM_PORTHOLDER), {*device});
-                ASSERT_TRUE(holder.waitForReadyRead(10000)) << holder.readAllStandardError().toStdString();
+                ASSERT_TRUE(holder.waitForReadyRead(test::kEventLimitMs))
+                    << holder.readAllStandardError().toStdString();
                 ASSERT_EQ(holder.readAllStandardOutput().trimmed(), QByteArray("held"));
                 break;
         }
@@ -740,10 +735,11 @@ protected:
         // The band-limit page's Read and Write, and band 0's.
         tuning->CmdAdv[limits ? (read ? 10 : 11) : (read ? 4 : 5)]->click();
     }
+    // Until the run has given its window back, and the radio has logged all it sent.
     testing::AssertionResult WaitEnded(Job run) {
-        if (run == Job::CloneRead || run == Job::CloneWrite) return WaitEnabled();
-        if (testing::AssertionResult r =
-                test::Eventually([this] { return !tuning->TransferRunning(); }, kTransferTimeoutMs);
+        const bool clone = run == Job::CloneRead || run == Job::CloneWrite;
+        if (testing::AssertionResult r = AwaitTransfer(
+                radio, [&] { return clone ? window->isEnabled() : !tuning->TransferRunning(); });
             !r)
             return r;
         return RadioHasTakenAllSent(radio);

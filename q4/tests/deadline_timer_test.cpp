@@ -21,7 +21,7 @@ TEST(DeadlineTimer, FiresAtItsDeadlineNeverBefore) {
         const auto deadline = DeadlineTimer::Clock::now() + interval;
         timer.startAt(deadline);
         EXPECT_TRUE(timer.isActive());
-        ASSERT_TRUE(test::Eventually([&] { return firedAt != DeadlineTimer::Clock::time_point{}; }, 2000))
+        ASSERT_TRUE(test::Eventually([&] { return firedAt != DeadlineTimer::Clock::time_point{}; }))
             << interval.count();
         EXPECT_GE(firedAt, deadline) << interval.count();
         EXPECT_FALSE(timer.isActive());
@@ -34,7 +34,7 @@ void RunPast(std::chrono::microseconds interval) {
     DeadlineTimer later;
     QSignalSpy passed(&later, &DeadlineTimer::timeout);
     later.start(interval);
-    ASSERT_TRUE(test::Eventually([&] { return passed.count() == 1; }, 5000));
+    ASSERT_TRUE(test::Eventually([&] { return passed.count() == 1; }));
 }
 
 TEST(DeadlineTimer, StopAndRestartReplaceThePendingDeadline) {
@@ -46,7 +46,7 @@ TEST(DeadlineTimer, StopAndRestartReplaceThePendingDeadline) {
     EXPECT_EQ(fired.count(), 0);
     timer.start(50ms);
     timer.start(2ms);
-    ASSERT_TRUE(test::Eventually([&] { return fired.count() == 1; }, 1000));
+    ASSERT_TRUE(test::Eventually([&] { return fired.count() == 1; }));
     RunPast(80ms);
     EXPECT_EQ(fired.count(), 1);
 }

@@ -22,6 +22,7 @@
 #include "q4/platform/QtTranslations.h"
 #include "q4/platform/SerialPort.h"
 #include "q4/tests/ScriptedDialogs.h"
+#include "q4/tests/Waits.h"
 #include "sim/pty/PtyPair.h"
 
 namespace q4 {
@@ -40,10 +41,10 @@ TEST(Q4Serial, EnvironmentNamesTheDeviceAndThePortCarriesBytes) {
     EXPECT_EQ(port.baudRate(), 9600);
     EXPECT_EQ(port.stopBits(), QSerialPort::OneStop);
     port.write(QByteArray("\x02", 1));
-    port.waitForBytesWritten(100);
-    EXPECT_EQ(pty.readExactly(1, 1000), QByteArray("\x02", 1));
+    ASSERT_TRUE(port.waitForBytesWritten(test::kEventLimitMs));
+    EXPECT_EQ(pty.readExactly(1, test::kEventLimitMs), QByteArray("\x02", 1));
     pty.write(QByteArray("\x06", 1));
-    EXPECT_TRUE(port.waitForReadyRead(1000));
+    EXPECT_TRUE(port.waitForReadyRead(test::kEventLimitMs));
     EXPECT_EQ(port.readAll(), QByteArray("\x06", 1));
     qunsetenv("Q4_COM2");
 }
@@ -102,7 +103,7 @@ TEST(Q4Serial, PortHeldByAnotherProgramIsFoundInUse) {
     ASSERT_TRUE(pty.isOpen());
     QProcess holder;
     holder.start(QStringLiteral(SIM_PORTHOLDER), {pty.slaveName()});
-    ASSERT_TRUE(holder.waitForReadyRead(10000)) << holder.readAllStandardError().toStdString();
+    ASSERT_TRUE(holder.waitForReadyRead(test::kEventLimitMs)) << holder.readAllStandardError().toStdString();
     ASSERT_EQ(holder.readAllStandardOutput().trimmed(), QByteArray("held"));
 
     qputenv("Q4_COM3", pty.slaveName().toLocal8Bit());
@@ -115,7 +116,7 @@ TEST(Q4Serial, PortHeldByAnotherProgramIsFoundInUse) {
     EXPECT_EQ(failure.port, QStringLiteral("COM3 (%1)").arg(pty.slaveName()));
 
     holder.closeWriteChannel();
-    ASSERT_TRUE(holder.waitForFinished(10000));
+    ASSERT_TRUE(holder.waitForFinished(test::kEventLimitMs));
     EXPECT_TRUE(OpenSerialPort(port, 3, QStringLiteral("9600,n,8,1"), &failure))
         << PortOpenFailureText(failure).toStdString();
     port.close();

@@ -75,18 +75,13 @@ protected:
         machine = std::make_unique<AdvCloneMachine>();
         machine->CloneTunStatus = job;
         committed = std::make_unique<QSignalSpy>(machine.get(), &AdvCloneMachine::readCommitted);
-        QSignalSpy done(machine.get(), &AdvCloneMachine::finished);
         QObject::connect(machine.get(), &AdvCloneMachine::logShown,
                          [this](const QString& log) { shownLog = log; });
         // In debug mode the run stays open after its end until the user closes its window.
         QObject::connect(machine.get(), &AdvCloneMachine::endStepDone, [this] {
             if (DebugMode() == -1) machine->Unload();
         });
-        machine->TransferDatas();
-        EXPECT_TRUE(AwaitTransfer(radio, [&done] { return !done.isEmpty(); }));
-        // The radio's thread may take the unload's 'E' after the port has closed.
-        EXPECT_TRUE(RadioHasTakenAllSent(radio));
-        return !done.isEmpty() && done.first().first().toBool();
+        return RunToUnload(radio, *machine);
     }
 
     // The wire as frame kinds, read and write frames with their address.

@@ -204,8 +204,13 @@ protected:
         for (QTreeWidgetItemIterator it(window->TreeAdv); *it; ++it)
             if ((*it)->data(0, Qt::UserRole).toString() == key) window->TreeAdv->setCurrentItem(*it);
     }
-    void WaitForTransferEnd() {
-        ASSERT_TRUE(test::Eventually([this] { return !window->TransferRunning(); }, 30000));
+    // A run against the radio: given up only once the radio has fallen silent.
+    void WaitForTransferEnd(const sim::Q4Radio& radio) {
+        ASSERT_TRUE(test::AwaitTransfer(radio, [this] { return !window->TransferRunning(); }));
+    }
+    // A run that meets the port that will not open sends nothing; it ends on the failure.
+    void WaitForFailedRunEnd() {
+        ASSERT_TRUE(test::Eventually([this] { return !window->TransferRunning(); }));
     }
 
     QTemporaryDir settingsDir;
@@ -311,7 +316,7 @@ TEST_F(TuningWindow, SaveQuestionMatrixOnTheBandPages) {
             }
             ASSERT_FALSE(dialogs.shownTexts.isEmpty());
             EXPECT_EQ(dialogs.shownTexts.first(), kSaveQuestion);
-            WaitForTransferEnd();
+            WaitForFailedRunEnd();
 
             ImageBytes expected = before;
             if (answer == MsgResult::Yes) {
@@ -538,7 +543,7 @@ TEST_F(TuningWindow, ReadAndWriteChooseTheJobByThePageShown) {
         EXPECT_EQ(window->CloneTunStatus, c.job) << c.button;
         // The port will not open: the reason is shown and everything is given back.
         EXPECT_EQ(dialogs.shownTexts.size(), 1);
-        WaitForTransferEnd();
+        WaitForFailedRunEnd();
         EXPECT_FALSE(window->Label2->isVisible());
         EXPECT_TRUE(window->TreeAdv->isEnabled());
         EXPECT_TRUE(window->CmdAdv[c.button]->isEnabled());
@@ -560,7 +565,7 @@ TEST_F(TuningWindow, ABandLimitReadLocksTheWindowAndShowsTheRadiosLimits) {
     for (QPushButton* b : window->CmdAdv) EXPECT_FALSE(b->isEnabled());
     window->close();
     EXPECT_TRUE(window->isVisible());
-    WaitForTransferEnd();
+    WaitForTransferEnd(radio);
     EXPECT_TRUE(dialogs.shownTexts.isEmpty());
     EXPECT_EQ(BandMin(), (BandLimits{410, 400, 136, 140}));
     EXPECT_EQ(Cell(window->GridFreqSet, 1, 1), QStringLiteral("410"));
@@ -594,7 +599,7 @@ TEST_F(TuningWindow, TransferStatusShowsWholeInEachLanguage) {
                     EXPECT_FALSE(place.intersects(window->Label2->geometry())) << language;
                 }
             }
-            WaitForTransferEnd();
+            WaitForTransferEnd(radio);
         }
     }
     EXPECT_TRUE(dialogs.shownTexts.isEmpty());
@@ -611,7 +616,7 @@ TEST_F(TuningWindow, ATuningReadShowsTheRadiosTablesAndClearsTheFlag) {
     window->TreeAdv_NodeClick(QStringLiteral("B0"));
     Type(window->TxtTun[0], 1, 1, QStringLiteral("1"));
     window->CmdAdv[4]->click();
-    WaitForTransferEnd();
+    WaitForTransferEnd(radio);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(RadioImage().data()) + 0xEE0, 0x120), tuning);
     EXPECT_EQ(Cell(window->TunGrid[0], 1, 1), QString::number(RadioImage()[0xFDC]));
     EXPECT_EQ(window->Text1[3]->text(),
@@ -644,7 +649,7 @@ TEST_F(TuningWindow, AReadIntoAFocusedVoiceSwingBoxLeavesNoOldValueBehind) {
             ASSERT_EQ(box->text(), QStringLiteral("123"));
             box->setFocus();
             window->CmdAdv[4]->click();
-            WaitForTransferEnd();
+            WaitForTransferEnd(radio);
             ASSERT_EQ(RadioImage()[address], 110);
             ASSERT_EQ(window->focusWidget(), box);
             EXPECT_EQ(box->text(), QStringLiteral("110"));
@@ -690,7 +695,7 @@ TEST_F(TuningWindow, InDebugModeTheLogWindowStaysOpenAfterTheEndUntilClosed) {
     EXPECT_TRUE(window->TransferRunning());
     ASSERT_TRUE(shown);
     shown->close();
-    WaitForTransferEnd();
+    WaitForTransferEnd(radio);
     ASSERT_TRUE(test::RadioHasTakenAllSent(radio));
     EXPECT_EQ(ends(), 1);
     EXPECT_TRUE(window->CmdAdv[2]->isEnabled());

@@ -105,7 +105,7 @@ void Q4Radio::setSilentAfterBlocks(int blocks) {
 }
 
 void Q4Radio::releaseHeldReplies() {
-    releaseRequested_ = true;
+    ++releasesAsked_;
 }
 
 void Q4Radio::clearFaults() {
@@ -153,10 +153,15 @@ int Q4Radio::sendMarker() {
 void Q4Radio::run() {
     Clock::time_point lastByte = Clock::now();
     while (running_) {
-        if (releaseRequested_.exchange(false)) {
+        if (const int asked = releasesAsked_; asked != releasesDone_) {
             const Clock::time_point now = Clock::now();
-            for (QueuedReply& r : replies_)
-                if (r.due == kUntilReleased) r.due = now;
+            bool released = false;
+            for (QueuedReply& r : replies_) {
+                if (r.due != kUntilReleased) continue;
+                r.due = now;
+                released = true;
+            }
+            if (released) releasesDone_ = asked;
         }
         const QByteArray chunk = pty_.read(msUntilDue(rx_.isEmpty() ? 20 : 5));
         const Clock::time_point now = Clock::now();

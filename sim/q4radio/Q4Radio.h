@@ -90,7 +90,9 @@ public:
     // After `blocks` answered 'R'/'W' frames the radio answers nothing more (-1: never).
     void setSilentAfterBlocks(int blocks);
     void clearFaults();
-    // Sends the replies a Held fault keeps back, with the replies queued behind them.
+    // Sends the replies a Held fault keeps back, with the replies queued behind them. Made while
+    // none is held, it waits for the next held reply and sends that one as it comes: a test may
+    // release once the program shows it waits, before the radio's thread has taken the frame in.
     void releaseHeldReplies();
 
     QByteArray memory(int address, int length) const;
@@ -135,7 +137,9 @@ private:
     std::atomic<bool> running_{false};
     std::atomic<bool> paced_{false};
     std::atomic<bool> programming_{false};
-    std::atomic<bool> releaseRequested_{false};
+    // Releases asked for; those up to releasesDone_ have met a held reply (serving thread's).
+    std::atomic<int> releasesAsked_{0};
+    int releasesDone_ = 0;
     std::atomic<int> markersSent_{0};
     std::atomic<int> markersTaken_{0};
 
