@@ -198,7 +198,7 @@ protected:
                 const auto log = radio.log();
                 return !log.empty() && log.back().command == kUnused;
             },
-            kRadioBoundMs));
+            test::kWaitBoundMs));
     }
 
     QTemporaryDir dir;
@@ -206,8 +206,7 @@ protected:
     MSComm comm;
     test::FakeHost host{comm};
     test::ScriptedDialogs dialogs;
-    static constexpr int kRadioBoundMs = 10000;  // only a radio thread that never runs meets it
-    QObject linkEvents;                          // context of the test's connections to the link's signals
+    QObject linkEvents;  // context of the test's connections to the link's signals
     QMetaObject::Connection stopOffers;
     bool stopPressed = false;
 };

@@ -22,6 +22,7 @@ namespace {
 
 using k6::emu::RadioEmulator;
 using k6::emu::RadioFaults;
+using k6::test::kWaitBoundMs;
 
 enum class Sum { None, Frame, DataFrom };
 
@@ -122,8 +123,6 @@ QByteArray pageWrite(uint8_t cmd, int page, const QByteArray& plain, uint8_t key
 
 class K6RadioEmulator : public ::testing::Test {
 protected:
-    static constexpr int kReplyBoundMs = 10000;
-
     void SetUp() override {
         k6::emu::FillPlausibleRadio(radio);
         ASSERT_TRUE(radio.start());
@@ -143,7 +142,7 @@ protected:
 
     // Reads until `want` bytes are in. The bound only ends a wait for bytes that never come: on a
     // busy machine the radio's thread may answer late, so no quiet spell stands for "complete".
-    QByteArray receive(int want, int boundMs = kReplyBoundMs) {
+    QByteArray receive(int want, int boundMs = kWaitBoundMs) {
         QByteArray in;
         QElapsedTimer t;
         t.start();
@@ -177,7 +176,7 @@ protected:
         const std::size_t before = radio.log().size();
         send(request);
         const bool handled = k6::test::Eventually(
-            [&] { return radio.log().size() > before && !radio.skippingLine(); }, kReplyBoundMs);
+            [&] { return radio.log().size() > before && !radio.skippingLine(); }, kWaitBoundMs);
         if (!handled) return false;
         const auto log = radio.log();
         return !log.back().replied && !bytesWaiting();
@@ -320,7 +319,7 @@ TEST_F(K6RadioEmulator, SkipsLineNoiseAndDropsAFrameThatStopsHalfWay) {
     session(enterWrite());
     const std::size_t before = radio.log().size();
     send(pageWrite(0x39, 51, pattern(1024, 5), 3).left(20));
-    ASSERT_TRUE(k6::test::Eventually([&] { return radio.log().size() > before; }, kReplyBoundMs));
+    ASSERT_TRUE(k6::test::Eventually([&] { return radio.log().size() > before; }, kWaitBoundMs));
     EXPECT_EQ(radio.log().back().rejected, QStringLiteral("incomplete"));
     EXPECT_FALSE(bytesWaiting());
     EXPECT_EQ(exchange(hello(), 6), swappedHead(hello()));
@@ -427,7 +426,7 @@ TEST_F(K6RadioEmulator, SplitsDelaysAndPadsReplies) {
     const QByteArray reply = swappedHead(hello());
     RadioFaults f;
     f.splitAt = 2;
-    f.splitPauseMs = 10 * kReplyBoundMs;
+    f.splitPauseMs = 10 * kWaitBoundMs;
     radio.setFaults(f);
     send(hello());
     ASSERT_EQ(receive(2), reply.left(2));
@@ -493,7 +492,7 @@ TEST_F(K6RadioEmulator, CountsOnlyTheFramesOfTheKindTheFaultIsAbout) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(exchange(hello(), 6), swappedHead(hello()));
     const std::size_t before = radio.log().size();
     send(enterRead());
-    ASSERT_TRUE(k6::test::Eventually([&] { return radio.log().size() > before; }, kReplyBoundMs));
+    ASSERT_TRUE(k6::test::Eventually([&] { return radio.log().size() > before; }, kWaitBoundMs));
     EXPECT_EQ(radio.log().back().command, 0x32);
     EXPECT_EQ(radio.log().back().fault, QStringLiteral("cable pulled"));
 }
