@@ -16,6 +16,8 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -322,6 +324,65 @@ TEST_F(K6RadioEmulator, SkipsLineNoiseAndDropsAFrameThatStopsHalfWay) {
     ASSERT_TRUE(k6::test::Eventually([&] { return radio.log().size() > before; }, kWaitBoundMs));
     EXPECT_EQ(radio.log().back().rejected, QStringLiteral("incomplete"));
     EXPECT_FALSE(bytesWaiting());
+    EXPECT_EQ(exchange(hello(), 6), swappedHead(hello()));
+}
+
+// A marker written behind the program's bytes reaches the radio after all of them, whatever the
+// radio made of them, and leaves no log entry and no reply of its own.
+TEST_F(K6RadioEmulator, AMarkerComesAfterEverythingSentBeforeItAndIsNotLogged) {
+    struct Case {
+        const char* what;
+        QByteArray sent;
+        std::vector<QString> logged;  // the radio's reason for each entry; empty where it answered
+        int replyBytes;
+    };
+    const std::vector<Case> cases = {
+        {"answered frames", hello() + enterRead(), {QString(), QString()}, 12},
+        {"a frame the radio ignores",
+         hello() + pageRead(0x3A, 50),
+         {QString(), QStringLiteral("not in read mode")},
+         6},
+        {"a frame whose head the radio rejects", frame(0x35, {}), {QStringLiteral("unknown command")}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        radio.clearLog();
+        send(c.sent);
+        const int marker = radio.sendMarker();
+        ASSERT_TRUE(k6::test::Eventually([&] { return radio.markersTaken() >= marker; }, kWaitBoundMs));
+        std::vector<QString> logged;
+        for (const k6::emu::RadioFrame& f : radio.log()) logged.push_back(f.rejected);
+        EXPECT_EQ(logged, c.logged);
+        EXPECT_EQ(receive(c.replyBytes).size(), c.replyBytes);
+        EXPECT_FALSE(bytesWaiting());
+        ASSERT_TRUE(k6::test::Eventually([&] { return !radio.skippingLine(); }, kWaitBoundMs));
+    }
+}
+
+// The radio listens on behind a marker: a frame written right behind it is heard and answered.
+TEST_F(K6RadioEmulator, AFrameRightBehindAMarkerIsAnswered) {
+    const int marker = radio.sendMarker();
+    EXPECT_EQ(exchange(hello(), 6), swappedHead(hello()));
+    ASSERT_TRUE(k6::test::Eventually([&] { return radio.markersTaken() >= marker; }, kWaitBoundMs));
+    const auto log = radio.log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(log[0].replied);
+}
+
+// Markers that come while the radio ignores the rest of a rejected frame are taken and do not
+// keep it deaf: it listens again once the program's own bytes have stopped, however many come.
+TEST_F(K6RadioEmulator, MarkersDoNotKeepTheRadioDeafAfterARejectedFrame) {
+    send(frame(0x35, {}));
+    ASSERT_TRUE(k6::test::Eventually([&] { return !radio.log().empty(); }, kWaitBoundMs));
+    int marker = 0;
+    QElapsedTimer sending;
+    sending.start();
+    while (radio.skippingLine() && sending.elapsed() < kWaitBoundMs) {
+        marker = radio.sendMarker();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(radio.skippingLine()) << marker << " markers kept the radio deaf";
+    ASSERT_TRUE(k6::test::Eventually([&] { return radio.markersTaken() >= marker; }, kWaitBoundMs));
     EXPECT_EQ(exchange(hello(), 6), swappedHead(hello()));
 }
 
