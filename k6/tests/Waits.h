@@ -8,6 +8,10 @@
 
 namespace k6::test {
 
+// Bound on a wait for what another thread brings (a radio's reply or log entry, bytes on a
+// pty): only a thread that never runs meets it, however busy the machine.
+constexpr int kWaitBoundMs = 10000;
+
 // Runs the event loop until done() holds, for at most timeoutMs. Use it under ASSERT_TRUE: QtTest's
 // QTRY_ macros only return from the function on a time-out, which GoogleTest counts as a pass.
 // The event loop runs the whole time and done() is checked on a 5 ms timer, so events are handled

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,12 +16,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <optional>
+#include <thread>
 
 #include "k6/alignment/frmAdjMode.h"
 #include "k6/alignment/frmVitualKey.h"
@@ -160,45 +162,80 @@ protected:
         return std::any_of(log.begin(), log.end(),
                            [](const emu::RadioFrame& f) { return f.fault == QLatin1String("silent"); });
     }
-    // Ticks the progress window's Stop box at the first offer after the radio has gone silent. The
-    // link offers the box at every failed frame, and on a busy machine a slow reply fails one too,
-    // so the offer alone does not say that the radio stopped answering.
-    void stopOnceSilent() {
-        stopPressed = false;
-        QObject::disconnect(stopOffers);
-        stopOffers = QObject::connect(
-            &CommunSignals(), &CommunNotifier::stopBoxWanted, &linkEvents,
-            [this] {
+    // The radio falls silent after `silentAfterFrames` frames of `countFramesOf` (0: of every
+    // command), with the replies to the first `lostHelloReplies` hellos lost on the way.
+    struct Silence {
+        uint8_t countFramesOf;
+        int silentAfterFrames;
+        int lostHelloReplies;
+    };
+    // Runs the progress window against a radio that falls silent and ticks its Stop box at the
+    // first offer after the radio has gone silent. The link offers the box at every failed frame,
+    // and on a busy machine a slow reply fails one too, so the offer alone does not say that the
+    // radio stopped answering. The Stop must end the run: no frame goes out after the click. A run
+    // that goes on is ended through the link's own stop request at the first failed frame the
+    // radio logged after the click, so the test fails then rather than after the link's last try.
+    frmCommun& runStoppedOnceSilent(CommunMode mode, const Silence& silence) {
+        radio.clearLog();
+        dialogs.shownTexts.clear();
+        dialogs.shownTitles.clear();
+        emu::RadioFaults faults;
+        faults.command = emu::kHello;
+        faults.dropFirstReplies = silence.lostHelloReplies;
+        faults.countFramesOf = silence.countFramesOf;
+        faults.silentAfterFrames = silence.silentAfterFrames;
+        radio.setFaults(faults);
+
+        bool stopPressed = false;
+        std::optional<std::size_t> loggedAtStop;
+        bool wentOn = false;
+        QObject during;  // its end drops what is still queued for it
+        QObject::connect(
+            &CommunSignals(), &CommunNotifier::stopBoxWanted, &during,
+            [&] {
+                if (loggedAtStop) {
+                    if (!wentOn && radio.log().size() > *loggedAtStop) {
+                        wentOn = true;
+                        SetExitTryCom(true);
+                    }
+                    return;
+                }
                 if (stopPressed || !radioWentSilent() || !FrmCommunLoaded() ||
                     FrmCommun().chkStopCom->isHidden())
                     return;
                 FrmCommun().chkStopCom->click();
                 stopPressed = true;
+                // The program waits in the click as in any handler of the user's, so every frame
+                // the radio logs after the marker went out after the click.
+                const testing::AssertionResult heard = radioHeardAll();
+                EXPECT_TRUE(heard) << "at the Stop";
+                if (heard) loggedAtStop = radio.log().size();
             },
             Qt::QueuedConnection);
+
+        frmCommun& w = runCommun(mode);
+
+        EXPECT_TRUE(stopPressed);
+        EXPECT_FALSE(wentOn) << "the run went on after the Stop until the test stopped the link itself";
+        EXPECT_TRUE(radioHeardAll()) << "after the run";
+        if (loggedAtStop) {
+            EXPECT_EQ(radio.log().size(), *loggedAtStop) << "frames went out after the Stop";
+        }
+        return w;
     }
-    // Sends the radio a frame the program never sends and waits until the radio has logged it: by
-    // then it has logged every frame the program sent before, answered or not.
-    void waitUntilTheRadioHeardAll() {
-        const int fd = ::open(radio.slaveName().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
-        ASSERT_GE(fd, 0);
-        termios t{};
-        ::tcgetattr(fd, &t);
-        ::cfmakeraw(&t);
-        ::tcsetattr(fd, TCSANOW, &t);
-        constexpr uint8_t kUnused = 0x35;
-        QByteArray marker(1, '\x5A');
-        marker.append(static_cast<char>(kUnused));
-        for (uint8_t g : kCommandGuard[kUnused - kFirstCommand]) marker.append(static_cast<char>(g));
-        const bool sent = ::write(fd, marker.constData(), marker.size()) == marker.size();
-        ::close(fd);
-        ASSERT_TRUE(sent);
-        ASSERT_TRUE(test::Eventually(
-            [this] {
-                const auto log = radio.log();
-                return !log.empty() && log.back().command == kUnused;
-            },
-            kRadioBoundMs));
+    // Puts a marker behind every byte the program has sent and waits until the radio has taken it:
+    // by then the radio has logged every frame the program sent before. No window message runs in
+    // the wait, so a program that is running sends nothing meanwhile.
+    testing::AssertionResult radioHeardAll() {
+        const int marker = radio.sendMarker();
+        QElapsedTimer waited;
+        waited.start();
+        while (radio.markersTaken() < marker) {
+            if (waited.elapsed() > test::kWaitBoundMs)
+                return testing::AssertionFailure() << "the radio never took marker " << marker;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return testing::AssertionSuccess();
     }
 
     QTemporaryDir dir;
@@ -206,10 +243,6 @@ protected:
     MSComm comm;
     test::FakeHost host{comm};
     test::ScriptedDialogs dialogs;
-    static constexpr int kRadioBoundMs = 10000;  // only a radio thread that never runs meets it
-    QObject linkEvents;                          // context of the test's connections to the link's signals
-    QMetaObject::Connection stopOffers;
-    bool stopPressed = false;
 };
 
 TEST_F(FlowsRadio, ReadThroughTheProgressWindowTakesExactlyTheUserPages) {
@@ -273,22 +306,11 @@ TEST_F(FlowsRadio, StoppedReadLeavesTheImageAsItWasAndSaysSo) {
     };
     for (const Case& c : {Case{"every reply in time", 0}, Case{"the first hello's reply lost", 1}}) {
         SCOPED_TRACE(c.what);
-        radio.clearLog();
-        dialogs.shownTexts.clear();
-        dialogs.shownTitles.clear();
         const QByteArray old = RandomBytes(kFlashSize);
         SetImage(0, old);
-        emu::RadioFaults faults;
-        faults.command = emu::kHello;
-        faults.dropFirstReplies = c.lostHelloReplies;
-        faults.countFramesOf = emu::kReadDataPage;
-        faults.silentAfterFrames = 3;
-        radio.setFaults(faults);
-        stopOnceSilent();
 
-        frmCommun& w = runCommun(CommunMode::Read);
+        frmCommun& w = runStoppedOnceSilent(CommunMode::Read, {emu::kReadDataPage, 3, c.lostHelloReplies});
 
-        EXPECT_TRUE(stopPressed);
         EXPECT_EQ(answered(emu::kReadDataPage), 3) << "three pages had come before the radio fell silent";
         EXPECT_EQ(ImageBytes(0, kFlashSize), old);
         EXPECT_TRUE(FlashChangedSinceSnapshot()) << "a failed read leaves unsaved data unsaved";
@@ -296,7 +318,6 @@ TEST_F(FlowsRadio, StoppedReadLeavesTheImageAsItWasAndSaysSo) {
         EXPECT_EQ(dialogs.shownTitles, QStringList{SoftFaceText(70)});
         expectClosedAfterRun(w);
         EXPECT_EQ(Link().ExitTryCom, kFalse);
-        waitUntilTheRadioHeardAll();
         EXPECT_TRUE(framesOf(emu::kControl).empty()) << "no end of session after a failed read";
     }
 }
@@ -308,39 +329,26 @@ TEST_F(FlowsRadio, StoppedReadLeavesTheImageAsItWasAndSaysSo) {
 TEST_F(FlowsRadio, StoppedWriteIsReportedAsFailed) {
     struct Case {
         const char* what;
-        uint8_t countFramesOf;  // 0: every frame
-        int silentAfterFrames;
-        int lostHelloReplies;
+        Silence silence;
         int failureText;
     };
     const Case cases[] = {
-        {"radio never answers", 0, 0, 0, 78},
-        {"radio falls silent during the pages", emu::kWriteDataPage, 2, 0, 173},
-        {"radio falls silent during the pages after a lost hello reply", emu::kWriteDataPage, 2, 1, 173},
+        {"radio never answers", {0, 0, 0}, 78},
+        {"radio falls silent during the pages", {emu::kWriteDataPage, 2, 0}, 173},
+        {"radio falls silent during the pages after a lost hello reply", {emu::kWriteDataPage, 2, 1}, 173},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        radio.clearLog();
-        dialogs.shownTexts.clear();
         SetImage(kDataFirst, RandomBytes(14 * 1024));
         IicDatToChInfo();
-        emu::RadioFaults faults;
-        faults.command = emu::kHello;
-        faults.dropFirstReplies = c.lostHelloReplies;
-        faults.countFramesOf = c.countFramesOf;
-        faults.silentAfterFrames = c.silentAfterFrames;
-        radio.setFaults(faults);
-        stopOnceSilent();
 
-        frmCommun& w = runCommun(CommunMode::Write);
+        frmCommun& w = runStoppedOnceSilent(CommunMode::Write, c.silence);
 
-        EXPECT_TRUE(stopPressed);
         EXPECT_EQ(dialogs.shownTexts, QStringList{SoftFaceText(c.failureText)});
-        waitUntilTheRadioHeardAll();
-        if (c.countFramesOf == 0) {
+        if (c.silence.countFramesOf == 0) {
             EXPECT_TRUE(pagesWritten().empty());
         } else {
-            EXPECT_EQ(answered(emu::kWriteDataPage), c.silentAfterFrames);
+            EXPECT_EQ(answered(emu::kWriteDataPage), c.silence.silentAfterFrames);
         }
         EXPECT_EQ(FlashImage()[0xEC58], 0x0A);
         EXPECT_EQ(FlashImage()[0xEC99], 0xFF);

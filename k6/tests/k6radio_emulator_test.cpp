@@ -16,12 +16,15 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
 
 using k6::emu::RadioEmulator;
 using k6::emu::RadioFaults;
+using k6::test::kWaitBoundMs;
 
 enum class Sum { None, Frame, DataFrom };
 
@@ -122,8 +125,6 @@ QByteArray pageWrite(uint8_t cmd, int page, const QByteArray& plain, uint8_t key
 
 class K6RadioEmulator : public ::testing::Test {
 protected:
-    static constexpr int kReplyBoundMs = 10000;
-
     void SetUp() override {
         k6::emu::FillPlausibleRadio(radio);
         ASSERT_TRUE(radio.start());
@@ -143,7 +144,7 @@ protected:
 
     // Reads until `want` bytes are in. The bound only ends a wait for bytes that never come: on a
     // busy machine the radio's thread may answer late, so no quiet spell stands for "complete".
-    QByteArray receive(int want, int boundMs = kReplyBoundMs) {
+    QByteArray receive(int want, int boundMs = kWaitBoundMs) {
         QByteArray in;
         QElapsedTimer t;
         t.start();
@@ -177,7 +178,7 @@ protected:
         const std::size_t before = radio.log().size();
         send(request);
         const bool handled = k6::test::Eventually(
-            [&] { return radio.log().size() > before && !radio.skippingLine(); }, kReplyBoundMs);
+            [&] { return radio.log().size() > before && !radio.skippingLine(); }, kWaitBoundMs);
         if (!handled) return false;
         const auto log = radio.log();
         return !log.back().replied && !bytesWaiting();
@@ -320,9 +321,68 @@ TEST_F(K6RadioEmulator, SkipsLineNoiseAndDropsAFrameThatStopsHalfWay) {
     session(enterWrite());
     const std::size_t before = radio.log().size();
     send(pageWrite(0x39, 51, pattern(1024, 5), 3).left(20));
-    ASSERT_TRUE(k6::test::Eventually([&] { return radio.log().size() > before; }, kReplyBoundMs));
+    ASSERT_TRUE(k6::test::Eventually([&] { return radio.log().size() > before; }, kWaitBoundMs));
     EXPECT_EQ(radio.log().back().rejected, QStringLiteral("incomplete"));
     EXPECT_FALSE(bytesWaiting());
+    EXPECT_EQ(exchange(hello(), 6), swappedHead(hello()));
+}
+
+// A marker written behind the program's bytes reaches the radio after all of them, whatever the
+// radio made of them, and leaves no log entry and no reply of its own.
+TEST_F(K6RadioEmulator, AMarkerComesAfterEverythingSentBeforeItAndIsNotLogged) {
+    struct Case {
+        const char* what;
+        QByteArray sent;
+        std::vector<QString> logged;  // the radio's reason for each entry; empty where it answered
+        int replyBytes;
+    };
+    const std::vector<Case> cases = {
+        {"answered frames", hello() + enterRead(), {QString(), QString()}, 12},
+        {"a frame the radio ignores",
+         hello() + pageRead(0x3A, 50),
+         {QString(), QStringLiteral("not in read mode")},
+         6},
+        {"a frame whose head the radio rejects", frame(0x35, {}), {QStringLiteral("unknown command")}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        radio.clearLog();
+        send(c.sent);
+        const int marker = radio.sendMarker();
+        ASSERT_TRUE(k6::test::Eventually([&] { return radio.markersTaken() >= marker; }, kWaitBoundMs));
+        std::vector<QString> logged;
+        for (const k6::emu::RadioFrame& f : radio.log()) logged.push_back(f.rejected);
+        EXPECT_EQ(logged, c.logged);
+        EXPECT_EQ(receive(c.replyBytes).size(), c.replyBytes);
+        EXPECT_FALSE(bytesWaiting());
+        ASSERT_TRUE(k6::test::Eventually([&] { return !radio.skippingLine(); }, kWaitBoundMs));
+    }
+}
+
+// The radio listens on behind a marker: a frame written right behind it is heard and answered.
+TEST_F(K6RadioEmulator, AFrameRightBehindAMarkerIsAnswered) {
+    const int marker = radio.sendMarker();
+    EXPECT_EQ(exchange(hello(), 6), swappedHead(hello()));
+    ASSERT_TRUE(k6::test::Eventually([&] { return radio.markersTaken() >= marker; }, kWaitBoundMs));
+    const auto log = radio.log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(log[0].replied);
+}
+
+// Markers that come while the radio ignores the rest of a rejected frame are taken and do not
+// keep it deaf: it listens again once the program's own bytes have stopped, however many come.
+TEST_F(K6RadioEmulator, MarkersDoNotKeepTheRadioDeafAfterARejectedFrame) {
+    send(frame(0x35, {}));
+    ASSERT_TRUE(k6::test::Eventually([&] { return !radio.log().empty(); }, kWaitBoundMs));
+    int marker = 0;
+    QElapsedTimer sending;
+    sending.start();
+    while (radio.skippingLine() && sending.elapsed() < kWaitBoundMs) {
+        marker = radio.sendMarker();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(radio.skippingLine()) << marker << " markers kept the radio deaf";
+    ASSERT_TRUE(k6::test::Eventually([&] { return radio.markersTaken() >= marker; }, kWaitBoundMs));
     EXPECT_EQ(exchange(hello(), 6), swappedHead(hello()));
 }
 
@@ -427,7 +487,7 @@ TEST_F(K6RadioEmulator, SplitsDelaysAndPadsReplies) {
     const QByteArray reply = swappedHead(hello());
     RadioFaults f;
     f.splitAt = 2;
-    f.splitPauseMs = 10 * kReplyBoundMs;
+    f.splitPauseMs = 10 * kWaitBoundMs;
     radio.setFaults(f);
     send(hello());
     ASSERT_EQ(receive(2), reply.left(2));
@@ -493,7 +553,7 @@ TEST_F(K6RadioEmulator, CountsOnlyTheFramesOfTheKindTheFaultIsAbout) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(exchange(hello(), 6), swappedHead(hello()));
     const std::size_t before = radio.log().size();
     send(enterRead());
-    ASSERT_TRUE(k6::test::Eventually([&] { return radio.log().size() > before; }, kReplyBoundMs));
+    ASSERT_TRUE(k6::test::Eventually([&] { return radio.log().size() > before; }, kWaitBoundMs));
     EXPECT_EQ(radio.log().back().command, 0x32);
     EXPECT_EQ(radio.log().back().fault, QStringLiteral("cable pulled"));
 }

@@ -30,7 +30,6 @@ using test::ImagePage;
 using test::RandomBytes;
 
 constexpr int kPort = 16;
-constexpr int kRadioBoundMs = 10000;  // only a radio thread that never runs meets it
 const std::vector<int> kUserPages{50, 51, 52, 53, 54, 55, 56, 57, 59};
 
 // The real serial control, keeping each block the link hands it: what the program sent, whether
@@ -271,7 +270,7 @@ TEST_F(RadioLink, SilentRadioFailsAfter25AttemptsAndSaysSo) {
     // clock leaves an attempt a few milliseconds, so on a busy machine fewer may reach the radio.
     // The last one stays on the line, though the radio's thread may take it in only after the
     // read has given up.
-    ASSERT_TRUE(test::Eventually([this] { return !radio.log().empty(); }, kRadioBoundMs));
+    ASSERT_TRUE(test::Eventually([this] { return !radio.log().empty(); }, test::kWaitBoundMs));
     const std::vector<emu::RadioFrame> log = radio.log();
     EXPECT_LE(log.size(), 25u);
     for (const emu::RadioFrame& f : log) EXPECT_EQ(f.command, emu::kHello);

@@ -28,8 +28,6 @@
 namespace k6 {
 namespace {
 
-constexpr int kBytesBoundMs = 10000;
-
 TEST(CommSettings, ParsesTheSettingsTexts) {
     struct Case {
         const char* text;
@@ -262,14 +260,14 @@ TEST(MSCommOverPty, SendsAndReceivesBytes) {
     // The bounds only end a wait for bytes that never come; the kernel hands bytes across a
     // pseudo-terminal on a worker thread, which a busy machine runs late.
     comm.output(QByteArray::fromHex("5a3100ff"));
-    EXPECT_EQ(pty.readExactly(4, kBytesBoundMs), QByteArray::fromHex("5a3100ff"));
+    EXPECT_EQ(pty.readExactly(4, test::kWaitBoundMs), QByteArray::fromHex("5a3100ff"));
 
     pty.write(QByteArray::fromHex("a513"));
-    ASSERT_TRUE(test::Eventually([&] { return comm.inBufferCount() >= 2; }, kBytesBoundMs));
+    ASSERT_TRUE(test::Eventually([&] { return comm.inBufferCount() >= 2; }, test::kWaitBoundMs));
     EXPECT_EQ(comm.input(), QByteArray::fromHex("a513"));
 
     pty.write(QByteArray("junk"));
-    ASSERT_TRUE(test::Eventually([&] { return comm.inBufferCount() == 4; }, kBytesBoundMs));
+    ASSERT_TRUE(test::Eventually([&] { return comm.inBufferCount() == 4; }, test::kWaitBoundMs));
     comm.clearInBuffer();
     EXPECT_EQ(comm.inBufferCount(), 0);
 

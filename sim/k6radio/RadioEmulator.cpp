@@ -1,5 +1,8 @@
 #include "sim/k6radio/RadioEmulator.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace k6::emu {
@@ -11,6 +14,8 @@ constexpr int kPollMs = 5;
 constexpr int kBitsPerByte = 11;  // start bit, 8 data bits, 2 stop bits
 constexpr uint8_t kTrailingByte = 0xA5;
 constexpr uint8_t kNoiseByte = 0xF0;
+// A byte no frame starts with, which the radio passes over as it looks for a frame's start.
+constexpr uint8_t kMarker = 0xC3;
 constexpr std::size_t kLogLimit = 4096;
 
 // After a rejected head the radio ignores the line until it has been quiet this long, so the
@@ -40,11 +45,14 @@ RadioEmulator::RadioEmulator() = default;
 
 RadioEmulator::~RadioEmulator() {
     stop();
+    if (lineEnd_ >= 0) ::close(lineEnd_);
 }
 
 bool RadioEmulator::start() {
     if (!pty_.isOpen()) return false;
     if (thread_.joinable()) return true;
+    if (lineEnd_ < 0)
+        lineEnd_ = ::open(pty_.slaveName().toLocal8Bit().constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     stop_ = false;
     thread_ = std::thread(&RadioEmulator::run, this);
     return true;
@@ -127,6 +135,22 @@ bool RadioEmulator::skippingLine() const {
     return skipping_;
 }
 
+int RadioEmulator::sendMarker() {
+    // Counted before it is written, so the radio knows it for a marker when it comes.
+    const int number = ++markersSent_;
+    const char marker = static_cast<char>(kMarker);
+    if (lineEnd_ < 0 || ::write(lineEnd_, &marker, 1) != 1) --markersSent_;
+    return number;
+}
+
+int RadioEmulator::takeMarkers(const QByteArray& outsideFrames) {
+    int taken = 0;
+    for (char c : outsideFrames)
+        if (static_cast<uint8_t>(c) == kMarker && markersTaken_ + taken < markersSent_) ++taken;
+    markersTaken_ += taken;
+    return taken;
+}
+
 // Caller holds the mutex.
 void RadioEmulator::addLog(RadioFrame frame) {
     if (log_.size() >= kLogLimit) log_.erase(log_.begin(), log_.begin() + kLogLimit / 4);
@@ -156,8 +180,20 @@ void RadioEmulator::run() {
             std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
             continue;
         }
-        const QByteArray chunk = pty_.read(kPollMs);
+        QByteArray chunk = pty_.read(kPollMs);
         const auto now = Clock::now();
+        if (baud_ > 0) inWireEnd_ = std::max(now, inWireEnd_) + chunk.size() * byteTime();
+        bool skipping = false;
+        {
+            std::lock_guard lock(mutex_);
+            skipping = skipping_;
+        }
+        if (skipping && !chunk.isEmpty()) {
+            // The rest of a rejected frame is ignored. A marker is no part of it and does not keep
+            // the radio deaf longer.
+            if (takeMarkers(chunk) < chunk.size()) lastArrival = now;
+            chunk.clear();
+        }
         if (chunk.isEmpty()) {
             if (now - lastArrival > kResyncGap) {
                 std::lock_guard lock(mutex_);
@@ -175,18 +211,15 @@ void RadioEmulator::run() {
             continue;
         }
         lastArrival = now;
-        if (baud_ > 0) inWireEnd_ = std::max(now, inWireEnd_) + chunk.size() * byteTime();
-        {
-            std::lock_guard lock(mutex_);
-            if (skipping_) continue;
-        }
         buf += chunk;
         while (!buf.isEmpty()) {
             const int start = static_cast<int>(buf.indexOf(static_cast<char>(kStart)));
             if (start < 0) {
+                takeMarkers(buf);
                 buf.clear();
                 break;
             }
+            takeMarkers(buf.left(start));
             buf.remove(0, start);
             FrameHead head;
             {
@@ -202,6 +235,7 @@ void RadioEmulator::run() {
                 }
             }
             if (head.kind == FrameHead::Reject) {
+                takeMarkers(buf);
                 buf.clear();
                 break;
             }

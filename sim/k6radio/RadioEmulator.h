@@ -97,11 +97,23 @@ public:
     // earlier than this turns true, so a test can wait for both before its next frame.
     bool skippingLine() const;
 
+    // Writes a marker into the line at the program's end, behind every byte the program has
+    // written so far; returns its number (1, 2, ...). The radio takes it in without logging or
+    // answering it and listens on as before, so a frame right behind it is heard; one that comes
+    // while the radio ignores the rest of a rejected frame is taken too and keeps it deaf no
+    // longer. Once markersTaken() reaches that number, the log holds every frame the program
+    // wrote before it, as the radio takes bytes in the order they came. The program must have
+    // left no frame half sent (the marker would count as that frame's byte), nor send the
+    // marker's byte outside a frame while a marker is on its way.
+    int sendMarker();
+    int markersTaken() const { return markersTaken_; }
+
 private:
     using Clock = std::chrono::steady_clock;
 
     void run();
-    void takeBytes(QByteArray& buf);
+    // Counts the markers among bytes that belong to no frame; returns how many there were.
+    int takeMarkers(const QByteArray& outsideFrames);
     void answer(const QByteArray& frame);
     void send(const QByteArray& bytes);
     // Returns at t, or earlier once the radio stops or `cut` (when given) turns true.
@@ -110,11 +122,15 @@ private:
     void addLog(RadioFrame frame);
 
     sim::PtyPair pty_;
+    // The program's end of the line, opened before the program opens it, for the markers.
+    int lineEnd_ = -1;
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<int> baud_{0};
     std::atomic<bool> splitPausing_{false};
     std::atomic<bool> splitPauseEnded_{false};
+    std::atomic<int> markersSent_{0};
+    std::atomic<int> markersTaken_{0};
 
     mutable std::mutex mutex_;  // guards everything below
     RadioCore core_;
