@@ -207,7 +207,8 @@ QString ComGiveUpText() {
     QString text = SoftFaceText(kTextComFailed);
     if (L.ComPortLost) {
         const MSComm& comm = ComCommun();
-        text += QLatin1Char('\n') + PortLostText(comm.commPort(), PortDeviceName(comm.commPort()));
+        const QString port = PortWithDevice(comm.commPort(), PortDeviceName(comm.commPort()));
+        text += QLatin1Char('\n') + SoftFaceText(kTextPortLost).arg(port);
     }
     return text;
 }

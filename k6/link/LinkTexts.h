@@ -28,5 +28,6 @@ constexpr int kTextCannotOpenPort = 895;      // %1 the port, %2 the system's wo
 constexpr int kTextNotSerialPort = 896;       // %1 the port
 constexpr int kTextSettingsRefused = 897;     // %1 the port, %2 the settings text
 constexpr int kTextCannotOpenNoReason = 898;  // %1 the port
+constexpr int kTextPortLost = 899;            // an open port whose device went; %1 the port
 
 }  // namespace k6

@@ -181,8 +181,4 @@ QString PortWithDevice(int n, const QString& device) {
     return device.isEmpty() || device == port ? port : QStringLiteral("%1 (%2)").arg(port, device);
 }
 
-QString PortLostText(int n, const QString& device) {
-    return QStringLiteral("%1 is gone: check the cable.").arg(PortWithDevice(n, device));
-}
-
 }  // namespace k6

@@ -49,7 +49,5 @@ struct PortOpenFailure {
 PortOpenFailure ClassifyPortOpenFailure(const PortOpenFacts& facts);
 // Port number n with the device it stands for, as "COM3 (/dev/ttyUSB0)".
 QString PortWithDevice(int n, const QString& device);
-// Said when an open port reports its device gone.
-QString PortLostText(int n, const QString& device);
 
 }  // namespace k6

@@ -16,6 +16,7 @@
 #include "k6/link/FlashTransfer.h"
 #include "k6/link/Images.h"
 #include "k6/link/LinkState.h"
+#include "k6/link/LinkTexts.h"
 #include "k6/link/Profile.h"
 #include "k6/link/RdWrFlows.h"
 #include "k6/state/ProgramState.h"
@@ -37,6 +38,12 @@ constexpr int kPort = 14;
 
 bool Factory(int p) {
     return std::find(kFactoryPageSet.begin(), kFactoryPageSet.end(), p) != kFactoryPageSet.end();
+}
+
+std::vector<uint8_t> CommandsOf(const emu::RadioEmulator& radio) {
+    std::vector<uint8_t> out;
+    for (const emu::RadioFrame& f : radio.log()) out.push_back(f.command);
+    return out;
 }
 
 // The alignment window against the radio emulator over a pty.
@@ -67,11 +74,7 @@ protected:
         qunsetenv("K6_COM14");
         State().reset();
     }
-    std::vector<uint8_t> commands() const {
-        std::vector<uint8_t> out;
-        for (const emu::RadioFrame& f : radio.log()) out.push_back(f.command);
-        return out;
-    }
+    std::vector<uint8_t> commands() const { return CommandsOf(radio); }
     // A user's choice in power combo i, recording whether the combo was enabled while the
     // message loop ran during the send.
     void choosePower(int i, int value) {
@@ -152,31 +155,51 @@ TEST_F(AdjModeRadio, ComboComesBackEnabledWhenTheRadioIsSilent) {
 }
 
 // A pulled cable: the port reports its device gone, so the link stops at once instead of
-// running all its attempts, and says which port went.
+// running all its attempts, and says in the user's language which port went.
 TEST_F(AdjModeRadio, PulledCableEndsTheLiveValueAtOnceNamingThePort) {
+    struct Case {
+        int language;
+        const char* told;  // %1 the radio's device
+        int value;
+    };
+    const Case cases[] = {
+        {kLangSimplifiedChinese, "通信失败\nCOM14 (%1)已断开：请检查连接线。", 40},
+        {kLangTraditionalChinese, "通訊失敗\nCOM14 (%1)已斷線：請檢查連接線。", 41},
+        {kLangEnglish, "Communication failed\nCOM14 (%1) is gone: check the cable.", 42},
+    };
     w->chkOnlineAdj->setChecked(true);
-    emu::RadioFaults faults;
-    faults.countFramesOf = emu::kEnter;
-    faults.cablePulledAfterFrames = 0;  // the hello is answered, then the line goes
-    radio.setFaults(faults);
-    QTimer::singleShot(0, w, [this] { choosePower(9, 40); });
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !dialogs.shownTexts.isEmpty(); }, 20000));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "language " << c.language);
+        CurrentLanguage() = c.language;
+        InitSoftFaceTexts();
+        // A pulled cable leaves its radio without a line for good: each language gets its own.
+        emu::RadioEmulator pulled;
+        ASSERT_TRUE(pulled.start());
+        emu::FillPlausibleRadio(pulled);
+        qputenv("K6_COM14", pulled.slaveName().toLocal8Bit());
+        emu::RadioFaults faults;
+        faults.countFramesOf = emu::kEnter;
+        faults.cablePulledAfterFrames = 0;  // the hello is answered, then the line goes
+        pulled.setFaults(faults);
+        dialogs.shownTexts.clear();
+        host.statusTexts.clear();
+        QTimer::singleShot(0, w, [this, &c] { choosePower(9, c.value); });
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !dialogs.shownTexts.isEmpty(); }, 20000));
 
-    EXPECT_EQ(dialogs.shownTexts,
-              QStringList{QStringLiteral("Communication failed\nCOM14 (%1) is gone: check the cable.")
-                              .arg(radio.slaveName())});
-    EXPECT_EQ(Link().ComErr, kTrue);
-    EXPECT_EQ(host.statusTexts.last(), QStringLiteral("Communication failed"));
-    EXPECT_TRUE(w->cboPwrAdj[9]->isEnabled());
-    EXPECT_EQ(FlashImage()[0xF809], 40);
-    EXPECT_FALSE(comm.portOpen());
-    // No attempt after the one the cable went in. Every attempt begins with a hello; one that a
-    // busy machine answered too late for the link is tried again before it.
-    const std::vector<uint8_t> cmds = commands();
-    ASSERT_FALSE(cmds.empty());
-    EXPECT_EQ(cmds.back(), emu::kEnter);
-    EXPECT_EQ(std::count(cmds.begin(), cmds.end(), emu::kEnter), 1);
-    EXPECT_EQ(Link().ComTryCnt, std::count(cmds.begin(), cmds.end(), emu::kHello));
+        EXPECT_EQ(dialogs.shownTexts, QStringList{QString::fromUtf8(c.told).arg(pulled.slaveName())});
+        EXPECT_EQ(Link().ComErr, kTrue);
+        EXPECT_EQ(host.statusTexts.last(), SoftFaceText(kTextComFailed));
+        EXPECT_TRUE(w->cboPwrAdj[9]->isEnabled());
+        EXPECT_EQ(FlashImage()[0xF809], c.value);
+        EXPECT_FALSE(comm.portOpen());
+        // No attempt after the one the cable went in. Every attempt begins with a hello; one that a
+        // busy machine answered too late for the link is tried again before it.
+        const std::vector<uint8_t> cmds = CommandsOf(pulled);
+        ASSERT_FALSE(cmds.empty());
+        EXPECT_EQ(cmds.back(), emu::kEnter);
+        EXPECT_EQ(std::count(cmds.begin(), cmds.end(), emu::kEnter), 1);
+        EXPECT_EQ(Link().ComTryCnt, std::count(cmds.begin(), cmds.end(), emu::kHello));
+    }
 }
 
 // Resending a live value is harmless, so a damaged reply to it is tried again.

@@ -405,6 +405,7 @@ const Listed kEnglish[] = {
     {896, "%1 is not a serial port: choose another port."},
     {897, "%1 does not take the settings \"%2\": choose another port."},
     {898, "Cannot open %1, and the system gives no reason: choose another port."},
+    {899, "%1 is gone: check the cable."},
 };
 
 struct ThreeLanguages {
@@ -509,6 +510,7 @@ const ThreeLanguages kChineseSamples[] = {
      "%1 does not take the settings \"%2\": choose another port."},
     {898, "无法打开%1，系统未说明原因：请选择其他端口。", "無法開啟%1，系統未說明原因：請選擇其他通訊埠。",
      "Cannot open %1, and the system gives no reason: choose another port."},
+    {899, "%1已断开：请检查连接线。", "%1已斷線：請檢查連接線。", "%1 is gone: check the cable."},
 };
 
 constexpr int kLanguages[] = {kLangSimplifiedChinese, kLangTraditionalChinese, kLangEnglish};

@@ -270,7 +270,8 @@ constexpr PortTextEntry kPortTexts[] = {
     {PortText::InUse, "%1 is in use by another program: close that program or choose another port.",
      "%1正被其他程序占用：请关闭该程序或选择其他端口。"},
     // %2 is the settings text.
-    {PortText::SettingsRefused, "Cannot apply \"%2\" to %1.", "无法将设置“%2”应用于%1。"},
+    {PortText::SettingsRefused, "Cannot apply \"%2\" to %1: choose another port.",
+     "无法将设置“%2”应用于%1：请选择其他端口。"},
     // %2 is the system's own text.
     {PortText::SystemError, "Cannot open %1: %2", "无法打开%1：%2"},
 };

@@ -615,12 +615,23 @@ TEST_F(CloneFromMainWindow, InDebugModeTheWindowStaysOpenUntilClosedAndItsUnload
 // device, a device the user may not open, or the emulator's port held by another program. Root
 // opens any device, so a refusal of rights is also stood in for, with the facts the system would
 // give: once where joining the device's group would help, once where the user is in it already.
-enum class PortCause { NoDevice, PlainFile, NullDevice, NoAccess, RefusedJoinGroup, RefusedAskAdmin, InUse };
+// A pseudo-terminal takes the transfers' line settings, so a port that refuses them is stood in
+// for the same way.
+enum class PortCause {
+    NoDevice,
+    PlainFile,
+    NullDevice,
+    NoAccess,
+    RefusedJoinGroup,
+    RefusedAskAdmin,
+    InUse,
+    SettingsRefused
+};
 
 struct PortCauseRow {
     PortCause cause;
     const char* name;
-    // %1 the port with its device, %2 what only the device tells (its group).
+    // %1 the port with its device, %2 what only the device tells (its group, the settings it refused).
     const char* english;
     const char* chinese;
 };
@@ -644,6 +655,8 @@ const PortCauseRow kPortCauses[] = {
     {PortCause::RefusedAskAdmin, "RefusedAskAdmin", kAskAdminEnglish, kAskAdminChinese},
     {PortCause::InUse, "InUse", "%1 is in use by another program: close that program or choose another port.",
      "%1正被其他程序占用：请关闭该程序或选择其他端口。"},
+    {PortCause::SettingsRefused, "SettingsRefused", "Cannot apply \"%2\" to %1: choose another port.",
+     "无法将设置“%2”应用于%1：请选择其他端口。"},
 };
 
 void PrintTo(const PortCauseRow& row, std::ostream* out) {
@@ -712,6 +725,14 @@ protected:
                     << holder.readAllStandardError().toStdString();
                 ASSERT_EQ(holder.readAllStandardOutput().trimmed(), QByteArray("held"));
                 break;
+            case PortCause::SettingsRefused: {
+                *device = radio.portName();
+                PortOpenFacts refusal;
+                refusal.refusedSettings = QString::fromLatin1(kCloneLineSettings);
+                *told = refusal.refusedSettings;
+                SetOpenRefusal(refusal);
+                break;
+            }
         }
         qputenv("Q4_COM3", device->toLocal8Bit());
     }

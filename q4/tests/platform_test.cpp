@@ -91,6 +91,31 @@ TEST(Q4Serial, FailuresCarryWhatWasFoundOfThePort) {
     qunsetenv("Q4_COM4");
 }
 
+// A real port that will not take the settings asked of it (a pseudo-terminal keeps no parity) is
+// left closed and told as a refused setting with what to do, in each language.
+TEST(Q4Serial, RefusedSettingIsToldWithWhatToDoInEachLanguage) {
+    sim::PtyPair pty;
+    ASSERT_TRUE(pty.isOpen());
+    qputenv("Q4_COM5", pty.slaveName().toLocal8Bit());
+    QSerialPort port;
+    PortOpenFacts failure;
+    EXPECT_FALSE(OpenSerialPort(port, 5, QStringLiteral("9600,E,8,1"), &failure));
+    EXPECT_FALSE(port.isOpen());
+    const QString named = QStringLiteral("COM5 (%1)").arg(pty.slaveName());
+    const std::pair<int, const char*> cases[] = {
+        {0, "Cannot apply \"9600,E,8,1\" to %1: choose another port."},
+        {1, "无法将设置“9600,E,8,1”应用于%1：请选择其他端口。"},
+    };
+    for (const auto& [language, told] : cases) {
+        SetLanguageIndex(language);
+        EXPECT_EQ(PortOpenFailureText(failure).toStdString(),
+                  QString::fromUtf8(told).arg(named).toStdString())
+            << "language " << language;
+    }
+    SetLanguageIndex(0);
+    qunsetenv("Q4_COM5");
+}
+
 TEST(Q4Serial, PortWithDeviceNamesBothUnlessTheyAreOne) {
     EXPECT_EQ(PortWithDevice(2, QStringLiteral("/dev/ttyS1")), QStringLiteral("COM2 (/dev/ttyS1)"));
     EXPECT_EQ(PortWithDevice(2, QStringLiteral("COM2")), QStringLiteral("COM2"));
