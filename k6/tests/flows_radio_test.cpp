@@ -421,7 +421,7 @@ protected:
     void TearDown() override {
         if (holder.state() != QProcess::NotRunning) {
             holder.closeWriteChannel();
-            holder.waitForFinished(10000);
+            holder.waitForFinished(test::kWaitBoundMs);
         }
         FlowsRadio::TearDown();
     }
@@ -444,7 +444,8 @@ protected:
             case Cause::InUse:
                 if (!heldPty.isOpen()) return {};
                 holder.start(QStringLiteral(SIM_PORTHOLDER), {heldPty.slaveName()});
-                if (!holder.waitForReadyRead(10000) || holder.readAllStandardOutput().trimmed() != "held")
+                if (!holder.waitForReadyRead(test::kWaitBoundMs) ||
+                    holder.readAllStandardOutput().trimmed() != "held")
                     return {};
                 return heldPty.slaveName();
         }

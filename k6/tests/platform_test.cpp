@@ -210,7 +210,7 @@ TEST(MSCommOverPty, PortHeldByAnotherProgramIsToldAsInUse) {
     ASSERT_TRUE(pty.isOpen());
     QProcess holder;
     holder.start(QStringLiteral(SIM_PORTHOLDER), {pty.slaveName()});
-    ASSERT_TRUE(holder.waitForReadyRead(10000)) << holder.readAllStandardError().toStdString();
+    ASSERT_TRUE(holder.waitForReadyRead(test::kWaitBoundMs)) << holder.readAllStandardError().toStdString();
     ASSERT_EQ(holder.readAllStandardOutput().trimmed(), QByteArray("held"));
 
     qputenv("K6_COM6", pty.slaveName().toLocal8Bit());
@@ -220,7 +220,7 @@ TEST(MSCommOverPty, PortHeldByAnotherProgramIsToldAsInUse) {
     EXPECT_EQ(comm.openFailure().kind, PortOpenFailure::Kind::InUse);
 
     holder.closeWriteChannel();
-    ASSERT_TRUE(holder.waitForFinished(10000));
+    ASSERT_TRUE(holder.waitForFinished(test::kWaitBoundMs));
     EXPECT_TRUE(comm.setPortOpen(true)) << comm.errorString().toStdString();
     EXPECT_EQ(comm.openFailure().kind, PortOpenFailure::Kind::None);
     comm.setPortOpen(false);
