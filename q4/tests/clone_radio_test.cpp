@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "q4/core/CloneHandshake.h"
+#include "q4/tests/EmulatorFixture.h"
 #include "q4/tests/Waits.h"
 #include "sim/q4radio/Q4Radio.h"
 
@@ -48,11 +49,6 @@ protected:
     // Waits until the radio has logged `entries` frames in all.
     testing::AssertionResult logged(std::size_t entries) {
         return q4::test::Eventually([&] { return radio.frameLog().size() >= entries; });
-    }
-    // Waits until the radio has taken in every byte sent so far.
-    testing::AssertionResult takenAll() {
-        const int marker = radio.sendMarker();
-        return q4::test::Eventually([&] { return radio.markersTaken() >= marker; });
     }
     // True when the radio took the frame in and answers nothing: its log shows it with no reply
     // (an entry is logged before its reply is queued) and no byte has come.
@@ -189,7 +185,7 @@ TEST_F(RadioLine, AHeldReplyComesOnlyWhenReleasedWithThoseQueuedBehindIt) {
     radio.addFault({Fault::Held, Frame::Ack});
     send(Bytes({0x06}));
     send(Bytes({0x06}));
-    ASSERT_TRUE(takenAll());
+    ASSERT_TRUE(q4::test::RadioHasTakenAllSent(radio));
     EXPECT_EQ(radio.frameLog().size(), 3u);
     EXPECT_FALSE(bytesWaiting()) << "held past the next frame";
     radio.releaseHeldReplies();
@@ -208,7 +204,7 @@ TEST_F(RadioLine, AReleaseMadeBeforeTheReplyIsHeldReleasesItOnceItComes) {
     EXPECT_EQ(exchange(Bytes({0x06}), 1), Bytes({0x06})) << "the release was lost";
 
     send(Bytes({0x06}));
-    ASSERT_TRUE(takenAll());
+    ASSERT_TRUE(q4::test::RadioHasTakenAllSent(radio));
     EXPECT_EQ(radio.frameLog().size(), 3u);
     EXPECT_FALSE(bytesWaiting()) << "one release sent two held replies";
     radio.releaseHeldReplies();
